@@ -1,0 +1,127 @@
+#pragma once
+// Components live on game objects and receive the engine's lifecycle calls in this order:
+// construction defaults, authored values, context bindings, injection (Inject), every creation
+// handler (Awake), every enable handler (OnEnable), then Start once before the component's
+// first frame callback. Deactivating the object calls OnDisable and ends the component's
+// routines and pending invokes; destroying it calls OnDisable (if enabled) and OnDestroy.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace sg {
+
+class GameObject;
+class Transform;
+class Engine;
+class Scene;
+class Injector;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return owner; }
+    Transform* transform() const;
+    Scene* scene() const;
+    Engine& engine() const;
+    // "Root/Child/Object" path of the owning object.
+    std::string Path() const;
+
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+    // Destroy was called and the end of the frame has not come yet.
+    bool IsDestroyPending() const { return destroyPending; }
+
+    // Name of the component's type as the content registry knows it (empty if unregistered).
+    std::string_view TypeName() const;
+
+    // --- lifecycle, overridden by subclasses ---
+    // Lists the authored fields; the base lists none.
+    virtual void Fields(FieldVisitor&) {}
+    // States the component's dependencies: in.Require(field), in.Optional(field).
+    virtual void Inject(Injector&) {}
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // --- methods invoked by name ---
+    // Calls the method registered under `name` after `delay` seconds of game time.
+    void Invoke(std::string_view name, float delay);
+    // Calls it after `delay` seconds, then every `repeatRate` seconds.
+    void InvokeRepeating(std::string_view name, float delay, float repeatRate);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    // --- routines ---
+    // Starts a routine on this component; it runs at once up to its first wait. Returns an id
+    // for StopCoroutine, or 0 when the routine ended at once (or the object is inactive).
+    std::uint64_t StartCoroutine(Routine routine);
+    // Starts the routine registered under `name`.
+    std::uint64_t StartCoroutine(std::string_view name);
+    void StopCoroutine(std::uint64_t id);
+    void StopCoroutine(std::string_view name);
+    void StopAllCoroutines();
+
+    struct NamedMethod {
+        std::string name;
+        void (*call)(Component*);
+    };
+    struct NamedRoutine {
+        std::string name;
+        Routine (*make)(Component*);
+    };
+    const std::vector<NamedMethod>& Methods() const { return methods; }
+
+protected:
+    // Makes a member function callable by name: RegisterMethod<&Fly::Stop>("Stop").
+    template <auto Method>
+    void RegisterMethod(std::string name) {
+        methods.push_back({std::move(name), [](Component* c) { (static_cast<OwnerOf<Method>*>(c)->*Method)(); }});
+    }
+    // Makes a routine startable by name: RegisterRoutine<&Tutorial::WaitForSwipe>("WaitForSwipe").
+    template <auto Method>
+    void RegisterRoutine(std::string name) {
+        routines.push_back(
+            {std::move(name), [](Component* c) -> Routine { return (static_cast<OwnerOf<Method>*>(c)->*Method)(); }});
+    }
+
+private:
+    template <auto M>
+    struct MemberOwner;
+    template <class C, class R, R (C::*M)()>
+    struct MemberOwner<M> {
+        using type = C;
+    };
+    template <auto M>
+    using OwnerOf = typename MemberOwner<M>::type;
+
+    friend class GameObject;
+    friend class Engine;
+    friend class Scene;
+
+    GameObject* owner = nullptr;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enableCalled = false;  // OnEnable has run and OnDisable not since
+    bool destroyPending = false;
+    bool awaitingConstruction = false;  // in a Construction that has not finished
+    std::int32_t listIndex = -1;  // position in the engine's component list
+    std::vector<NamedMethod> methods;
+    std::vector<NamedRoutine> routines;
+};
+
+}  // namespace sg

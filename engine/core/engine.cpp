@@ -1,0 +1,561 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/field_copy.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/di/container.h"
+
+namespace sg {
+
+Engine::Engine() : projectContainer(std::make_unique<DiContainer>(*this, nullptr)) {
+    routineEntries.reserve(64);
+    invokes.reserve(64);
+    components.reserve(1024);
+}
+
+Engine::~Engine() {
+    // Scenes go last to first; each object gets its disable and destroy handlers.
+    while (!scenes.empty()) {
+        try {
+            UnloadScene(*scenes.back());
+        } catch (const std::exception& e) {
+            Log::Error(std::string("while shutting down: ") + e.what());
+            scenes.pop_back();
+        }
+    }
+    systems.clear();
+}
+
+void Engine::SetWallClock(const WallClock* c) { wall = c ? c : &systemWall; }
+
+Scene& Engine::CreateScene(std::string name, int buildIndex) {
+    scenes.push_back(std::make_unique<Scene>(*this, std::move(name), buildIndex));
+    Scene& s = *scenes.back();
+    if (!active) active = &s;
+    return s;
+}
+
+Scene& Engine::PersistentScene() {
+    if (!persistent) {
+        scenes.push_back(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1));
+        persistent = scenes.back().get();
+    }
+    return *persistent;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    if (object.Parent()) throw EngineError("DontDestroyOnLoad needs a root object, not " + object.Path());
+    Scene& target = PersistentScene();
+    if (object.scene() == &target) return;
+    Scene& from = *object.scene();
+    std::unique_ptr<GameObject> owned;
+    for (auto it = from.roots.begin(); it != from.roots.end(); ++it)
+        if (it->get() == &object) {
+            owned = std::move(*it);
+            from.roots.erase(it);
+            break;
+        }
+    object.MoveToScene(target);
+    target.roots.push_back(std::move(owned));
+    // Services of a kept object stay reachable from every later scene.
+    std::vector<IInstaller*> installers;
+    object.GetComponentsInChildren<IInstaller>(installers, true);
+    for (IInstaller* i : installers) {
+        auto* c = dynamic_cast<Component*>(i);
+        if (c && &ContainerFor(*c->gameObject()) == projectContainer.get()) i->InstallBindings(*projectContainer);
+    }
+}
+
+void Engine::UnloadScene(Scene& scene) {
+    for (auto& s : systems) s->OnSceneUnloading(scene);
+    // Every root, last first, with its subtree.
+    while (!scene.roots.empty()) DestroyNow(scene.roots.back().get());
+    if (active == &scene) active = nullptr;
+    if (persistent == &scene) persistent = nullptr;
+    for (auto it = scenes.begin(); it != scenes.end(); ++it)
+        if (it->get() == &scene) {
+            scenes.erase(it);
+            break;
+        }
+    if (!active)
+        for (auto& s : scenes)
+            if (s.get() != persistent) {
+                active = s.get();
+                break;
+            }
+    Compact();
+}
+
+// --- construction ---
+
+Engine::Construction::Construction(Engine& e) : engine(e), firstPending(e.pending.size()) { ++engine.constructionDepth; }
+
+Engine::Construction::~Construction() {
+    if (finished) return;
+    try {
+        Finish();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("construction left unfinished: ") + e.what());
+    }
+}
+
+void Engine::Construction::Finish() {
+    if (finished) return;
+    finished = true;
+    --engine.constructionDepth;
+    std::vector<Ref<Component>> batch(engine.pending.begin() + static_cast<std::ptrdiff_t>(firstPending),
+                                      engine.pending.end());
+    engine.pending.resize(firstPending);
+
+    // 1. contexts install their bindings
+    for (auto& r : batch)
+        if (Component* c = r.get())
+            if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(InstallContainerFor(*c->gameObject()));
+    // 2. injection
+    for (auto& r : batch)
+        if (Component* c = r.get()) {
+            Injector in(ContainerFor(*c->gameObject()), *c);
+            c->Inject(in);
+        }
+    for (auto& r : batch)
+        if (Component* c = r.get()) c->awaitingConstruction = false;
+    // 3. every creation handler, then 4. every enable handler
+    for (auto& r : batch)
+        if (Component* c = r.get(); c && !c->awoken && !c->destroyPending && c->gameObject()->activeInHierarchy()) {
+            c->awoken = true;
+            c->Awake();
+        }
+    for (auto& r : batch)
+        if (Component* c = r.get(); c && c->awoken && c->isEnabled && !c->destroyPending && c->gameObject()->activeInHierarchy())
+            engine.CallEnable(c);
+}
+
+void Engine::RegisterComponent(Component* c) {
+    c->listIndex = static_cast<std::int32_t>(components.size());
+    components.push_back(c);
+}
+
+void Engine::UnregisterComponent(Component* c) {
+    if (c->listIndex >= 0 && static_cast<std::size_t>(c->listIndex) < components.size() &&
+        components[static_cast<std::size_t>(c->listIndex)] == c) {
+        components[static_cast<std::size_t>(c->listIndex)] = nullptr;
+        componentsDirty = true;
+    }
+    c->listIndex = -1;
+}
+
+void Engine::BringToLife(Component* c) {
+    GameObject& g = *c->gameObject();
+    if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(InstallContainerFor(g));
+    Injector in(ContainerFor(g), *c);
+    c->Inject(in);
+    AwakeAndEnable(c);
+}
+
+void Engine::AwakeAndEnable(Component* c) {
+    if (!c->gameObject()->activeInHierarchy()) return;
+    Ref<Component> alive(c);
+    if (!c->awoken) {
+        c->awoken = true;
+        c->Awake();
+    }
+    if (alive && c->isEnabled && !c->destroyPending && c->gameObject()->activeInHierarchy()) CallEnable(c);
+}
+
+void Engine::CallEnable(Component* c) {
+    if (c->enableCalled) return;
+    c->enableCalled = true;
+    c->OnEnable();
+}
+
+void Engine::CallDisable(Component* c) {
+    if (!c->enableCalled) return;
+    c->enableCalled = false;
+    c->OnDisable();
+}
+
+// --- the frame ---
+
+void Engine::Run(int frames, float delta) {
+    for (int i = 0; i < frames; ++i) Tick(delta);
+}
+
+void Engine::Tick(float unscaledDelta) {
+    float dt = unscaledDelta < 0 ? 0 : std::min(unscaledDelta, clock.maximumDeltaTime);
+    ++clock.frameCount;
+    clock.unscaledDeltaTime = dt;
+    clock.deltaTime = dt * clock.timeScale;
+    clock.time += clock.deltaTime;
+    clock.unscaledTime += dt;
+
+    for (auto& s : systems) s->PollInput(*this);
+    RunStarts();
+
+    fixedStepRan = false;
+    const double step = clock.fixedDeltaTime;
+    while (step > 0 && clock.fixedTime + step <= clock.time + 1e-9) {
+        clock.fixedTime += step;
+        clock.inFixedTimeStep = true;
+        clock.deltaTime = clock.fixedDeltaTime;
+        RunFixedCallbacks();
+        for (auto& s : systems) s->FixedStep(*this);
+        clock.inFixedTimeStep = false;
+        fixedStepRan = true;
+    }
+    clock.deltaTime = dt * clock.timeScale;
+
+    RunUpdates();
+    RunInvokes();
+    RunRoutines();
+    for (auto& s : systems) s->AfterUpdate(*this);
+    RunLateUpdates();
+    for (auto& s : systems) s->AfterLateUpdate(*this);
+    for (auto& s : systems) s->Render(*this);
+    FlushDestroys();
+    Compact();
+}
+
+void Engine::RunStarts() {
+    const std::size_t n = components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components[i];
+        if (c && c->enableCalled && !c->started && !c->destroyPending) {
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::RunFixedCallbacks() {
+    const std::size_t n = components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components[i];
+        if (!c || !c->enableCalled || c->destroyPending) continue;
+        if (!c->started) {
+            c->started = true;
+            c->Start();
+            if (!components[i] || !c->enableCalled) continue;
+        }
+        c->FixedUpdate();
+    }
+}
+
+void Engine::RunUpdates() {
+    const std::size_t n = components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components[i];
+        if (!c || !c->enableCalled || c->destroyPending) continue;
+        if (!c->started) {
+            c->started = true;
+            c->Start();
+            if (!components[i] || !c->enableCalled) continue;
+        }
+        c->Update();
+    }
+}
+
+void Engine::RunLateUpdates() {
+    const std::size_t n = components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components[i];
+        if (c && c->enableCalled && c->started && !c->destroyPending) c->LateUpdate();
+    }
+}
+
+// --- invokes ---
+
+void Engine::AddInvoke(Component& owner, std::string_view name, float delay, float repeatRate) {
+    for (const auto& m : owner.methods)
+        if (m.name == name) {
+            if (!owner.gameObject()->activeInHierarchy()) return;  // as with routines: nothing runs on inactive objects
+            invokes.push_back({Ref<Component>(&owner), m.call, std::string(name), clock.time + std::max(delay, 0.0f),
+                               repeatRate, false});
+            return;
+        }
+    Log::Error("Invoke: " + TypeDisplayName(typeid(owner)) + " on " + owner.Path() + " has no method named \"" +
+               std::string(name) + "\"");
+}
+
+void Engine::CancelInvokes(const Component& owner, std::string_view name) {
+    for (auto& i : invokes)
+        if (!i.cancelled && i.owner.get() == &owner && (name.empty() || i.name == name)) i.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component& owner, std::string_view name) const {
+    for (const auto& i : invokes)
+        if (!i.cancelled && i.owner.get() == &owner && (name.empty() || i.name == name)) return true;
+    return false;
+}
+
+std::size_t Engine::InvokeCount() const {
+    std::size_t n = 0;
+    for (const auto& i : invokes) n += !i.cancelled;
+    return n;
+}
+
+void Engine::RunInvokes() {
+    const std::size_t n = invokes.size();
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (invokes[i].cancelled) {
+            any = true;
+            continue;
+        }
+        Component* c = invokes[i].owner.get();
+        if (!c || !c->gameObject()->activeInHierarchy()) {
+            invokes[i].cancelled = true;
+            any = true;
+            continue;
+        }
+        if (clock.time + 1e-9 < invokes[i].due) continue;
+        auto call = invokes[i].call;
+        if (invokes[i].repeatRate > 0) {
+            invokes[i].due += invokes[i].repeatRate;
+        } else {
+            invokes[i].cancelled = true;
+            any = true;
+        }
+        call(c);
+    }
+    if (any)
+        invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+                      invokes.end());
+}
+
+// --- routines ---
+
+std::uint64_t Engine::StartRoutine(Component& owner, Routine routine, std::string_view name) {
+    if (!routine.Valid()) return 0;
+    if (!owner.gameObject()->activeInHierarchy()) {
+        Log::Error("StartCoroutine: " + owner.Path() + " is inactive, so the routine cannot run");
+        return 0;
+    }
+    std::uint64_t id = nextRoutineId++;
+    bool done = routine.Step(clock.time, clock.unscaledTime, false, true);
+    if (done) return 0;
+    routineEntries.push_back({Ref<Component>(&owner), std::move(routine), id, std::string(name), false});
+    return id;
+}
+
+void Engine::StopRoutine(std::uint64_t id) {
+    for (auto& e : routineEntries)
+        if (e.id == id) e.stopped = true;
+}
+
+void Engine::StopRoutines(const Component& owner, std::string_view name) {
+    for (auto& e : routineEntries)
+        if (e.owner.get() == &owner && (name.empty() || e.name == name)) e.stopped = true;
+}
+
+std::size_t Engine::RoutineCount() const {
+    std::size_t n = 0;
+    for (const auto& e : routineEntries) n += !e.stopped;
+    return n;
+}
+
+void Engine::RunRoutines() {
+    const std::size_t n = routineEntries.size();
+    bool any = false;
+    struct Compactor {
+        Engine& e;
+        bool& any;
+        ~Compactor() {
+            if (any)
+                e.routineEntries.erase(std::remove_if(e.routineEntries.begin(), e.routineEntries.end(),
+                                                      [](const RoutineEntry& r) { return r.stopped; }),
+                                       e.routineEntries.end());
+        }
+    } compactor{*this, any};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (routineEntries[i].stopped) {
+            any = true;
+            continue;
+        }
+        Component* c = routineEntries[i].owner.get();
+        if (!c || !c->gameObject()->activeInHierarchy()) {
+            routineEntries[i].stopped = true;
+            any = true;
+            continue;
+        }
+        // The routine may start others (the vector grows): step a moved-out copy.
+        Routine r = std::move(routineEntries[i].routine);
+        bool done;
+        try {
+            done = r.Step(clock.time, clock.unscaledTime, fixedStepRan, false);
+        } catch (...) {
+            routineEntries[i].stopped = true;
+            any = true;
+            throw;
+        }
+        if (done || routineEntries[i].stopped) {
+            routineEntries[i].stopped = true;
+            any = true;
+        } else {
+            routineEntries[i].routine = std::move(r);
+        }
+    }
+}
+
+// --- destroying ---
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyPending) return;
+    destroyObjects.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyPending) return;
+    if (component == component->gameObject()->transform()) {
+        throw EngineError("a transform cannot be destroyed on its own: destroy " + component->Path() + " instead");
+    }
+    destroyComponents.emplace_back(component);
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (object) DestroyNow(object);
+}
+void Engine::DestroyImmediate(Component* component) {
+    if (component) DestroyNow(component);
+}
+
+void Engine::FlushDestroys() {
+    if (destroyObjects.empty() && destroyComponents.empty()) return;
+    auto objects = std::move(destroyObjects);
+    destroyObjects.clear();
+    auto comps = std::move(destroyComponents);
+    destroyComponents.clear();
+    for (auto& r : comps)
+        if (Component* c = r.get()) DestroyNow(c);
+    for (auto& r : objects)
+        if (GameObject* g = r.get()) DestroyNow(g);
+}
+
+namespace {
+void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
+    out.push_back(g);
+    for (Transform* c : g->transform()->Children()) CollectSubtree(c->gameObject(), out);
+}
+}  // namespace
+
+void Engine::DestroyNow(Component* c) {
+    if (c->destroyPending) return;
+    c->destroyPending = true;
+    CallDisable(c);
+    StopRoutines(*c);
+    CancelInvokes(*c);
+    if (c->awoken) c->OnDestroy();
+    GameObject* g = c->gameObject();
+    auto& list = g->components;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+            list.erase(it);
+            break;
+        }
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    if (object->destroyPending) return;
+    Ref<GameObject> alive(object);
+    for (auto& s : systems) s->OnObjectDestroying(*object);
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* g : subtree) g->destroyPending = true;
+    for (GameObject* g : subtree)
+        for (auto& c : g->components) {
+            c->destroyPending = true;
+            CallDisable(c.get());
+            StopRoutines(*c);
+            CancelInvokes(*c);
+        }
+    for (GameObject* g : subtree)
+        for (auto& c : g->components)
+            if (c->awoken) c->OnDestroy();
+    if (!alive) return;
+    // Release ownership from the parent or the scene, then free the subtree.
+    std::unique_ptr<GameObject> owned;
+    auto take = [&](std::vector<std::unique_ptr<GameObject>>& vec) {
+        for (auto it = vec.begin(); it != vec.end(); ++it)
+            if (it->get() == object) {
+                owned = std::move(*it);
+                vec.erase(it);
+                return;
+            }
+    };
+    if (Transform* p = object->transform()->parent()) {
+        auto& sib = p->children;
+        sib.erase(std::remove(sib.begin(), sib.end(), object->transform()), sib.end());
+        take(p->gameObject()->childObjects);
+    } else {
+        take(object->scene()->roots);
+    }
+    owned.reset();
+}
+
+void Engine::Compact() {
+    if (!componentsDirty) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < components.size(); ++r)
+        if (Component* c = components[r]) {
+            c->listIndex = static_cast<std::int32_t>(w);
+            components[w++] = c;
+        }
+    components.resize(w);
+    componentsDirty = false;
+}
+
+// --- copying ---
+
+void Engine::CloneTree(const GameObject& src, Transform* parent, Scene& scene,
+                       std::unordered_map<const Object*, Object*>& remap,
+                       std::vector<std::pair<Component*, Component*>>& pairs) {
+    GameObject* dst = scene.CreateGameObject(src.name, parent);
+    dst->tag = src.tag;
+    dst->layer = src.layer;
+    dst->SetActive(src.activeSelf());
+    remap[&src] = dst;
+    const Transform* st = src.transform();
+    if (typeid(*st) != typeid(Transform)) {
+        const auto* entry = ComponentRegistry::Find(std::type_index(typeid(*st)));
+        if (!entry)
+            throw EngineError("cannot copy " + src.Path() + ": its " + TypeDisplayName(typeid(*st)) +
+                              " is not a registered component type");
+        auto made = entry->create();
+        std::unique_ptr<Transform> owned(dynamic_cast<Transform*>(made.release()));
+        dst->ReplaceTransform(std::move(owned));
+    }
+    remap[st] = dst->transform();
+    pairs.emplace_back(const_cast<Transform*>(st), dst->transform());
+    for (const auto& c : src.Components()) {
+        if (c.get() == st || c->IsDestroyPending()) continue;
+        const auto* entry = ComponentRegistry::Find(std::type_index(typeid(*c)));
+        if (!entry)
+            throw EngineError("cannot copy " + src.Path() + ": its " + TypeDisplayName(typeid(*c)) +
+                              " is not a registered component type");
+        auto made = entry->create();
+        made->isEnabled = c->enabled();
+        Component* raw = dst->AddComponent(std::move(made));
+        remap[c.get()] = raw;
+        pairs.emplace_back(c.get(), raw);
+    }
+    for (Transform* child : st->Children())
+        CloneTree(*child->gameObject(), dst->transform(), scene, remap, pairs);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, Scene* scene) {
+    Scene* target = parent ? parent->gameObject()->scene() : (scene ? scene : active);
+    if (!target) throw EngineError("Instantiate of " + original.Path() + ": there is no scene to put the copy in");
+    Construction batch(*this);
+    std::unordered_map<const Object*, Object*> remap;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    CloneTree(original, parent, *target, remap, pairs);
+    for (auto& [src, dst] : pairs) CopyFields(*src, *dst, remap);
+    GameObject* root = static_cast<GameObject*>(remap[&original]);
+    Ref<GameObject> result(root);
+    batch.Finish();
+    return result.get();
+}
+
+}  // namespace sg

@@ -1,0 +1,233 @@
+#pragma once
+// The runtime's main loop and owner of everything that lives across scenes: the clock, the
+// scenes, the list of live components, routines, invokes, deferred destroys and the engine
+// systems (physics, tweens, input, rendering) that plug into the frame.
+//
+// One frame of Tick: poll input; the fixed steps that the scaled time allows (each: fixed
+// callbacks, then the systems' physics step and its events); Start of new components, per-frame
+// callbacks; invokes that are due; routines; the systems' after-update work (tweens); late
+// callbacks; the systems' late work and rendering; deferred destroys.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace sg {
+
+class DiContainer;
+class Engine;
+
+// A part of the runtime that takes part in every frame. Each hook runs once per frame (FixedStep
+// once per fixed step), for every system, in the order the systems were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void PollInput(Engine&) {}
+    virtual void FixedStep(Engine&) {}
+    virtual void AfterUpdate(Engine&) {}
+    virtual void AfterLateUpdate(Engine&) {}
+    virtual void Render(Engine&) {}
+    // A scene is about to be unloaded; its objects still exist.
+    virtual void OnSceneUnloading(Scene&) {}
+    // An object is about to be destroyed; it and its subtree still exist.
+    virtual void OnObjectDestroying(GameObject&) {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- the clock ---
+    const Time& time() const { return clock; }
+    Time& mutableTime() { return clock; }
+    void SetTimeScale(float scale) { clock.timeScale = scale < 0 ? 0 : scale; }
+    float timeScale() const { return clock.timeScale; }
+    const WallClock& wallClock() const { return *wall; }
+    // The clock is not owned; it must outlive the engine. nullptr restores the system clock.
+    void SetWallClock(const WallClock* c);
+
+    // Screen size in pixels (an input: the window, or a test, sets it).
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+
+    // Runs one frame of `unscaledDelta` seconds of real time.
+    void Tick(float unscaledDelta);
+    // Runs `frames` frames of `delta` seconds each.
+    void Run(int frames, float delta = 1.0f / 60.0f);
+
+    // --- scenes ---
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+    Scene* activeScene() const { return active; }
+    void SetActiveScene(Scene& scene) { active = &scene; }
+    // Destroys every object of the scene (OnDisable, OnDestroy) and the scene itself.
+    void UnloadScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
+    // The scene of objects kept across scene switches (created on first use).
+    Scene& PersistentScene();
+    bool IsPersistent(const Scene* scene) const { return scene && scene == persistent; }
+    // Moves a root object into the persistent scene.
+    void DontDestroyOnLoad(GameObject& object);
+    // The container above every scene's container: bindings of the persistent scene live here.
+    DiContainer& ProjectContainer() { return *projectContainer; }
+
+    // --- objects ---
+    // Copies `original` and its subtree under `parent` (or as a root of the active scene, or of
+    // `scene` when given); the copy is injected from its new place and goes through the
+    // lifecycle at once. References inside the copied tree point into the copy.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, Scene* scene = nullptr);
+    // Destroys an object (with its subtree) or a component at the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Destroys at once; not during a callback of the object itself.
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& s : scenes)
+            if (auto* t = s->FindObjectOfType<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (const auto& s : scenes) s->FindObjectsOfType<T>(out, includeInactive);
+    }
+
+    // A batch of objects built together: nothing is injected, awoken or enabled until Finish,
+    // which runs the lifecycle steps for the whole batch, each step for every object first.
+    class Construction {
+    public:
+        explicit Construction(Engine& engine);
+        ~Construction();
+        Construction(const Construction&) = delete;
+        Construction& operator=(const Construction&) = delete;
+        // Installs the contexts' bindings, injects, awakes and enables. Throws on a missing
+        // required binding (the batch's objects then stay, uninjected and asleep).
+        void Finish();
+
+    private:
+        Engine& engine;
+        bool finished = false;
+        std::size_t firstPending;
+    };
+
+    // --- systems ---
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemIndex.find(typeid(T));
+        return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        if (T* existing = GetSystem<T>()) return *existing;
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systemIndex[typeid(T)] = s.get();
+        systems.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T& GetOrAddSystem() {
+        return AddSystem<T>();
+    }
+
+    // --- internals used by components ---
+    std::uint64_t StartRoutine(Component& owner, Routine routine, std::string_view name);
+    void StopRoutine(std::uint64_t id);
+    void StopRoutines(const Component& owner, std::string_view name = {});
+    void AddInvoke(Component& owner, std::string_view name, float delay, float repeatRate);
+    void CancelInvokes(const Component& owner, std::string_view name = {});
+    bool IsInvoking(const Component& owner, std::string_view name) const;
+    int ConstructionDepth() const { return constructionDepth; }
+    // Counts of what runs each frame, for tests and benchmarks.
+    std::size_t RoutineCount() const;
+    std::size_t InvokeCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+    friend class Transform;
+
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    // Lifecycle of a component added to a live object.
+    void BringToLife(Component* c);
+    void AwakeAndEnable(Component* c);
+    void CallEnable(Component* c);
+    void CallDisable(Component* c);
+    void RunStarts();
+    void RunFixedCallbacks();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunInvokes();
+    void RunRoutines();
+    void FlushDestroys();
+    void DestroyNow(GameObject* object);
+    void DestroyNow(Component* component);
+    void Compact();
+    void CloneTree(const GameObject& src, Transform* parent, Scene& scene,
+                   std::unordered_map<const Object*, Object*>& remap,
+                   std::vector<std::pair<Component*, Component*>>& pairs);
+
+    Time clock;
+    SystemWallClock systemWall;
+    const WallClock* wall = &systemWall;
+    std::unique_ptr<DiContainer> projectContainer;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* active = nullptr;
+    Scene* persistent = nullptr;
+
+    std::vector<Component*> components;  // creation order; nulls until compacted
+    bool componentsDirty = false;
+
+    int constructionDepth = 0;
+    std::vector<Ref<Component>> pending;  // components of open constructions
+
+    struct RoutineEntry {
+        Ref<Component> owner;
+        Routine routine;
+        std::uint64_t id;
+        std::string name;
+        bool stopped = false;
+    };
+    std::vector<RoutineEntry> routineEntries;  // grows once, then reused
+    std::uint64_t nextRoutineId = 1;
+    bool fixedStepRan = false;
+
+    struct InvokeEntry {
+        Ref<Component> owner;
+        void (*call)(Component*);
+        std::string name;
+        double due;
+        float repeatRate;  // <= 0: once
+        bool cancelled = false;
+    };
+    std::vector<InvokeEntry> invokes;
+
+    std::vector<Ref<GameObject>> destroyObjects;
+    std::vector<Ref<Component>> destroyComponents;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::unordered_map<std::type_index, EngineSystem*> systemIndex;
+};
+
+// Errors of the runtime that a caller did not expect: what went wrong and where.
+class EngineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace sg

@@ -1,0 +1,104 @@
+#include "engine/core/field_copy.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+
+namespace sg {
+namespace {
+
+enum class Kind { Bool, Int, Float, String, V2, V3, Quat, Color, Mask, Ref, List, Enum };
+
+struct Entry {
+    Kind kind;
+    void* ptr = nullptr;
+    RefField ref;
+    ListField list;
+};
+
+class Collector : public FieldVisitor {
+public:
+    std::vector<Entry> entries;
+    void Field(std::string_view, bool& v) override { entries.push_back({Kind::Bool, &v, {}, {}}); }
+    void Field(std::string_view, int& v) override { entries.push_back({Kind::Int, &v, {}, {}}); }
+    void Field(std::string_view, float& v) override { entries.push_back({Kind::Float, &v, {}, {}}); }
+    void Field(std::string_view, std::string& v) override { entries.push_back({Kind::String, &v, {}, {}}); }
+    void Field(std::string_view, Vector2& v) override { entries.push_back({Kind::V2, &v, {}, {}}); }
+    void Field(std::string_view, Vector3& v) override { entries.push_back({Kind::V3, &v, {}, {}}); }
+    void Field(std::string_view, Quaternion& v) override { entries.push_back({Kind::Quat, &v, {}, {}}); }
+    void Field(std::string_view, Color& v) override { entries.push_back({Kind::Color, &v, {}, {}}); }
+    void Field(std::string_view, LayerMask& v) override { entries.push_back({Kind::Mask, &v, {}, {}}); }
+    void Reference(std::string_view, const RefField& r) override { entries.push_back({Kind::Ref, nullptr, r, {}}); }
+    void List(std::string_view, const ListField& l) override { entries.push_back({Kind::List, nullptr, {}, l}); }
+    void Enum(std::string_view, int& v, const std::vector<EnumName>&) override {
+        entries.push_back({Kind::Enum, &v, {}, {}});
+    }
+    using FieldVisitor::Field;
+};
+
+class Applier : public FieldVisitor {
+public:
+    Applier(const std::vector<Entry>& e, const std::unordered_map<const Object*, Object*>& m) : entries(e), remap(m) {}
+
+    template <class T>
+    void Copy(Kind k, T& v) {
+        const Entry* e = Next(k);
+        if (e) v = *static_cast<const T*>(e->ptr);
+    }
+    void Field(std::string_view, bool& v) override { Copy(Kind::Bool, v); }
+    void Field(std::string_view, int& v) override { Copy(Kind::Int, v); }
+    void Field(std::string_view, float& v) override { Copy(Kind::Float, v); }
+    void Field(std::string_view, std::string& v) override { Copy(Kind::String, v); }
+    void Field(std::string_view, Vector2& v) override { Copy(Kind::V2, v); }
+    void Field(std::string_view, Vector3& v) override { Copy(Kind::V3, v); }
+    void Field(std::string_view, Quaternion& v) override { Copy(Kind::Quat, v); }
+    void Field(std::string_view, Color& v) override { Copy(Kind::Color, v); }
+    void Field(std::string_view, LayerMask& v) override { Copy(Kind::Mask, v); }
+    void Enum(std::string_view, int& v, const std::vector<EnumName>&) override { Copy(Kind::Enum, v); }
+    void Reference(std::string_view, const RefField& r) override {
+        const Entry* e = Next(Kind::Ref);
+        if (!e) return;
+        Object* target = e->ref.get(e->ref.ref);
+        if (target) {
+            auto it = remap.find(target);
+            if (it != remap.end()) target = it->second;
+        }
+        if (!target || !r.set(r.ref, target)) r.clear(r.ref);
+    }
+    void List(std::string_view name, const ListField& l) override {
+        const Entry* e = Next(Kind::List);
+        if (!e) return;
+        std::size_t n = e->list.size(e->list.list);
+        l.resize(l.list, n);
+        for (std::size_t i = 0; i < n; ++i) {
+            Collector c;
+            e->list.element(e->list.list, i, c, name);
+            Applier a(c.entries, remap);
+            l.element(l.list, i, a, name);
+        }
+    }
+    using FieldVisitor::Field;
+
+private:
+    const Entry* Next(Kind k) {
+        if (cursor >= entries.size() || entries[cursor].kind != k)
+            throw EngineError("field lists of a copied component differ between source and copy");
+        return &entries[cursor++];
+    }
+    const std::vector<Entry>& entries;
+    const std::unordered_map<const Object*, Object*>& remap;
+    std::size_t cursor = 0;
+};
+
+}  // namespace
+
+void CopyFields(Component& source, Component& target, const std::unordered_map<const Object*, Object*>& remap) {
+    Collector c;
+    source.Fields(c);
+    Applier a(c.entries, remap);
+    target.Fields(a);
+}
+
+}  // namespace sg

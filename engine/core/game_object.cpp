@@ -1,0 +1,121 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+
+namespace sg {
+
+GameObject::GameObject(std::string n, Scene& s) : name(std::move(n)), owningScene(&s) {
+    auto t = std::make_unique<Transform>();
+    t->owner = this;
+    transformComponent = t.get();
+    components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Children first, then this object's components, last added first.
+    childObjects.clear();
+    while (!components.empty()) components.pop_back();
+}
+
+Engine& GameObject::engine() const { return owningScene->engine(); }
+
+GameObject* GameObject::Parent() const {
+    Transform* p = transformComponent->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+std::string GameObject::Path() const {
+    std::string p = name;
+    for (const GameObject* g = Parent(); g; g = g->Parent()) p = g->name + "/" + p;
+    return p;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->Parent())
+        if (!g->active) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (active == value) return;
+    const bool was = activeInHierarchy();
+    active = value;
+    const bool now = activeInHierarchy();
+    if (was != now) PropagateActive(now);
+}
+
+namespace {
+// Objects of the subtree whose active-in-hierarchy value follows the root's (children that are
+// inactive themselves stay out, with their subtrees).
+void CollectFollowing(GameObject* g, std::vector<GameObject*>& out) {
+    out.push_back(g);
+    for (Transform* c : g->transform()->Children())
+        if (c->gameObject()->activeSelf()) CollectFollowing(c->gameObject(), out);
+}
+}  // namespace
+
+void GameObject::PropagateActive(bool nowActive) {
+    std::vector<GameObject*> objects;
+    CollectFollowing(this, objects);
+    Engine& e = engine();
+    std::vector<Ref<Component>> list;
+    for (GameObject* g : objects)
+        for (auto& c : g->components)
+            if (c.get() != g->transformComponent && !c->awaitingConstruction && !c->destroyPending) list.emplace_back(c.get());
+    if (nowActive) {
+        for (auto& r : list)
+            if (Component* c = r.get(); c && !c->awoken && c->gameObject()->activeInHierarchy()) {
+                c->awoken = true;
+                c->Awake();
+            }
+        for (auto& r : list)
+            if (Component* c = r.get(); c && c->awoken && c->isEnabled && c->gameObject()->activeInHierarchy())
+                e.CallEnable(c);
+    } else {
+        for (auto& r : list)
+            if (Component* c = r.get()) {
+                e.CallDisable(c);
+                e.StopRoutines(*c);
+                e.CancelInvokes(*c);
+            }
+    }
+}
+
+void GameObject::MoveToScene(Scene& target) {
+    owningScene = &target;
+    for (auto& c : childObjects) c->MoveToScene(target);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner = this;
+    components.push_back(std::move(component));
+    Engine& e = engine();
+    e.RegisterComponent(c);
+    if (e.ConstructionDepth() > 0) {
+        c->awaitingConstruction = true;
+        e.pending.emplace_back(c);
+    } else {
+        e.BringToLife(c);
+    }
+    return c;
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+    Transform* old = transformComponent;
+    t->owner = this;
+    t->localPos = old->localPos;
+    t->localRot = old->localRot;
+    t->localScl = old->localScl;
+    t->parentTransform = old->parentTransform;
+    t->children = old->children;
+    for (Transform* c : t->children) c->parentTransform = t.get();
+    if (Transform* p = old->parentTransform)
+        for (auto& sib : p->children)
+            if (sib == old) sib = t.get();
+    transformComponent = t.get();
+    components[0] = std::move(t);
+}
+
+}  // namespace sg

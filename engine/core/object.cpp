@@ -1,0 +1,41 @@
+#include "engine/core/object.h"
+
+namespace sg {
+
+std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 is never used, so a zero Ref never matches
+    return slots;
+}
+std::vector<std::uint32_t>& ObjectRegistry::FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+std::size_t ObjectRegistry::LiveCount() {
+    std::size_t n = 0;
+    for (const auto& s : Slots()) n += s.object != nullptr;
+    return n;
+}
+
+Object::Object() {
+    auto& slots = ObjectRegistry::Slots();
+    auto& free = ObjectRegistry::FreeSlots();
+    if (!free.empty()) {
+        slotIndex = free.back();
+        free.pop_back();
+    } else {
+        slotIndex = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[slotIndex].object = this;
+    generation = slots[slotIndex].generation;
+}
+
+Object::~Object() {
+    auto& slot = ObjectRegistry::Slots()[slotIndex];
+    slot.object = nullptr;
+    ++slot.generation;
+    if (slot.generation == 0) slot.generation = 1;
+    ObjectRegistry::FreeSlots().push_back(slotIndex);
+}
+
+}  // namespace sg

@@ -1,0 +1,40 @@
+#pragma once
+// The component registry: every component type that scenes, templates or copies may hold is
+// registered once, by name, with a factory. Each folder registers its types in one function
+// (RegisterCoreComponents, ...), called by the executables and tests that load content.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace sg {
+
+class Component;
+
+class ComponentRegistry {
+public:
+    struct Entry {
+        std::string name;
+        std::type_index type;
+        std::unique_ptr<Component> (*create)();
+    };
+
+    // Registers T under `name`; registering the same type again is harmless.
+    template <class T>
+    static void Register(std::string name) {
+        Add(std::move(name), typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
+    }
+    static const Entry* Find(std::string_view name);
+    static const Entry* Find(std::type_index type);
+    static const std::vector<Entry>& All() { return Entries(); }
+
+private:
+    static void Add(std::string name, std::type_index type, std::unique_ptr<Component> (*create)());
+    static std::vector<Entry>& Entries();
+};
+
+// Registers the components of engine/core and engine/di.
+void RegisterCoreComponents();
+
+}  // namespace sg

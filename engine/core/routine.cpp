@@ -1,0 +1,68 @@
+#include "engine/core/routine.h"
+
+namespace sg {
+
+bool Routine::Step(double nowGame, double nowReal, bool fixedStepRan, bool firstRun) {
+    if (!handle) return true;
+    return StepHandle(handle, nowGame, nowReal, fixedStepRan, firstRun);
+}
+
+bool Routine::StepHandle(std::coroutine_handle<promise_type> h, double nowGame, double nowReal, bool fixedStepRan,
+                         bool firstRun) {
+    auto& p = h.promise();
+    for (;;) {
+        if (h.done()) return true;
+        bool ready = firstRun;
+        if (!firstRun) {
+            switch (p.wait) {
+                case WaitKind::None: ready = true; break;
+                case WaitKind::Seconds: ready = nowGame >= p.until; break;
+                case WaitKind::Realtime: ready = nowReal >= p.until; break;
+                case WaitKind::Frame: ready = true; break;
+                case WaitKind::FixedStep: ready = fixedStepRan; break;
+                case WaitKind::Condition: ready = p.condition->Check(); break;
+                case WaitKind::Child: {
+                    bool childDone = StepHandle(p.child, nowGame, nowReal, fixedStepRan, false);
+                    if (!childDone) return false;
+                    auto child = std::exchange(p.child, nullptr);
+                    std::exception_ptr e = child.promise().exception;
+                    child.destroy();
+                    if (e) std::rethrow_exception(e);
+                    ready = true;
+                    break;
+                }
+            }
+        }
+        if (!ready) return false;
+        p.wait = WaitKind::None;
+        p.nowGame = nowGame;
+        p.nowReal = nowReal;
+        h.resume();
+        if (p.exception) {
+            auto e = std::exchange(p.exception, nullptr);
+            std::rethrow_exception(e);
+        }
+        if (h.done()) return true;
+        firstRun = false;
+        switch (p.wait) {
+            case WaitKind::Condition:
+                // A condition that already holds lets the routine go on in the same frame.
+                if (!p.condition->Check()) return false;
+                break;
+            case WaitKind::Child: {
+                // The child starts at once, up to its first wait.
+                bool childDone = StepHandle(p.child, nowGame, nowReal, fixedStepRan, true);
+                if (!childDone) return false;
+                auto child = std::exchange(p.child, nullptr);
+                std::exception_ptr e = child.promise().exception;
+                child.destroy();
+                if (e) std::rethrow_exception(e);
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+}
+
+}  // namespace sg

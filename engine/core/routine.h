@@ -1,0 +1,136 @@
+#pragma once
+// Routines: C++20 coroutines that wait across frames. A routine is a member function returning
+// Routine that uses `co_await` on one of the waits below; it is started on a component with
+// StartCoroutine and runs at once up to its first wait. Routines of a component end when its
+// object is deactivated or destroyed.
+//
+//   Routine PL_Tutorial::WaitForSwipe() {
+//       co_await WaitForSeconds(0.5f);
+//       co_await WaitUntil([this] { return swiped; });
+//   }
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace sg {
+
+// Waits `seconds` of game time (scaled by the time scale; a time scale of 0 holds it).
+struct WaitForSeconds {
+    float seconds;
+    explicit WaitForSeconds(float s) : seconds(s) {}
+};
+// Waits `seconds` of real time, whatever the time scale.
+struct WaitForSecondsRealtime {
+    float seconds;
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+};
+// Waits until the next frame.
+struct NextFrame {};
+// Waits until the next physics step has run.
+struct WaitForFixedUpdate {};
+
+// Waits until `condition()` is true, checked once per frame (and once at once).
+// The callable must outlive the wait; a lambda written in the co_await expression does.
+class WaitUntil {
+public:
+    template <class F>
+    explicit WaitUntil(F&& f) : object(const_cast<void*>(static_cast<const void*>(&f))),
+                                call([](void* o) { return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(o))()); }) {}
+    bool Check() const { return call(object); }
+
+private:
+    void* object;
+    bool (*call)(void*);
+};
+
+class Routine {
+public:
+    enum class WaitKind { None, Seconds, Realtime, Frame, FixedStep, Condition, Child };
+
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        double until = 0;       // game or real time at which a timed wait ends
+        const WaitUntil* condition = nullptr;
+        WaitUntil conditionStorage{[] { return true; }};
+        std::coroutine_handle<promise_type> child;
+        std::exception_ptr exception;
+        // Set by the runner before each resume, so waits can read the clock.
+        double nowGame = 0, nowReal = 0;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+
+        std::suspend_always await_transform(WaitForSeconds w) {
+            wait = WaitKind::Seconds;
+            until = nowGame + w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+            wait = WaitKind::Realtime;
+            until = nowReal + w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(NextFrame) {
+            wait = WaitKind::Frame;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForFixedUpdate) {
+            wait = WaitKind::FixedStep;
+            return {};
+        }
+        std::suspend_always await_transform(WaitUntil w) {
+            wait = WaitKind::Condition;
+            conditionStorage = w;
+            condition = &conditionStorage;
+            return {};
+        }
+        // Awaiting another routine runs it as part of this one; this one goes on when it ends.
+        std::suspend_always await_transform(Routine&& r) {
+            wait = WaitKind::Child;
+            child = std::exchange(r.handle, nullptr);
+            return {};
+        }
+    };
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : handle(std::exchange(o.handle, nullptr)) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Destroy();
+            handle = std::exchange(o.handle, nullptr);
+        }
+        return *this;
+    }
+    ~Routine() { Destroy(); }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+
+    bool Valid() const { return static_cast<bool>(handle); }
+    bool Done() const { return !handle || handle.done(); }
+
+    // Advances the routine as far as it can go at the given clock readings; `fixedStep` tells
+    // whether a fixed step has run since the last call. Returns true when the routine has ended.
+    // An exception thrown inside the routine is rethrown here.
+    bool Step(double nowGame, double nowReal, bool fixedStepRan, bool firstRun);
+
+private:
+    explicit Routine(std::coroutine_handle<promise_type> h) : handle(h) {}
+    static bool StepHandle(std::coroutine_handle<promise_type> h, double nowGame, double nowReal, bool fixedStepRan,
+                           bool firstRun);
+    void Destroy() {
+        if (handle) {
+            DestroyChain(handle);
+            handle = nullptr;
+        }
+    }
+    static void DestroyChain(std::coroutine_handle<promise_type> h) {
+        if (h.promise().child) DestroyChain(h.promise().child);
+        h.destroy();
+    }
+    std::coroutine_handle<promise_type> handle;
+};
+
+}  // namespace sg

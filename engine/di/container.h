@@ -1,0 +1,140 @@
+#pragma once
+// Dependency injection. A container maps a type (or a type and an id) to an existing instance
+// and falls back to its parent. Every scene has one (the scene context); an ObjectContext
+// component gives its subtree a child container, so that the components under it receive
+// their own bindings (each scene state binds itself as ISceneState in its subtree). Installers
+// bind into the nearest enclosing context when their batch of objects is built. A component
+// states its dependencies in Inject(Injector&).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace sg {
+
+class GameObject;
+class Transform;
+
+// Readable name of a C++ type, for messages.
+std::string TypeDisplayName(const std::type_info& type);
+
+class DiContainer {
+public:
+    explicit DiContainer(Engine& engine, DiContainer* parent = nullptr) : owner(engine), parentContainer(parent) {}
+
+    // Binds T (under `id`) to `instance`. A live instance already bound under the same key in
+    // this container is an error; the same instance again is harmless.
+    template <class T>
+    void Bind(T* instance, std::string_view id = {}) {
+        const Object* o = nullptr;
+        if constexpr (std::is_polymorphic_v<T>) o = dynamic_cast<const Object*>(instance);
+        BindRaw(typeid(T), id, static_cast<void*>(instance), o);
+    }
+    // The instance bound to T here or in a parent, or nullptr.
+    template <class T>
+    T* TryResolve(std::string_view id = {}) const {
+        return static_cast<T*>(ResolveRaw(typeid(T), id));
+    }
+    // As TryResolve, but a missing binding is an error.
+    template <class T>
+    T* Resolve(std::string_view id = {}) const {
+        T* t = TryResolve<T>(id);
+        if (!t) throw MissingBinding(typeid(T), id);
+        return t;
+    }
+    bool HasBinding(const std::type_info& type, std::string_view id = {}) const {
+        return ResolveRaw(type, id) != nullptr;
+    }
+
+    // Copies a template so that the copy is injected from this container (unless the copy
+    // sits in a context of its own).
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+    DiContainer* parent() const { return parentContainer; }
+    Engine& engine() const { return owner; }
+
+private:
+    struct Binding {
+        void* instance = nullptr;
+        std::uint32_t index = 0, generation = 0;  // the Object holding the instance; 0: not an Object
+        bool Alive() const { return index == 0 || ObjectRegistry::Alive(index, generation); }
+    };
+    void BindRaw(const std::type_info& type, std::string_view id, void* instance, const Object* holder);
+    void* ResolveRaw(const std::type_info& type, std::string_view id) const;
+    std::runtime_error MissingBinding(const std::type_info& type, std::string_view id) const;
+
+    Engine& owner;
+    DiContainer* parentContainer;
+    std::map<std::pair<std::type_index, std::string>, Binding, std::less<>> bindings;
+};
+
+// A component that installs bindings into its enclosing context when its batch is built.
+class IInstaller {
+public:
+    virtual ~IInstaller() = default;
+    virtual void InstallBindings(DiContainer& container) = 0;
+};
+
+// Gives its object's subtree a container of its own, whose parent is the enclosing one.
+class ObjectContext : public Component {
+public:
+    DiContainer& Container();
+    void Fields(FieldVisitor&) override {}
+
+private:
+    std::unique_ptr<DiContainer> container;
+};
+
+// The container a component of `object` is injected from: the nearest ObjectContext on the
+// object or an ancestor, else its scene's container (the project container for the persistent
+// scene).
+DiContainer& ContainerFor(const GameObject& object);
+// The scene-level container of the object's scene (the project container for the persistent scene).
+DiContainer& SceneContainerOf(const GameObject& object);
+// The container that an installer on `object` binds into (for a context's own object: the
+// enclosing one's child, that is, the context itself).
+inline DiContainer& InstallContainerFor(const GameObject& object) { return ContainerFor(object); }
+
+class Injector {
+public:
+    Injector(const DiContainer& container, const Component& target) : source(container), component(target) {}
+
+    // Fills `field` with the instance bound to T; nothing bound is an error that names the
+    // component, its object's path and the type.
+    template <class T>
+    void Require(Ref<T>& field, std::string_view id = {}) {
+        T* t = source.TryResolve<T>(id);
+        if (!t) Fail(typeid(T), id);
+        field.Reset(t);
+    }
+    template <class T>
+    void Require(T*& field, std::string_view id = {}) {
+        field = source.TryResolve<T>(id);
+        if (!field) Fail(typeid(T), id);
+    }
+    // Fills `field` when a binding exists; leaves it empty otherwise.
+    template <class T>
+    void Optional(Ref<T>& field, std::string_view id = {}) {
+        field.Reset(source.TryResolve<T>(id));
+    }
+    template <class T>
+    void Optional(T*& field, std::string_view id = {}) {
+        field = source.TryResolve<T>(id);
+    }
+    const DiContainer& container() const { return source; }
+
+private:
+    [[noreturn]] void Fail(const std::type_info& type, std::string_view id) const;
+    const DiContainer& source;
+    const Component& component;
+};
+
+}  // namespace sg

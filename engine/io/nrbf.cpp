@@ -1,0 +1,769 @@
+#include "engine/io/nrbf.h"
+
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <unordered_map>
+
+namespace sg::nrbf {
+
+Value Value::Int32(std::int32_t v) { return Raw(PrimitiveType::Int32, static_cast<std::uint32_t>(v)); }
+Value Value::Int16(std::int16_t v) { return Raw(PrimitiveType::Int16, static_cast<std::uint16_t>(v)); }
+Value Value::Single(float v) { return Raw(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)); }
+Value Value::Boolean(bool v) { return Raw(PrimitiveType::Boolean, v ? 1 : 0); }
+float Value::AsSingle() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
+
+const Value* Graph::Member(const Object& o, std::string_view name) const {
+    if (o.kind != Object::Kind::Class) return nullptr;
+    const ClassInfo& info = ClassOf(o);
+    for (std::size_t i = 0; i < info.memberNames.size() && i < o.values.size(); ++i) {
+        if (info.memberNames[i] == name) return &o.values[i];
+    }
+    return nullptr;
+}
+
+const Object* Graph::Target(const Value& v) const {
+    if (v.kind != Value::Kind::Object || v.object < 0 || static_cast<std::size_t>(v.object) >= objects.size()) {
+        return nullptr;
+    }
+    return &objects[static_cast<std::size_t>(v.object)];
+}
+
+int Graph::AddClassInfo(ClassInfo info) {
+    classes.push_back(std::move(info));
+    return static_cast<int>(classes.size()) - 1;
+}
+
+int Graph::AddObject(Object o) {
+    objects.push_back(std::move(o));
+    return static_cast<int>(objects.size()) - 1;
+}
+
+int Graph::AddString(std::string text) {
+    Object o;
+    o.kind = Object::Kind::String;
+    o.text = std::move(text);
+    return AddObject(std::move(o));
+}
+
+const char* RecordTypeName(RecordType type) {
+    switch (type) {
+        case RecordType::SerializedStreamHeader: return "SerializationHeader";
+        case RecordType::ClassWithId: return "ClassWithId";
+        case RecordType::SystemClassWithMembers: return "SystemClassWithMembers";
+        case RecordType::ClassWithMembers: return "ClassWithMembers";
+        case RecordType::SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
+        case RecordType::ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
+        case RecordType::BinaryObjectString: return "BinaryObjectString";
+        case RecordType::BinaryArray: return "BinaryArray";
+        case RecordType::MemberPrimitiveTyped: return "MemberPrimitiveTyped";
+        case RecordType::MemberReference: return "MemberReference";
+        case RecordType::ObjectNull: return "ObjectNull";
+        case RecordType::MessageEnd: return "MessageEnd";
+        case RecordType::BinaryLibrary: return "BinaryLibrary";
+        case RecordType::ObjectNullMultiple256: return "ObjectNullMultiple256";
+        case RecordType::ObjectNullMultiple: return "ObjectNullMultiple";
+        case RecordType::ArraySinglePrimitive: return "ArraySinglePrimitive";
+        case RecordType::ArraySingleObject: return "ArraySingleObject";
+        case RecordType::ArraySingleString: return "ArraySingleString";
+    }
+    return "unknown record";
+}
+
+namespace {
+
+bool IsKnownPrimitive(std::uint8_t t) { return t >= 1 && t <= 16 && t != 4; }
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+class Reader {
+public:
+    Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+
+    Graph Run() {
+        if (U8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
+            Fail("the stream does not start with a SerializationHeader", 0);
+        }
+        std::int32_t rootId = I32();
+        I32();  // header id
+        std::int32_t major = I32();
+        std::int32_t minor = I32();
+        if (major != 1 || minor != 0) Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+        while (true) {
+            std::size_t at = pos_;
+            std::uint8_t kind = U8();
+            CountRecord();
+            if (kind == static_cast<std::uint8_t>(RecordType::MessageEnd)) break;
+            if (kind == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
+                ReadLibrary();
+                continue;
+            }
+            switch (static_cast<RecordType>(kind)) {
+                case RecordType::ClassWithId:
+                case RecordType::SystemClassWithMembersAndTypes:
+                case RecordType::ClassWithMembersAndTypes:
+                case RecordType::BinaryObjectString:
+                case RecordType::BinaryArray:
+                case RecordType::ArraySinglePrimitive:
+                case RecordType::ArraySingleObject:
+                case RecordType::ArraySingleString: ReadObjectRecord(static_cast<RecordType>(kind), at, 0); break;
+                default: FailRecord(kind, at, "at the top level");
+            }
+        }
+        ResolveReferences();
+        auto root = ids_.find(rootId);
+        if (root == ids_.end()) Fail("the root object " + std::to_string(rootId) + " is not in the stream");
+        graph_.root = root->second;
+        CheckAcyclic();
+        return std::move(graph_);
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& what) { throw FormatError(what, pos_); }
+    [[noreturn]] void Fail(const std::string& what, std::size_t at) { throw FormatError(what, at); }
+    [[noreturn]] void FailRecord(std::uint8_t kind, std::size_t at, const char* where) {
+        if (kind <= static_cast<std::uint8_t>(RecordType::ArraySingleString)) {
+            Fail(std::string("unexpected ") + RecordTypeName(static_cast<RecordType>(kind)) + " record " + where, at);
+        }
+        Fail("unknown record kind " + std::to_string(kind) + " " + where, at);
+    }
+
+    void Need(std::size_t n) {
+        if (in_.size() - pos_ < n) Fail("the stream ends early (" + std::to_string(n) + " more bytes needed)");
+    }
+    std::uint8_t U8() {
+        Need(1);
+        return in_[pos_++];
+    }
+    std::uint64_t LittleEndian(std::size_t n) {
+        Need(n);
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
+        pos_ += n;
+        return v;
+    }
+    std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(4))); }
+    std::int32_t Count(const char* what, std::size_t limit) {
+        std::size_t at = pos_;
+        std::int32_t n = I32();
+        if (n < 0) Fail(std::string("negative ") + what + " " + std::to_string(n), at);
+        if (static_cast<std::size_t>(n) > limit) {
+            Fail(std::string(what) + " " + std::to_string(n) + " is over the limit of " + std::to_string(limit), at);
+        }
+        return n;
+    }
+    std::string String() {
+        std::size_t at = pos_;
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift > 28) Fail("a string length takes more than five bytes", at);
+            std::uint8_t b = U8();
+            length |= static_cast<std::uint32_t>(b & 0x7f) << shift;
+            if ((b & 0x80) == 0) break;
+        }
+        if (length > limits_.maxStringBytes) {
+            Fail("a string of " + std::to_string(length) + " bytes is over the limit of " +
+                     std::to_string(limits_.maxStringBytes), at);
+        }
+        Need(length);
+        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), length);
+        pos_ += length;
+        return s;
+    }
+    void CountRecord() {
+        if (++records_ > limits_.maxRecords) Fail("more than " + std::to_string(limits_.maxRecords) + " records");
+    }
+    void CountValues(std::size_t n) {
+        values_ += n;
+        if (values_ > limits_.maxValues) Fail("more than " + std::to_string(limits_.maxValues) + " values in the stream");
+    }
+
+    PrimitiveType PrimitiveTypeByte() {
+        std::size_t at = pos_;
+        std::uint8_t t = U8();
+        if (!IsKnownPrimitive(t)) Fail("unknown primitive type " + std::to_string(t), at);
+        return static_cast<PrimitiveType>(t);
+    }
+
+    Value Primitive(PrimitiveType type) {
+        Value v = Value::Raw(type, 0);
+        switch (type) {
+            case PrimitiveType::Boolean: v.bits = U8() != 0 ? 1 : 0; break;
+            case PrimitiveType::Byte:
+            case PrimitiveType::SByte: v.bits = LittleEndian(1); break;
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16: v.bits = LittleEndian(2); break;
+            case PrimitiveType::Int32:
+            case PrimitiveType::UInt32:
+            case PrimitiveType::Single: v.bits = LittleEndian(4); break;
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::Double:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime: v.bits = LittleEndian(8); break;
+            case PrimitiveType::Decimal: v.decimal = String(); break;
+            case PrimitiveType::Char: {
+                std::size_t at = pos_;
+                std::uint8_t lead = U8();
+                int more = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xe ? 2 : (lead >> 3) == 0x1e ? 3 : -1;
+                if (more < 0) Fail("a Char is not valid UTF-8", at);
+                std::uint32_t cp = more == 0 ? lead : lead & (0x3f >> more);
+                for (int i = 0; i < more; ++i) {
+                    std::uint8_t c = U8();
+                    if ((c & 0xc0) != 0x80) Fail("a Char is not valid UTF-8", at);
+                    cp = (cp << 6) | (c & 0x3f);
+                }
+                v.bits = cp;
+                break;
+            }
+        }
+        return v;
+    }
+
+    MemberType TypeInfo(BinaryType binary) {
+        MemberType t;
+        t.binary = binary;
+        switch (binary) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: t.primitive = PrimitiveTypeByte(); break;
+            case BinaryType::SystemClass: t.className = String(); break;
+            case BinaryType::Class: {
+                t.className = String();
+                std::size_t at = pos_;
+                t.library = LibraryName(I32(), at);
+                break;
+            }
+            default: break;
+        }
+        return t;
+    }
+
+    const std::string& LibraryName(std::int32_t id, std::size_t at) {
+        auto it = libraries_.find(id);
+        if (it == libraries_.end()) Fail("library " + std::to_string(id) + " is used before it is named", at);
+        return it->second;
+    }
+
+    void ReadLibrary() {
+        std::size_t at = pos_;
+        std::int32_t id = I32();
+        std::string name = String();
+        if (!libraries_.emplace(id, std::move(name)).second) Fail("library " + std::to_string(id) + " is named twice", at);
+    }
+
+    int NewObject(std::int32_t id, std::size_t at, Object o) {
+        if (id == 0) Fail("object id 0", at);
+        if (graph_.objects.size() >= limits_.maxObjects) Fail("more than " + std::to_string(limits_.maxObjects) + " objects", at);
+        int index = graph_.AddObject(std::move(o));
+        if (!ids_.emplace(id, index).second) Fail("object id " + std::to_string(id) + " is used twice", at);
+        return index;
+    }
+
+    // Reads the object record whose kind byte (at `at`) has just been read; returns its index.
+    int ReadObjectRecord(RecordType kind, std::size_t at, std::size_t depth) {
+        if (depth > limits_.maxDepth) Fail("records nest deeper than " + std::to_string(limits_.maxDepth), at);
+        switch (kind) {
+            case RecordType::BinaryObjectString: {
+                std::int32_t id = I32();
+                Object o;
+                o.kind = Object::Kind::String;
+                o.text = String();
+                return NewObject(id, at, std::move(o));
+            }
+            case RecordType::ClassWithId: {
+                std::int32_t id = I32();
+                std::size_t metaAt = pos_;
+                std::int32_t metadataId = I32();
+                auto meta = classOfId_.find(metadataId);
+                if (meta == classOfId_.end()) {
+                    Fail("ClassWithId refers to object " + std::to_string(metadataId) + ", which has no class", metaAt);
+                }
+                return ReadClassValues(id, at, meta->second, depth);
+            }
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes: {
+                std::int32_t id = I32();
+                ClassInfo info;
+                info.name = String();
+                std::int32_t n = Count("member count", limits_.maxMembers);
+                info.memberNames.reserve(static_cast<std::size_t>(n));
+                for (std::int32_t i = 0; i < n; ++i) info.memberNames.push_back(String());
+                std::vector<BinaryType> binaries;
+                for (std::int32_t i = 0; i < n; ++i) {
+                    std::size_t typeAt = pos_;
+                    std::uint8_t b = U8();
+                    if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+                        Fail("unknown member type " + std::to_string(b), typeAt);
+                    }
+                    binaries.push_back(static_cast<BinaryType>(b));
+                }
+                for (std::int32_t i = 0; i < n; ++i) info.memberTypes.push_back(TypeInfo(binaries[static_cast<std::size_t>(i)]));
+                if (kind == RecordType::ClassWithMembersAndTypes) {
+                    std::size_t libAt = pos_;
+                    info.library = LibraryName(I32(), libAt);
+                }
+                int classIndex = graph_.AddClassInfo(std::move(info));
+                classOfId_[id] = classIndex;
+                return ReadClassValues(id, at, classIndex, depth);
+            }
+            case RecordType::BinaryArray: {
+                std::int32_t id = I32();
+                std::size_t shapeAt = pos_;
+                std::uint8_t shape = U8();
+                std::int32_t rank = I32();
+                if (shape != 0 || rank != 1) {
+                    Fail("unsupported array shape " + std::to_string(shape) + " of rank " + std::to_string(rank), shapeAt);
+                }
+                std::int32_t length = Count("array length", limits_.maxArrayLength);
+                std::size_t typeAt = pos_;
+                std::uint8_t b = U8();
+                if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) Fail("unknown element type " + std::to_string(b), typeAt);
+                return ReadArray(id, at, TypeInfo(static_cast<BinaryType>(b)), length, depth);
+            }
+            case RecordType::ArraySinglePrimitive: {
+                std::int32_t id = I32();
+                std::int32_t length = Count("array length", limits_.maxArrayLength);
+                return ReadArray(id, at, MemberType::Primitive(PrimitiveTypeByte()), length, depth);
+            }
+            case RecordType::ArraySingleObject: {
+                std::int32_t id = I32();
+                std::int32_t length = Count("array length", limits_.maxArrayLength);
+                return ReadArray(id, at, MemberType::Object(), length, depth);
+            }
+            case RecordType::ArraySingleString: {
+                std::int32_t id = I32();
+                std::int32_t length = Count("array length", limits_.maxArrayLength);
+                return ReadArray(id, at, MemberType::String(), length, depth);
+            }
+            default: FailRecord(static_cast<std::uint8_t>(kind), at, "where an object was expected");
+        }
+    }
+
+    int ReadClassValues(std::int32_t id, std::size_t at, int classIndex, std::size_t depth) {
+        Object o;
+        o.kind = Object::Kind::Class;
+        o.classInfo = classIndex;
+        // Value types are the objects the serializer numbers below zero.
+        o.valueType = id < 0;
+        int index = NewObject(id, at, std::move(o));
+        std::size_t n = graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes.size();
+        CountValues(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            // Copied: reading a value may add classes and move the vector.
+            MemberType type = graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes[i];
+            std::size_t nulls = 0;
+            Value v = ReadValue(type, depth, index, i, false, nulls);
+            graph_.objects[static_cast<std::size_t>(index)].values.push_back(std::move(v));
+        }
+        return index;
+    }
+
+    int ReadArray(std::int32_t id, std::size_t at, MemberType elementType, std::int32_t length, std::size_t depth) {
+        Object o;
+        o.kind = Object::Kind::Array;
+        o.elementType = elementType;
+        int index = NewObject(id, at, std::move(o));
+        CountValues(static_cast<std::size_t>(length));
+        graph_.objects[static_cast<std::size_t>(index)].values.reserve(static_cast<std::size_t>(length));
+        std::size_t filled = 0;
+        while (filled < static_cast<std::size_t>(length)) {
+            std::size_t nulls = 0;
+            std::size_t valueAt = pos_;
+            Value v = ReadValue(elementType, depth, index, filled, true, nulls);
+            auto& values = graph_.objects[static_cast<std::size_t>(index)].values;
+            if (nulls > 0) {
+                if (nulls > static_cast<std::size_t>(length) - filled) Fail("more nulls than the array has room for", valueAt);
+                values.insert(values.end(), nulls, Value::Null());
+                filled += nulls;
+            } else {
+                values.push_back(std::move(v));
+                ++filled;
+            }
+        }
+        return index;
+    }
+
+    // Reads one member or element of declared type `type`. Runs of nulls (arrays only) are
+    // returned through `nulls`.
+    Value ReadValue(const MemberType& type, std::size_t depth, int owner, std::size_t slot, bool inArray,
+                    std::size_t& nulls) {
+        if (type.binary == BinaryType::Primitive) return Primitive(type.primitive);
+        while (true) {
+            std::size_t at = pos_;
+            std::uint8_t kind = U8();
+            CountRecord();
+            switch (static_cast<RecordType>(kind)) {
+                case RecordType::BinaryLibrary: ReadLibrary(); continue;
+                case RecordType::ObjectNull: return Value::Null();
+                case RecordType::ObjectNullMultiple256:
+                case RecordType::ObjectNullMultiple: {
+                    if (!inArray) FailRecord(kind, at, "outside an array");
+                    nulls = kind == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256) ? U8() : static_cast<std::size_t>(Count("null count", limits_.maxArrayLength));
+                    if (nulls == 0) Fail("a run of zero nulls", at);
+                    return Value::Null();
+                }
+                case RecordType::MemberPrimitiveTyped: {
+                    PrimitiveType t = PrimitiveTypeByte();
+                    return Primitive(t);
+                }
+                case RecordType::MemberReference: {
+                    std::int32_t ref = I32();
+                    fixups_.push_back({owner, slot, ref, at});
+                    return Value::Object(-1);
+                }
+                case RecordType::ClassWithId:
+                case RecordType::SystemClassWithMembersAndTypes:
+                case RecordType::ClassWithMembersAndTypes:
+                case RecordType::BinaryObjectString:
+                case RecordType::BinaryArray:
+                case RecordType::ArraySinglePrimitive:
+                case RecordType::ArraySingleObject:
+                case RecordType::ArraySingleString:
+                    return Value::Object(ReadObjectRecord(static_cast<RecordType>(kind), at, depth + 1));
+                default: FailRecord(kind, at, "where a value was expected");
+            }
+        }
+    }
+
+    void ResolveReferences() {
+        for (const Fixup& f : fixups_) {
+            auto it = ids_.find(f.id);
+            if (it == ids_.end()) Fail("reference to object " + std::to_string(f.id) + ", which is not in the stream", f.at);
+            graph_.objects[static_cast<std::size_t>(f.owner)].values[f.slot].object = it->second;
+        }
+    }
+
+    // Walks every reference from the root without recursion; a reference back to an object on the
+    // current path is a cycle.
+    void CheckAcyclic() {
+        enum : std::uint8_t { White, Grey, Black };
+        std::vector<std::uint8_t> colour(graph_.objects.size(), White);
+        struct Frame {
+            int object;
+            std::size_t next;
+        };
+        std::vector<Frame> stack{{graph_.root, 0}};
+        colour[static_cast<std::size_t>(graph_.root)] = Grey;
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const auto& values = graph_.objects[static_cast<std::size_t>(top.object)].values;
+            if (top.next == values.size()) {
+                colour[static_cast<std::size_t>(top.object)] = Black;
+                stack.pop_back();
+                continue;
+            }
+            const Value& v = values[top.next++];
+            if (v.kind != Value::Kind::Object) continue;
+            auto target = static_cast<std::size_t>(v.object);
+            if (colour[target] == Grey) throw FormatError("the object graph has a cycle");
+            if (colour[target] == White) {
+                colour[target] = Grey;
+                stack.push_back({v.object, 0});
+            }
+        }
+    }
+
+    struct Fixup {
+        int owner;
+        std::size_t slot;
+        std::int32_t id;
+        std::size_t at;
+    };
+
+    std::span<const std::uint8_t> in_;
+    const ReadLimits& limits_;
+    std::size_t pos_ = 0;
+    std::size_t records_ = 0;
+    std::size_t values_ = 0;
+    Graph graph_;
+    std::unordered_map<std::int32_t, int> ids_;
+    std::unordered_map<std::int32_t, int> classOfId_;
+    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::vector<Fixup> fixups_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+class Writer {
+public:
+    explicit Writer(const Graph& g) : g_(g), ids_(g.objects.size(), 0), classIds_(g.classes.size(), 0) {}
+
+    std::vector<std::uint8_t> Run() {
+        CheckIndex(g_.root, "root");
+        const Object& root = g_.objects[static_cast<std::size_t>(g_.root)];
+        if (root.valueType || root.kind == Object::Kind::String) {
+            throw std::invalid_argument("nrbf: the root must be a class or array object that is not a value type");
+        }
+        CheckAcyclic();
+        ids_[static_cast<std::size_t>(g_.root)] = next_++;
+        queue_.push_back(g_.root);
+        Byte(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
+        I32(1);
+        I32(-1);
+        I32(1);
+        I32(0);
+        while (!queue_.empty()) {
+            int o = queue_.front();
+            queue_.pop_front();
+            WriteObject(o, ids_[static_cast<std::size_t>(o)]);
+        }
+        Byte(static_cast<std::uint8_t>(RecordType::MessageEnd));
+        return std::move(out_);
+    }
+
+private:
+    void CheckIndex(int index, const char* what) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= g_.objects.size()) {
+            throw std::invalid_argument(std::string("nrbf: ") + what + " refers to no object");
+        }
+    }
+
+    void CheckAcyclic() const {
+        // Value types are copied inline, so only a cycle can make writing endless; the check is the
+        // reader's, on the graph as given.
+        std::vector<std::uint8_t> colour(g_.objects.size(), 0);
+        std::vector<std::pair<int, std::size_t>> stack{{g_.root, 0}};
+        colour[static_cast<std::size_t>(g_.root)] = 1;
+        while (!stack.empty()) {
+            auto& [object, next] = stack.back();
+            const auto& values = g_.objects[static_cast<std::size_t>(object)].values;
+            if (next == values.size()) {
+                colour[static_cast<std::size_t>(object)] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const Value& v = values[next++];
+            if (v.kind != Value::Kind::Object) continue;
+            CheckIndex(v.object, "a value");
+            auto t = static_cast<std::size_t>(v.object);
+            if (colour[t] == 1) throw std::invalid_argument("nrbf: the object graph has a cycle");
+            if (colour[t] == 0) {
+                colour[t] = 1;
+                stack.push_back({v.object, 0});
+            }
+        }
+    }
+
+    void Byte(std::uint8_t b) { out_.push_back(b); }
+    void LittleEndian(std::uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void I32(std::int32_t v) { LittleEndian(static_cast<std::uint32_t>(v), 4); }
+    void String(const std::string& s) {
+        if (s.size() > 0x7fffffff) throw std::invalid_argument("nrbf: string too long");
+        auto n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7f;
+            n >>= 7;
+            Byte(n ? b | 0x80 : b);
+        } while (n);
+        out_.insert(out_.end(), s.begin(), s.end());
+    }
+
+    void Primitive(const Value& v, PrimitiveType type) {
+        if (!v.Is(type)) throw std::invalid_argument("nrbf: a value does not have its declared primitive type");
+        switch (type) {
+            case PrimitiveType::Boolean: Byte(v.bits ? 1 : 0); break;
+            case PrimitiveType::Byte:
+            case PrimitiveType::SByte: LittleEndian(v.bits, 1); break;
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16: LittleEndian(v.bits, 2); break;
+            case PrimitiveType::Int32:
+            case PrimitiveType::UInt32:
+            case PrimitiveType::Single: LittleEndian(v.bits, 4); break;
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::Double:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime: LittleEndian(v.bits, 8); break;
+            case PrimitiveType::Decimal: String(v.decimal); break;
+            case PrimitiveType::Char: {
+                auto cp = static_cast<std::uint32_t>(v.bits);
+                if (cp < 0x80) {
+                    Byte(static_cast<std::uint8_t>(cp));
+                } else if (cp < 0x800) {
+                    Byte(static_cast<std::uint8_t>(0xc0 | (cp >> 6)));
+                    Byte(static_cast<std::uint8_t>(0x80 | (cp & 0x3f)));
+                } else if (cp < 0x10000) {
+                    Byte(static_cast<std::uint8_t>(0xe0 | (cp >> 12)));
+                    Byte(static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3f)));
+                    Byte(static_cast<std::uint8_t>(0x80 | (cp & 0x3f)));
+                } else {
+                    Byte(static_cast<std::uint8_t>(0xf0 | (cp >> 18)));
+                    Byte(static_cast<std::uint8_t>(0x80 | ((cp >> 12) & 0x3f)));
+                    Byte(static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3f)));
+                    Byte(static_cast<std::uint8_t>(0x80 | (cp & 0x3f)));
+                }
+                break;
+            }
+        }
+    }
+
+    // Names a library before its first use, as the serializer does, taking the next object id.
+    std::int32_t Library(const std::string& name) {
+        auto it = libraries_.find(name);
+        if (it != libraries_.end()) return it->second;
+        std::int32_t id = next_++;
+        libraries_.emplace(name, id);
+        Byte(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
+        I32(id);
+        String(name);
+        return id;
+    }
+
+    void TypeInfo(const MemberType& t) {
+        switch (t.binary) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(t.primitive)); break;
+            case BinaryType::SystemClass: String(t.className); break;
+            case BinaryType::Class:
+                String(t.className);
+                I32(libraries_.at(t.library));
+                break;
+            default: break;
+        }
+    }
+
+    void WriteObject(int index, std::int32_t id) {
+        const Object& o = g_.objects[static_cast<std::size_t>(index)];
+        switch (o.kind) {
+            case Object::Kind::String:
+                Byte(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
+                I32(id);
+                String(o.text);
+                return;
+            case Object::Kind::Class: {
+                if (o.classInfo < 0 || static_cast<std::size_t>(o.classInfo) >= g_.classes.size()) {
+                    throw std::invalid_argument("nrbf: an object refers to no class");
+                }
+                const ClassInfo& info = g_.classes[static_cast<std::size_t>(o.classInfo)];
+                if (info.memberNames.size() != info.memberTypes.size() || o.values.size() != info.memberTypes.size()) {
+                    throw std::invalid_argument("nrbf: object of " + info.name + " has the wrong number of members");
+                }
+                std::int32_t& metadataId = classIds_[static_cast<std::size_t>(o.classInfo)];
+                if (metadataId != 0) {
+                    Byte(static_cast<std::uint8_t>(RecordType::ClassWithId));
+                    I32(id);
+                    I32(metadataId);
+                } else {
+                    metadataId = id;
+                    std::int32_t libraryId = info.library.empty() ? 0 : Library(info.library);
+                    for (const MemberType& t : info.memberTypes) {
+                        if (t.binary == BinaryType::Class) Library(t.library);
+                    }
+                    Byte(static_cast<std::uint8_t>(info.library.empty() ? RecordType::SystemClassWithMembersAndTypes
+                                                                       : RecordType::ClassWithMembersAndTypes));
+                    I32(id);
+                    String(info.name);
+                    I32(static_cast<std::int32_t>(info.memberNames.size()));
+                    for (const auto& name : info.memberNames) String(name);
+                    for (const auto& t : info.memberTypes) Byte(static_cast<std::uint8_t>(t.binary));
+                    for (const auto& t : info.memberTypes) TypeInfo(t);
+                    if (!info.library.empty()) I32(libraryId);
+                }
+                for (std::size_t i = 0; i < o.values.size(); ++i) {
+                    // Copied: the class list does not change, but keep the reference simple.
+                    const MemberType& t = g_.classes[static_cast<std::size_t>(o.classInfo)].memberTypes[i];
+                    if (t.binary == BinaryType::Primitive) {
+                        Primitive(o.values[i], t.primitive);
+                    } else {
+                        WriteValue(o.values[i]);
+                    }
+                }
+                return;
+            }
+            case Object::Kind::Array: {
+                const MemberType& t = o.elementType;
+                auto length = static_cast<std::int32_t>(o.values.size());
+                if (t.binary == BinaryType::Primitive) {
+                    Byte(static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive));
+                    I32(id);
+                    I32(length);
+                    Byte(static_cast<std::uint8_t>(t.primitive));
+                    for (const Value& v : o.values) Primitive(v, t.primitive);
+                    return;
+                }
+                if (t.binary == BinaryType::Object || t.binary == BinaryType::String) {
+                    Byte(static_cast<std::uint8_t>(t.binary == BinaryType::Object ? RecordType::ArraySingleObject
+                                                                                 : RecordType::ArraySingleString));
+                    I32(id);
+                    I32(length);
+                } else {
+                    if (t.binary == BinaryType::Class) Library(t.library);
+                    Byte(static_cast<std::uint8_t>(RecordType::BinaryArray));
+                    I32(id);
+                    Byte(0);  // a single-dimensional array
+                    I32(1);
+                    I32(length);
+                    Byte(static_cast<std::uint8_t>(t.binary));
+                    TypeInfo(t);
+                }
+                for (std::size_t i = 0; i < o.values.size();) {
+                    std::size_t run = 0;
+                    while (i + run < o.values.size() && o.values[i + run].kind == Value::Kind::Null) ++run;
+                    if (run == 0) {
+                        WriteValue(o.values[i++]);
+                    } else if (run == 1) {
+                        Byte(static_cast<std::uint8_t>(RecordType::ObjectNull));
+                    } else if (run < 256) {
+                        Byte(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256));
+                        Byte(static_cast<std::uint8_t>(run));
+                    } else {
+                        Byte(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
+                        I32(static_cast<std::int32_t>(run));
+                    }
+                    i += run;
+                }
+                return;
+            }
+        }
+    }
+
+    // A member or element whose declared type is not a primitive.
+    void WriteValue(const Value& v) {
+        switch (v.kind) {
+            case Value::Kind::Null: Byte(static_cast<std::uint8_t>(RecordType::ObjectNull)); return;
+            case Value::Kind::Primitive:
+                Byte(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
+                Byte(static_cast<std::uint8_t>(v.primitive));
+                Primitive(v, v.primitive);
+                return;
+            case Value::Kind::Object: break;
+        }
+        auto index = static_cast<std::size_t>(v.object);
+        const Object& target = g_.objects[index];
+        if (target.valueType) {
+            WriteObject(v.object, -(next_++));
+            return;
+        }
+        if (ids_[index] == 0) {
+            ids_[index] = next_++;
+            if (target.kind == Object::Kind::String) {
+                WriteObject(v.object, ids_[index]);
+                return;
+            }
+            queue_.push_back(v.object);
+        }
+        Byte(static_cast<std::uint8_t>(RecordType::MemberReference));
+        I32(ids_[index]);
+    }
+
+    const Graph& g_;
+    std::vector<std::uint8_t> out_;
+    std::vector<std::int32_t> ids_;
+    std::vector<std::int32_t> classIds_;
+    std::map<std::string, std::int32_t> libraries_;
+    std::deque<int> queue_;
+    std::int32_t next_ = 1;
+};
+
+}  // namespace
+
+Graph Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) { return Reader(bytes, limits).Run(); }
+
+std::vector<std::uint8_t> Write(const Graph& graph) { return Writer(graph).Run(); }
+
+}  // namespace sg::nrbf

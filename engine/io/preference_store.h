@@ -1,0 +1,51 @@
+#pragma once
+// A small persistent key/value store (integer, float and string values) kept as one JSON file in
+// the data folder. Every change is written at once, crash-safe (temporary file, sync, rename,
+// folder sync). A broken or unreadable file reads as an empty store, with a warning in the log.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace sg {
+
+class FileSystem;
+class DataFolder;
+
+class PreferenceStore {
+public:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    // Reads `fileName` in `folder` ("preferences.json" by default).
+    PreferenceStore(FileSystem& fs, const DataFolder& folder, std::string fileName = "preferences.json");
+
+    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    // The stored value when it has the asked type, else `fallback`.
+    std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+    std::optional<Value> Get(const std::string& key) const;
+
+    void SetInt(const std::string& key, std::int32_t value) { Set(key, value); }
+    void SetFloat(const std::string& key, float value) { Set(key, value); }
+    void SetString(const std::string& key, const std::string& value) { Set(key, value); }
+    void Set(const std::string& key, Value value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    const std::map<std::string, Value>& Values() const { return values_; }
+    const std::filesystem::path& FilePath() const { return path_; }
+
+private:
+    void Read();
+    void Write();
+
+    FileSystem& fs_;
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace sg
