@@ -27,6 +27,7 @@ struct ProgressEntry {
     std::int32_t key = 0;  // the key enumeration's number
     BoxedValue v;
     std::int16_t s = 0;  // the value's check code
+    bool operator==(const ProgressEntry&) const = default;
 };
 
 class ProgressTable {
