@@ -1,0 +1,44 @@
+#include "foundation/core/observer_list.h"
+
+#include <algorithm>
+
+#include "foundation/core/observer_handle_manager.h"
+
+namespace Foundation {
+
+void ObserverHandle::Dispose() {
+    // Remove empties List; after it returns this handle may already be gone.
+    if (List) List->Remove(*this);
+}
+
+ObserverHandlePtr ObserverHandleManager::Observe(IObserverList<>& observable, AnyObserver observer) {
+    ObserverHandlePtr handle;
+    observable.Add(handle, observer);
+    if (handle) handles.push_back(handle);
+    return handle;
+}
+
+void ObserverHandleManager::Observe(ObserverHandlePtr& handle, IObserverList<>& observable, AnyObserver observer) {
+    observable.Add(handle, observer);
+    if (handle) handles.push_back(handle);
+}
+
+void ObserverHandleManager::Unobserve(const ObserverHandlePtr& handle) {
+    if (!handle) return;
+    ObserverHandlePtr keep = handle;  // the caller's reference may be the one recorded here
+    keep->Dispose();
+    auto it = std::find(handles.begin(), handles.end(), keep);
+    if (it != handles.end()) handles.erase(it);
+}
+
+void ObserverHandleManager::Clear() {
+    for (std::size_t i = 0; i < handles.size(); ++i) if (handles[i]) handles[i]->Dispose();
+    handles.clear();
+}
+
+ObserverHandlePtr ObserverHandleManager::Alloc() {
+    handles.push_back(std::make_shared<ObserverHandle>());
+    return handles.back();
+}
+
+}  // namespace Foundation

@@ -1,0 +1,240 @@
+#pragma once
+// Event lists. Every event is an observer interface `IOn...` with the single operation `Do`; the
+// owner of an event keeps one ObserverList<T> for it, subscribers add themselves and keep the
+// returned handle, and the owner broadcasts with
+//
+//     for (IOnUpdate* o : onUpdate.Enumerate()) o->Do(deltaTime);
+//
+// A broadcast walks a snapshot of the observers, so observers may add and remove registrations
+// (their own or others') while it runs: one removed before it was reached is still called in
+// this broadcast, one added is first called in the next one. The snapshot is a flat array of
+// observer pointers in a buffer the list keeps between broadcasts, so a broadcast allocates
+// nothing once the buffer has grown to the list's size.
+//
+// Observers must stay alive until the end of any broadcast that may reach them (the runtime
+// defers destruction to the end of the frame), and a list must outlive every walk over it.
+#include <cstddef>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+#include "foundation/core/observer_handle.h"
+
+namespace Foundation {
+
+// Common base of objects that subscribe through the untyped IObserverList<>::Add: that Add
+// finds out with dynamic_cast whether the object implements the list's interface. Components
+// get it from their base class; an observer interface may derive from it only virtually (a class
+// implementing two such interfaces must reach one IObserverBase).
+class IObserverBase {
+public:
+    virtual ~IObserverBase() = default;
+};
+
+// An observer of unknown interface, for the untyped Add. Implicit, so `list.Add(handle, this)`
+// works through the untyped interface; on a typed list the typed Add wins wherever it applies.
+class AnyObserver {
+public:
+    AnyObserver(IObserverBase* observer) : object(observer) {}  // NOLINT: implicit on purpose
+    IObserverBase* object;
+};
+
+class ObserverWalk;
+
+// The untyped side of every observer list: what a handle needs to remove itself, and a walk
+// that yields the observers as `void*` (each the address of the list's interface subobject).
+// The typed list is IObserverList<T>, derived from this one, spelled IObserverList<>.
+template <class T = void>
+class IObserverList;
+
+template <class T>
+class ObserverRange;
+
+template <>
+class IObserverList<void> {
+public:
+    virtual ~IObserverList() = default;
+
+    // Number of registrations.
+    virtual int ObserverCount() const = 0;
+    // Adds `observer` if it implements the list's interface; otherwise (also for an empty
+    // observer) nothing happens and `handle` keeps its content.
+    virtual void Add(ObserverHandlePtr& handle, AnyObserver observer) = 0;
+    // Removes the registration of `handle`, which must be registered in this list (Dispose
+    // ensures that): the last item moves into its place.
+    virtual void Remove(ObserverHandle& handle) = 0;
+    // One-pass walk over the observers, untyped; the snapshot is taken at its begin().
+    ObserverRange<void> Enumerate();
+
+private:
+    friend class ObserverWalk;
+    // Copies the observers into the list's reusable snapshot buffer, or into `spare` when an
+    // enclosing walk of this same list is still reading that buffer; returns the filled buffer.
+    virtual std::vector<void*>* OpenSnapshot(std::vector<void*>& spare) = 0;
+    // Ends a walk opened by OpenSnapshot.
+    virtual void CloseSnapshot(const std::vector<void*>* buffer) = 0;
+};
+
+template <class T>
+class IObserverList : public IObserverList<void> {
+public:
+    using IObserverList<void>::Add;
+    // Registers `observer` (never empty). An empty `handle` receives a new handle object; a
+    // given one, which must be free, is reused.
+    virtual void Add(ObserverHandlePtr& handle, T* observer) = 0;
+    // One-pass walk over the observers; the snapshot is taken at its begin().
+    ObserverRange<T> Enumerate();
+};
+
+// The walk behind a broadcast. Not copyable or movable: it lives in the broadcaster's
+// range-for, and its destructor closes the walk, also when an observer throws.
+class ObserverWalk {
+public:
+    explicit ObserverWalk(IObserverList<void>* observable) : list(observable) {}
+    ObserverWalk(const ObserverWalk&) = delete;
+    ObserverWalk& operator=(const ObserverWalk&) = delete;
+    ~ObserverWalk() { Close(); }
+
+protected:
+    // Takes a new snapshot (ending a walk already open on this range).
+    void Open() {
+        Close();
+        buffer = list->OpenSnapshot(spare);
+    }
+    void Close() {
+        if (buffer) {
+            list->CloseSnapshot(buffer);
+            buffer = nullptr;
+        }
+    }
+    void* const* First() const { return buffer->data(); }
+    void* const* Last() const { return buffer->data() + buffer->size(); }
+
+    IObserverList<void>* list;
+    std::vector<void*>* buffer = nullptr;  // the snapshot being walked
+    std::vector<void*> spare;              // private snapshot of a nested walk of the same list
+};
+
+// The sequence returned by Enumerate(): begin() takes the snapshot (each begin() a fresh one),
+// end() marks the end of the current snapshot.
+template <class T>
+class ObserverRange : public ObserverWalk {
+public:
+    explicit ObserverRange(IObserverList<void>* observable) : ObserverWalk(observable) {}
+
+    class iterator {
+    public:
+        using value_type = T*;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        explicit iterator(void* const* at) : p(at) {}
+        T* operator*() const { return static_cast<T*>(*p); }
+        iterator& operator++() {
+            ++p;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator old = *this;
+            ++p;
+            return old;
+        }
+        bool operator==(const iterator& other) const { return p == other.p; }
+
+    private:
+        void* const* p = nullptr;
+    };
+
+    iterator begin() {
+        Open();
+        return iterator(First());
+    }
+    iterator end() {
+        if (!buffer) Open();
+        return iterator(Last());
+    }
+};
+
+inline ObserverRange<void> IObserverList<void>::Enumerate() { return ObserverRange<void>(this); }
+
+template <class T>
+ObserverRange<T> IObserverList<T>::Enumerate() {
+    return ObserverRange<T>(this);
+}
+
+template <class T>
+class ObserverList final : public IObserverList<T> {
+    static_assert(std::is_class_v<T>, "an observer list holds observers of an interface type");
+
+public:
+    // One registration; copied by value.
+    struct Item {
+        ObserverHandlePtr handle;
+        T* observer;
+    };
+
+    ObserverList() = default;
+    ObserverList(const ObserverList&) = delete;
+    ObserverList& operator=(const ObserverList&) = delete;
+    // Frees the handles still registered here, so that disposing them later does nothing.
+    ~ObserverList() override {
+        for (Item& item : list) item.handle->List = nullptr;
+    }
+
+    int ObserverCount() const override { return static_cast<int>(list.size()); }
+
+    void Add(ObserverHandlePtr& handle, T* observer) override {
+        if (!observer) throw std::invalid_argument("ObserverList::Add: the observer is empty");
+        if (handle && handle->List)
+            throw std::logic_error("ObserverList::Add: the handle is still registered in a list");
+        ObserverHandlePtr h = handle ? handle : std::make_shared<ObserverHandle>();
+        list.push_back(Item{h, observer});  // may throw before anything was changed
+        h->Index = static_cast<int>(list.size()) - 1;
+        h->List = this;
+        handle = std::move(h);
+    }
+
+    void Add(ObserverHandlePtr& handle, AnyObserver observer) override {
+        if (T* typed = dynamic_cast<T*>(observer.object)) Add(handle, typed);
+    }
+
+    void Remove(ObserverHandle& handle) override {
+        const int index = handle.Index;
+        const int last = static_cast<int>(list.size()) - 1;
+        if (handle.List != this || index < 0 || index > last || list[index].handle.get() != &handle)
+            throw std::logic_error("ObserverList::Remove: the handle is not registered in this list");
+        // The item may hold the last reference to the handle: keep it alive until the end.
+        ObserverHandlePtr keep = std::move(list[index].handle);
+        if (index != last) {
+            list[index] = std::move(list[last]);
+            list[index].handle->Index = index;
+        }
+        handle.List = nullptr;
+        list.pop_back();
+    }
+
+    // The registrations in delivery order.
+    const std::vector<Item>& Items() const { return list; }
+    // True while a walk reads the shared snapshot buffer (a broadcast is running).
+    bool IsWalking() const { return cachedInUse; }
+
+private:
+    std::vector<void*>* OpenSnapshot(std::vector<void*>& spare) override {
+        std::vector<void*>* target = cachedInUse ? &spare : &cachedList;
+        const std::size_t n = list.size();
+        target->resize(n);  // grows once, then reused
+        void** out = target->data();
+        const Item* in = list.data();
+        for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<void*>(in[i].observer);
+        if (target == &cachedList) cachedInUse = true;
+        return target;
+    }
+    void CloseSnapshot(const std::vector<void*>* buffer) override {
+        if (buffer == &cachedList) cachedInUse = false;
+    }
+
+    std::vector<Item> list;          // the registrations, in delivery order
+    std::vector<void*> cachedList;   // the snapshot buffer reused by every broadcast
+    bool cachedInUse = false;        // a walk is reading cachedList
+};
+
+}  // namespace Foundation
