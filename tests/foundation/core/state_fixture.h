@@ -1,0 +1,100 @@
+#pragma once
+// A scene with a state manager and named states, each state in a context of its own, and a
+// recorder component per state that writes every event it receives into one journal.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "foundation/core/abstract_behaviour.h"
+#include "foundation/core/observer_relay.h"
+#include "foundation/core/scene_state_manager.h"
+
+namespace silkgrove_test {
+
+using namespace Foundation;
+
+class StateRecorder : public AbstractBehaviour,
+                      public IOnUpdate,
+                      public IOnFixedUpdate,
+                      public IOnStateSortingOrderChanged {
+public:
+    std::vector<std::string>* journal = nullptr;
+    sg::Ref<ISceneState> state;
+
+    void Inject(sg::Injector& in) override { in.Require(state); }
+    void OnEnable() override {
+        AbstractBehaviour::OnEnable();
+        Observe<IOnUpdate>(state->OnUpdate());
+        Observe(state->OnUpdateDuringPause(), &pause);
+        Observe<IOnFixedUpdate>(state->OnFixedUpdate());
+        Observe(state->OnLateUpdate(), &late);
+        Observe<IOnStateSortingOrderChanged>(state->OnSortingOrderChanged());
+        Observe(state->OnActivate(), &activate);
+        Observe(state->OnDeactivate(), &deactivate);
+        Observe(state->OnBecomeTopmost(), &top);
+        Observe(state->OnResignTopmost(), &resign);
+    }
+    void Do(float) override { Note("update"); }
+    void Do() override { Note("fixed"); }
+    void Do(int order) override { Note("order " + std::to_string(order)); }
+
+private:
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(gameObject()->Parent()->name + " " + what);
+    }
+    void OnActivate() { Note("activate"); }
+    void OnDeactivate() { Note("deactivate"); }
+    void OnTop() { Note("topmost"); }
+    void OnResign() { Note("resign"); }
+    void OnPause(float) { Note("pause"); }
+    void OnLate(float) { Note("late"); }
+    Relay<IOnUpdateDuringPause, &StateRecorder::OnPause> pause{this};
+    Relay<IOnLateUpdate, &StateRecorder::OnLate> late{this};
+    Relay<IOnStateActivate, &StateRecorder::OnActivate> activate{this};
+    Relay<IOnStateDeactivate, &StateRecorder::OnDeactivate> deactivate{this};
+    Relay<IOnStateBecomeTopmost, &StateRecorder::OnTop> top{this};
+    Relay<IOnStateResignTopmost, &StateRecorder::OnResign> resign{this};
+
+    friend class StateFixture;
+};
+
+class StateFixture : public ::testing::Test {
+protected:
+    StateFixture() : scene(engine.CreateScene("states")) {
+        sg::Engine::Construction batch(engine);
+        manager = scene.CreateGameObject("manager")->AddComponent<SceneStateManager>();
+        batch.Finish();
+    }
+
+    // A state under its own context, with a recorder below it.
+    SceneState* AddState(const std::string& name, bool updateParent) {
+        sg::Engine::Construction batch(engine);
+        auto* go = scene.CreateGameObject(name);
+        go->AddComponent<sg::ObjectContext>();
+        auto* st = go->AddComponent<SceneState>();
+        st->updateParentState = updateParent;
+        auto* rec = scene.CreateGameObject("recorder", go->transform())->AddComponent<StateRecorder>();
+        rec->journal = &journal;
+        batch.Finish();
+        states[name] = st;
+        return st;
+    }
+    // The journal's lines that match one of the kinds, then cleared.
+    std::vector<std::string> Take() {
+        auto out = journal;
+        journal.clear();
+        return out;
+    }
+    void Frame() { engine.Tick(1.0f / 50.0f); }  // exactly one fixed step per frame
+
+    sg::Engine engine;
+    sg::Scene& scene;
+    SceneStateManager* manager = nullptr;
+    std::map<std::string, SceneState*> states;
+    std::vector<std::string> journal;
+};
+
+}  // namespace silkgrove_test
