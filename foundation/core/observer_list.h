@@ -187,7 +187,9 @@ public:
         if (handle && handle->List)
             throw std::logic_error("ObserverList::Add: the handle is still registered in a list");
         ObserverHandlePtr h = handle ? handle : std::make_shared<ObserverHandle>();
-        list.push_back(Item{h, observer});  // may throw before anything was changed
+        observers.reserve(list.size() + 1);  // the only step that may throw comes first
+        list.push_back(Item{h, observer});
+        observers.push_back(static_cast<void*>(observer));
         h->Index = static_cast<int>(list.size()) - 1;
         h->List = this;
         handle = std::move(h);
@@ -207,9 +209,11 @@ public:
         if (index != last) {
             list[index] = std::move(list[last]);
             list[index].handle->Index = index;
+            observers[index] = observers[last];
         }
         handle.List = nullptr;
         list.pop_back();
+        observers.pop_back();
     }
 
     // The registrations in delivery order.
@@ -220,11 +224,7 @@ public:
 private:
     std::vector<void*>* OpenSnapshot(std::vector<void*>& spare) override {
         std::vector<void*>* target = cachedInUse ? &spare : &cachedList;
-        const std::size_t n = list.size();
-        target->resize(n);  // grows once, then reused
-        void** out = target->data();
-        const Item* in = list.data();
-        for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<void*>(in[i].observer);
+        target->assign(observers.begin(), observers.end());  // grows once, then reused
         if (target == &cachedList) cachedInUse = true;
         return target;
     }
@@ -233,6 +233,7 @@ private:
     }
 
     std::vector<Item> list;          // the registrations, in delivery order
+    std::vector<void*> observers;    // list[i].observer at i, so that a snapshot is one copy
     std::vector<void*> cachedList;   // the snapshot buffer reused by every broadcast
     bool cachedInUse = false;        // a walk is reading cachedList
 };
