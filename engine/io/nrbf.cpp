@@ -4,7 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <unordered_map>
+#include <algorithm>
 
 namespace sg::nrbf {
 
@@ -78,11 +78,44 @@ bool IsKnownPrimitive(std::uint8_t t) { return t >= 1 && t <= 16 && t != 4; }
 // ---------------------------------------------------------------------------------------------
 // Reading
 
+template <typename T>
+class FlatMap {
+public:
+    const T* Find(std::int32_t key) const {
+        for (const auto& [k, v] : items_) {
+            if (k == key) return &v;
+        }
+        return nullptr;
+    }
+    bool Insert(std::int32_t key, T value) {
+        if (Find(key)) return false;
+        items_.emplace_back(key, std::move(value));
+        return true;
+    }
+    void Assign(std::int32_t key, T value) {
+        for (auto& [k, v] : items_) {
+            if (k == key) {
+                v = std::move(value);
+                return;
+            }
+        }
+        items_.emplace_back(key, std::move(value));
+    }
+    void Reserve(std::size_t n) { items_.reserve(n); }
+
+private:
+    std::vector<std::pair<std::int32_t, T>> items_;
+};
+
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
 
     Graph Run() {
+        // Every object takes at least five bytes of the stream.
+        std::size_t expected = std::min(limits_.maxObjects, in_.size() / 5 + 1);
+        graph_.objects.reserve(expected);
+        ids_.Reserve(expected);
         if (U8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
             Fail("the stream does not start with a SerializationHeader", 0);
         }
@@ -113,9 +146,9 @@ public:
             }
         }
         ResolveReferences();
-        auto root = ids_.find(rootId);
-        if (root == ids_.end()) Fail("the root object " + std::to_string(rootId) + " is not in the stream");
-        graph_.root = root->second;
+        const int* root = ids_.Find(rootId);
+        if (!root) Fail("the root object " + std::to_string(rootId) + " is not in the stream");
+        graph_.root = *root;
         CheckAcyclic();
         return std::move(graph_);
     }
@@ -203,7 +236,10 @@ private:
             case PrimitiveType::Double:
             case PrimitiveType::TimeSpan:
             case PrimitiveType::DateTime: v.bits = LittleEndian(8); break;
-            case PrimitiveType::Decimal: v.decimal = String(); break;
+            case PrimitiveType::Decimal:
+                v.bits = graph_.decimals.size();
+                graph_.decimals.push_back(String());
+                break;
             case PrimitiveType::Char: {
                 std::size_t at = pos_;
                 std::uint8_t lead = U8();
@@ -241,23 +277,23 @@ private:
     }
 
     const std::string& LibraryName(std::int32_t id, std::size_t at) {
-        auto it = libraries_.find(id);
-        if (it == libraries_.end()) Fail("library " + std::to_string(id) + " is used before it is named", at);
-        return it->second;
+        const std::string* name = libraries_.Find(id);
+        if (!name) Fail("library " + std::to_string(id) + " is used before it is named", at);
+        return *name;
     }
 
     void ReadLibrary() {
         std::size_t at = pos_;
         std::int32_t id = I32();
         std::string name = String();
-        if (!libraries_.emplace(id, std::move(name)).second) Fail("library " + std::to_string(id) + " is named twice", at);
+        if (!libraries_.Insert(id, std::move(name))) Fail("library " + std::to_string(id) + " is named twice", at);
     }
 
     int NewObject(std::int32_t id, std::size_t at, Object o) {
         if (id == 0) Fail("object id 0", at);
         if (graph_.objects.size() >= limits_.maxObjects) Fail("more than " + std::to_string(limits_.maxObjects) + " objects", at);
         int index = graph_.AddObject(std::move(o));
-        if (!ids_.emplace(id, index).second) Fail("object id " + std::to_string(id) + " is used twice", at);
+        if (!ids_.Insert(id, index)) Fail("object id " + std::to_string(id) + " is used twice", at);
         return index;
     }
 
@@ -276,11 +312,11 @@ private:
                 std::int32_t id = I32();
                 std::size_t metaAt = pos_;
                 std::int32_t metadataId = I32();
-                auto meta = classOfId_.find(metadataId);
-                if (meta == classOfId_.end()) {
+                const int* meta = classOfId_.Find(metadataId);
+                if (!meta) {
                     Fail("ClassWithId refers to object " + std::to_string(metadataId) + ", which has no class", metaAt);
                 }
-                return ReadClassValues(id, at, meta->second, depth);
+                return ReadClassValues(id, at, *meta, depth);
             }
             case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembersAndTypes: {
@@ -289,6 +325,7 @@ private:
                 info.name = String();
                 std::int32_t n = Count("member count", limits_.maxMembers);
                 info.memberNames.reserve(static_cast<std::size_t>(n));
+                info.memberTypes.reserve(static_cast<std::size_t>(n));
                 for (std::int32_t i = 0; i < n; ++i) info.memberNames.push_back(String());
                 std::vector<BinaryType> binaries;
                 for (std::int32_t i = 0; i < n; ++i) {
@@ -305,7 +342,7 @@ private:
                     info.library = LibraryName(I32(), libAt);
                 }
                 int classIndex = graph_.AddClassInfo(std::move(info));
-                classOfId_[id] = classIndex;
+                classOfId_.Assign(id, classIndex);
                 return ReadClassValues(id, at, classIndex, depth);
             }
             case RecordType::BinaryArray: {
@@ -350,11 +387,14 @@ private:
         int index = NewObject(id, at, std::move(o));
         std::size_t n = graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes.size();
         CountValues(n);
+        graph_.objects[static_cast<std::size_t>(index)].values.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
-            // Copied: reading a value may add classes and move the vector.
-            MemberType type = graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes[i];
+            // Looked up again each time: reading a value may add classes and move the list.
+            const MemberType& declared = graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes[i];
+            BinaryType binary = declared.binary;
+            PrimitiveType primitive = declared.primitive;
             std::size_t nulls = 0;
-            Value v = ReadValue(type, depth, index, i, false, nulls);
+            Value v = ReadValue(binary, primitive, depth, index, i, false, nulls);
             graph_.objects[static_cast<std::size_t>(index)].values.push_back(std::move(v));
         }
         return index;
@@ -371,7 +411,7 @@ private:
         while (filled < static_cast<std::size_t>(length)) {
             std::size_t nulls = 0;
             std::size_t valueAt = pos_;
-            Value v = ReadValue(elementType, depth, index, filled, true, nulls);
+            Value v = ReadValue(elementType.binary, elementType.primitive, depth, index, filled, true, nulls);
             auto& values = graph_.objects[static_cast<std::size_t>(index)].values;
             if (nulls > 0) {
                 if (nulls > static_cast<std::size_t>(length) - filled) Fail("more nulls than the array has room for", valueAt);
@@ -387,9 +427,9 @@ private:
 
     // Reads one member or element of declared type `type`. Runs of nulls (arrays only) are
     // returned through `nulls`.
-    Value ReadValue(const MemberType& type, std::size_t depth, int owner, std::size_t slot, bool inArray,
-                    std::size_t& nulls) {
-        if (type.binary == BinaryType::Primitive) return Primitive(type.primitive);
+    Value ReadValue(BinaryType binary, PrimitiveType primitive, std::size_t depth, int owner, std::size_t slot,
+                    bool inArray, std::size_t& nulls) {
+        if (binary == BinaryType::Primitive) return Primitive(primitive);
         while (true) {
             std::size_t at = pos_;
             std::uint8_t kind = U8();
@@ -429,9 +469,9 @@ private:
 
     void ResolveReferences() {
         for (const Fixup& f : fixups_) {
-            auto it = ids_.find(f.id);
-            if (it == ids_.end()) Fail("reference to object " + std::to_string(f.id) + ", which is not in the stream", f.at);
-            graph_.objects[static_cast<std::size_t>(f.owner)].values[f.slot].object = it->second;
+            const int* target = ids_.Find(f.id);
+            if (!target) Fail("reference to object " + std::to_string(f.id) + ", which is not in the stream", f.at);
+            graph_.objects[static_cast<std::size_t>(f.owner)].values[f.slot].object = *target;
         }
     }
 
@@ -478,9 +518,10 @@ private:
     std::size_t records_ = 0;
     std::size_t values_ = 0;
     Graph graph_;
-    std::unordered_map<std::int32_t, int> ids_;
-    std::unordered_map<std::int32_t, int> classOfId_;
-    std::unordered_map<std::int32_t, std::string> libraries_;
+    // Streams hold few objects: flat lists beat hashing here (and stay bounded by the limits).
+    FlatMap<int> ids_;
+    FlatMap<int> classOfId_;
+    FlatMap<std::string> libraries_;
     std::vector<Fixup> fixups_;
 };
 
@@ -498,6 +539,7 @@ public:
             throw std::invalid_argument("nrbf: the root must be a class or array object that is not a value type");
         }
         CheckAcyclic();
+        out_.reserve(2048);
         ids_[static_cast<std::size_t>(g_.root)] = next_++;
         queue_.push_back(g_.root);
         Byte(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
@@ -579,7 +621,10 @@ private:
             case PrimitiveType::Double:
             case PrimitiveType::TimeSpan:
             case PrimitiveType::DateTime: LittleEndian(v.bits, 8); break;
-            case PrimitiveType::Decimal: String(v.decimal); break;
+            case PrimitiveType::Decimal:
+                if (v.bits >= g_.decimals.size()) throw std::invalid_argument("nrbf: a Decimal refers to no text");
+                String(g_.decimals[static_cast<std::size_t>(v.bits)]);
+                break;
             case PrimitiveType::Char: {
                 auto cp = static_cast<std::uint32_t>(v.bits);
                 if (cp < 0x80) {

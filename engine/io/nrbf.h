@@ -103,18 +103,17 @@ struct Value {
     PrimitiveType primitive = PrimitiveType::Int32;
     // Primitives: the value's bits (integers zero- or sign-extended as their type is, Boolean 0 or
     // 1, Single and Double as their IEEE bit patterns, Char as its code point, TimeSpan and
-    // DateTime as their 64-bit ticks).
+    // DateTime as their 64-bit ticks, Decimal as the index of its text in Graph::decimals).
     std::uint64_t bits = 0;
-    std::string decimal;  // Decimal: its text form
-    int object = -1;      // Object: index in Graph::objects
+    int object = -1;  // Object: index in Graph::objects
 
     static Value Null() { return {}; }
-    static Value Object(int index) { return {Kind::Object, PrimitiveType::Int32, 0, {}, index}; }
+    static Value Object(int index) { return {Kind::Object, PrimitiveType::Int32, 0, index}; }
     static Value Int32(std::int32_t v);
     static Value Int16(std::int16_t v);
     static Value Single(float v);
     static Value Boolean(bool v);
-    static Value Raw(PrimitiveType type, std::uint64_t bits) { return {Kind::Primitive, type, bits, {}, -1}; }
+    static Value Raw(PrimitiveType type, std::uint64_t bits) { return {Kind::Primitive, type, bits, -1}; }
 
     bool Is(PrimitiveType t) const { return kind == Kind::Primitive && primitive == t; }
     std::int32_t AsInt32() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)); }
@@ -145,6 +144,7 @@ struct Object {
 struct Graph {
     std::vector<ClassInfo> classes;
     std::vector<Object> objects;
+    std::vector<std::string> decimals;  // the text of every Decimal value
     int root = -1;
 
     const ClassInfo& ClassOf(const Object& o) const { return classes.at(static_cast<std::size_t>(o.classInfo)); }

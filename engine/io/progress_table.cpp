@@ -1,6 +1,8 @@
 #include "engine/io/progress_table.h"
 
+#include <bit>
 #include <charconv>
+#include <string_view>
 
 namespace sg {
 
@@ -228,6 +230,174 @@ ProgressTable ProgressTable::FromGraph(const nrbf::Graph& g) {
     }
     table.version_ = version.AsInt32();
     return table;
+}
+
+namespace {
+
+class Emitter {
+public:
+    std::vector<std::uint8_t> out;
+    void U8(std::uint8_t b) { out.push_back(b); }
+    void I32(std::int32_t v) {
+        auto u = static_cast<std::uint32_t>(v);
+        std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                             static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+        out.insert(out.end(), b, b + 4);
+    }
+    void Str(std::string_view s) {
+        auto n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7f;
+            n >>= 7;
+            U8(n ? b | 0x80 : b);
+        } while (n);
+        out.insert(out.end(), s.begin(), s.end());
+    }
+    void Rec(nrbf::RecordType t) { U8(static_cast<std::uint8_t>(t)); }
+    void Bin(nrbf::BinaryType t) { U8(static_cast<std::uint8_t>(t)); }
+    void Prim(nrbf::PrimitiveType t) { U8(static_cast<std::uint8_t>(t)); }
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> ProgressTable::Encode() const {
+    using nrbf::BinaryType;
+    using nrbf::RecordType;
+    Emitter e;
+    e.out.reserve(2048);
+    e.Rec(RecordType::SerializedStreamHeader);
+    e.I32(1);
+    e.I32(-1);
+    e.I32(1);
+    e.I32(0);
+    // The root map (id 1) and, by reference, its comparer (2) and its pair array (3).
+    const bool hasPairs = hashSize_ != 0;
+    const std::string pairArrayType = std::string(kPairType) + "[]";
+    e.Rec(RecordType::SystemClassWithMembersAndTypes);
+    e.I32(1);
+    e.Str(kDictionaryType);
+    e.I32(hasPairs ? 4 : 3);
+    e.Str("Version");
+    e.Str("Comparer");
+    e.Str("HashSize");
+    if (hasPairs) e.Str("KeyValuePairs");
+    e.Bin(BinaryType::Primitive);
+    e.Bin(BinaryType::SystemClass);
+    e.Bin(BinaryType::Primitive);
+    if (hasPairs) e.Bin(BinaryType::SystemClass);
+    e.Prim(PrimitiveType::Int32);
+    e.Str(kComparerType);
+    e.Prim(PrimitiveType::Int32);
+    if (hasPairs) e.Str(pairArrayType);
+    e.I32(version_);
+    e.Rec(RecordType::MemberReference);
+    e.I32(2);
+    e.I32(hashSize_);
+    if (hasPairs) {
+        e.Rec(RecordType::MemberReference);
+        e.I32(3);
+    }
+    e.Rec(RecordType::SystemClassWithMembersAndTypes);
+    e.I32(2);
+    e.Str(kComparerType);
+    e.I32(0);
+    if (hasPairs) {
+        e.Rec(RecordType::BinaryArray);
+        e.I32(3);
+        e.U8(0);
+        e.I32(1);
+        e.I32(static_cast<std::int32_t>(entries_.size()));
+        e.Bin(BinaryType::SystemClass);
+        e.Str(kPairType);
+        // Inline value types take negative ids from the same counter as everything else.
+        std::int32_t next = 4;
+        std::int32_t pairId = 0, keyId = 0, entryId = 0;
+        constexpr std::int32_t kLibraryId = 5;
+        for (const ProgressEntry& p : entries_) {
+            std::int32_t id = next++;
+            if (pairId == 0) {
+                pairId = id;
+                next++;  // the library
+                e.Rec(RecordType::BinaryLibrary);
+                e.I32(kLibraryId);
+                e.Str(kLibrary);
+                e.Rec(RecordType::SystemClassWithMembersAndTypes);
+                e.I32(-id);
+                e.Str(kPairType);
+                e.I32(2);
+                e.Str("key");
+                e.Str("value");
+                e.Bin(BinaryType::Class);
+                e.Bin(BinaryType::Class);
+                e.Str(kKeyType);
+                e.I32(kLibraryId);
+                e.Str(kEntryType);
+                e.I32(kLibraryId);
+            } else {
+                e.Rec(RecordType::ClassWithId);
+                e.I32(-id);
+                e.I32(-pairId);
+            }
+            id = next++;
+            if (keyId == 0) {
+                keyId = id;
+                e.Rec(RecordType::ClassWithMembersAndTypes);
+                e.I32(-id);
+                e.Str(kKeyType);
+                e.I32(1);
+                e.Str("value__");
+                e.Bin(BinaryType::Primitive);
+                e.Prim(PrimitiveType::Int32);
+                e.I32(kLibraryId);
+            } else {
+                e.Rec(RecordType::ClassWithId);
+                e.I32(-id);
+                e.I32(-keyId);
+            }
+            e.I32(p.key);
+            id = next++;
+            if (entryId == 0) {
+                entryId = id;
+                e.Rec(RecordType::ClassWithMembersAndTypes);
+                e.I32(-id);
+                e.Str(kEntryType);
+                e.I32(2);
+                e.Str("v");
+                e.Str("s");
+                e.Bin(BinaryType::Object);
+                e.Bin(BinaryType::Primitive);
+                e.Prim(PrimitiveType::Int16);
+                e.I32(kLibraryId);
+            } else {
+                e.Rec(RecordType::ClassWithId);
+                e.I32(-id);
+                e.I32(-entryId);
+            }
+            if (auto* i = std::get_if<std::int32_t>(&p.v)) {
+                e.Rec(RecordType::MemberPrimitiveTyped);
+                e.Prim(PrimitiveType::Int32);
+                e.I32(*i);
+            } else if (auto* f = std::get_if<float>(&p.v)) {
+                e.Rec(RecordType::MemberPrimitiveTyped);
+                e.Prim(PrimitiveType::Single);
+                e.I32(std::bit_cast<std::int32_t>(*f));
+            } else if (auto* b = std::get_if<bool>(&p.v)) {
+                e.Rec(RecordType::MemberPrimitiveTyped);
+                e.Prim(PrimitiveType::Boolean);
+                e.U8(*b ? 1 : 0);
+            } else if (auto* s = std::get_if<std::string>(&p.v)) {
+                e.Rec(RecordType::BinaryObjectString);
+                e.I32(next++);
+                e.Str(*s);
+            } else {
+                e.Rec(RecordType::ObjectNull);
+            }
+            e.U8(static_cast<std::uint8_t>(static_cast<std::uint16_t>(p.s)));
+            e.U8(static_cast<std::uint8_t>(static_cast<std::uint16_t>(p.s) >> 8));
+        }
+    }
+    e.Rec(RecordType::MessageEnd);
+    return std::move(e.out);
 }
 
 ProgressTable ProgressTable::Decode(std::span<const std::uint8_t> bytes) {

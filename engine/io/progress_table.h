@@ -58,7 +58,9 @@ public:
     // than kMaxEntries pairs or holds a key twice.
     static ProgressTable FromGraph(const nrbf::Graph& graph);
 
-    std::vector<std::uint8_t> Encode() const { return nrbf::Write(ToGraph()); }
+    // The file's bytes: the same as nrbf::Write(ToGraph()), written directly (saving is on the
+    // game's main thread).
+    std::vector<std::uint8_t> Encode() const;
     // Reads a whole file. Throws nrbf::FormatError.
     static ProgressTable Decode(std::span<const std::uint8_t> bytes);
 

@@ -31,6 +31,7 @@ TEST(ProgressTable, EncodesExactlyAsTheSerializerDoes) {
         {"empty.bin", ProgressTable{}}, {"one_int.bin", one}, {"six_mixed.bin", SixMixed()}};
     for (const auto& [file, table] : cases) {
         EXPECT_EQ(table.Encode(), Golden(file)) << file;
+        EXPECT_EQ(nrbf::Write(table.ToGraph()), Golden(file)) << file;
         EXPECT_EQ(ProgressTable::Decode(Golden(file)), table) << file;
     }
 }
