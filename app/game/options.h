@@ -1,0 +1,28 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace silkgrove {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    std::optional<int> level;
+    std::string dataDir;
+    std::optional<std::uint64_t> seed;
+    // Frames to run; 0 runs until the game ends (a window) or 600 frames (headless).
+    int frames = 0;
+    std::string recordFile;
+    std::string replayFile;
+    std::string screenshotsDir;
+    bool validateContent = false;
+    std::string contentDir;
+};
+
+// Parses argv. Returns the exit code to end with at once (help shown, or a bad command line,
+// with its message already printed), or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace silkgrove
