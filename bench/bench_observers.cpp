@@ -45,7 +45,8 @@ public:
     explicit Observers(int n) : adders(static_cast<std::size_t>(n)), counters(static_cast<std::size_t>(n)) {
         for (int i = 0; i < n; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
-            all.push_back(i % 2 == 0 ? static_cast<IOnTick*>(&adders[k]) : static_cast<IOnTick*>(&counters[k]));
+            all.push_back(i % 2 == 0 ? static_cast<IOnTick*>(&adders[k])
+                                     : static_cast<IOnTick*>(&counters[k]));
         }
     }
     std::vector<Adder> adders;
@@ -57,8 +58,9 @@ constexpr float kDeltaTime = 0.016f;
 
 void Report(benchmark::State& state, int observers, std::uint64_t allocationsBefore) {
     const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
-    state.counters["per_observer"] = benchmark::Counter(
-        static_cast<double>(observers), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_observer"] =
+        benchmark::Counter(static_cast<double>(observers),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_broadcast"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
@@ -68,7 +70,8 @@ void BM_ObserverListBroadcast(benchmark::State& state) {
     Observers observers(n);
     Foundation::ObserverList<IOnTick> list;
     std::vector<Foundation::ObserverHandlePtr> handles(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) list.Add(handles[static_cast<std::size_t>(i)], observers.all[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+        list.Add(handles[static_cast<std::size_t>(i)], observers.all[static_cast<std::size_t>(i)]);
     for (IOnTick* o : list.Enumerate()) o->Do(kDeltaTime);  // the snapshot buffer grows here, once
 
     const std::uint64_t before = bench::AllocationCount();

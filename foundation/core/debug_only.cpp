@@ -66,7 +66,8 @@ std::string DebugOnly::FormatComponent(float value) {
     }
 
     // "#" digits: no leading zeros in the whole part, no trailing zeros in the fraction.
-    whole.erase(0, whole.find_first_not_of('0') == std::string::npos ? whole.size() : whole.find_first_not_of('0'));
+    whole.erase(
+        0, whole.find_first_not_of('0') == std::string::npos ? whole.size() : whole.find_first_not_of('0'));
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
     if (whole.empty() && fraction.empty()) return "";
     std::string text = negative ? "-" : "";

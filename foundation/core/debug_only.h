@@ -90,17 +90,31 @@ public:
     // even a sign) for a value that rounds to zero: 1.5 "1.5", 2 "2", 0.125 ".13", 0.5 ".5",
     // -0.5 "-.5", 0 "", 16777216 "16777220". NaN "NaN", infinities "Infinity", "-Infinity".
     static std::string FormatComponent(float value);
-    static std::string Text(sg::Vector2 v) { return "(" + FormatComponent(v.x) + ", " + FormatComponent(v.y) + ")"; }
+    static std::string Text(sg::Vector2 v) {
+        return "(" + FormatComponent(v.x) + ", " + FormatComponent(v.y) + ")";
+    }
     static std::string Text(sg::Vector3 v) {
         return "(" + FormatComponent(v.x) + ", " + FormatComponent(v.y) + ", " + FormatComponent(v.z) + ")";
     }
     // Floats as the platform writes them by default (up to 7 significant digits).
-    static std::string Text(float v) { return Text(static_cast<double>(v), 7); }
-    static std::string Text(double v) { return Text(v, 15); }
-    static std::string Text(bool v) { return v ? "True" : "False"; }
-    static std::string Text(std::string_view v) { return std::string(v); }
-    static std::string Text(const char* v) { return std::string(v); }
-    static std::string Text(const std::string& v) { return v; }
+    static std::string Text(float v) {
+        return Text(static_cast<double>(v), 7);
+    }
+    static std::string Text(double v) {
+        return Text(v, 15);
+    }
+    static std::string Text(bool v) {
+        return v ? "True" : "False";
+    }
+    static std::string Text(std::string_view v) {
+        return std::string(v);
+    }
+    static std::string Text(const char* v) {
+        return std::string(v);
+    }
+    static std::string Text(const std::string& v) {
+        return v;
+    }
     template <class T>
     static std::string Text(const T& v) {
         if constexpr (std::is_integral_v<T>) {
@@ -117,7 +131,8 @@ private:
     template <class T>
     static std::string Join(std::span<const T> items) {
         std::string line;
-        for (std::size_t i = 0; i < items.size(); ++i) line += std::to_string(i) + " - " + Text(items[i]) + " ...";
+        for (std::size_t i = 0; i < items.size(); ++i)
+            line += std::to_string(i) + " - " + Text(items[i]) + " ...";
         return line;
     }
 };

@@ -7,7 +7,8 @@
 namespace Foundation {
 namespace {
 void RequireState(const std::shared_ptr<GameState>& gameState, const char* where) {
-    if (!gameState) throw std::invalid_argument(std::string("GameStateManager::") + where + ": the state is empty");
+    if (!gameState)
+        throw std::invalid_argument(std::string("GameStateManager::") + where + ": the state is empty");
 }
 }  // namespace
 

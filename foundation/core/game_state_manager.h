@@ -18,7 +18,8 @@ public:
     void Push(const std::shared_ptr<GameState>& gameState) override;
     void Finish(const std::shared_ptr<GameState>& gameState) override;
     void UpdateStateS(TypeGameState typeGameState) override;
-    std::shared_ptr<GameState> Get_GameState(TypeGameState typeGameState, std::function<void()> callback_start,
+    std::shared_ptr<GameState> Get_GameState(TypeGameState typeGameState,
+                                             std::function<void()> callback_start,
                                              std::function<void()> callback_end) override;
 
     // The stack of each kind, the last element the top; created at the first push of the kind

@@ -14,8 +14,8 @@ public:
 
     // Subscribes `observer` to `observable` with a new handle, records it and returns it.
     template <class T>
-        requires(!std::is_void_v<T>)
-    ObserverHandlePtr Observe(IObserverList<T>& observable, std::type_identity_t<T>* observer) {
+    requires(!std::is_void_v<T>) ObserverHandlePtr
+        Observe(IObserverList<T>& observable, std::type_identity_t<T>* observer) {
         ObserverHandlePtr handle;
         observable.Add(handle, observer);
         handles.push_back(handle);
@@ -28,8 +28,8 @@ public:
     // Subscribes through the caller's handle variable (a free handle object in it is reused)
     // and records the handle, without looking whether it is already recorded.
     template <class T>
-        requires(!std::is_void_v<T>)
-    void Observe(ObserverHandlePtr& handle, IObserverList<T>& observable, std::type_identity_t<T>* observer) {
+    requires(!std::is_void_v<T>) void Observe(ObserverHandlePtr& handle, IObserverList<T>& observable,
+                                              std::type_identity_t<T>* observer) {
         observable.Add(handle, observer);
         handles.push_back(handle);
     }

@@ -18,7 +18,8 @@ ObserverHandlePtr ObserverHandleManager::Observe(IObserverList<>& observable, An
     return handle;
 }
 
-void ObserverHandleManager::Observe(ObserverHandlePtr& handle, IObserverList<>& observable, AnyObserver observer) {
+void ObserverHandleManager::Observe(ObserverHandlePtr& handle, IObserverList<>& observable,
+                                    AnyObserver observer) {
     observable.Add(handle, observer);
     if (handle) handles.push_back(handle);
 }
@@ -32,7 +33,8 @@ void ObserverHandleManager::Unobserve(const ObserverHandlePtr& handle) {
 }
 
 void ObserverHandleManager::Clear() {
-    for (std::size_t i = 0; i < handles.size(); ++i) if (handles[i]) handles[i]->Dispose();
+    for (std::size_t i = 0; i < handles.size(); ++i)
+        if (handles[i]) handles[i]->Dispose();
     handles.clear();
 }
 

@@ -14,6 +14,7 @@
 // Observers must stay alive until the end of any broadcast that may reach them (the runtime
 // defers destruction to the end of the frame), and a list must outlive every walk over it.
 #include <cstddef>
+#include <iterator>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -124,8 +125,11 @@ public:
 
     class iterator {
     public:
+        using iterator_category = std::input_iterator_tag;
         using value_type = T*;
         using difference_type = std::ptrdiff_t;
+        using reference = T*;
+        using pointer = void;
         iterator() = default;
         explicit iterator(void* const* at) : p(at) {}
         T* operator*() const { return static_cast<T*>(*p); }
@@ -154,7 +158,9 @@ public:
     }
 };
 
-inline ObserverRange<void> IObserverList<void>::Enumerate() { return ObserverRange<void>(this); }
+inline ObserverRange<void> IObserverList<void>::Enumerate() {
+    return ObserverRange<void>(this);
+}
 
 template <class T>
 ObserverRange<T> IObserverList<T>::Enumerate() {
@@ -232,10 +238,10 @@ private:
         if (buffer == &cachedList) cachedInUse = false;
     }
 
-    std::vector<Item> list;          // the registrations, in delivery order
-    std::vector<void*> observers;    // list[i].observer at i, so that a snapshot is one copy
-    std::vector<void*> cachedList;   // the snapshot buffer reused by every broadcast
-    bool cachedInUse = false;        // a walk is reading cachedList
+    std::vector<Item> list;         // the registrations, in delivery order
+    std::vector<void*> observers;   // list[i].observer at i, so that a snapshot is one copy
+    std::vector<void*> cachedList;  // the snapshot buffer reused by every broadcast
+    bool cachedInUse = false;       // a walk is reading cachedList
 };
 
 }  // namespace Foundation

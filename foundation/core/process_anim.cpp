@@ -7,8 +7,8 @@ namespace Foundation {
 namespace {
 void RequirePositive(float sec, const char* where) {
     if (!(sec > 0.0f))
-        throw std::invalid_argument(std::string("ProcessAnim::") + where + ": duration " + std::to_string(sec) +
-                                    " s is not positive");
+        throw std::invalid_argument(std::string("ProcessAnim::") + where + ": duration " +
+                                    std::to_string(sec) + " s is not positive");
 }
 }  // namespace
 

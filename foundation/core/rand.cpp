@@ -67,13 +67,21 @@ int Rand::Int_without(int count, const std::vector<int>& without) {
     return result;
 }
 
-float Rand::Float(float count) { return sg::Random::Range(0.0f, count); }
+float Rand::Float(float count) {
+    return sg::Random::Range(0.0f, count);
+}
 
-float Rand::Float(float begin, float count) { return sg::Random::Range(begin, count); }
+float Rand::Float(float begin, float count) {
+    return sg::Random::Range(begin, count);
+}
 
-bool Rand::Bool(int truePercentage) { return Int(100) <= truePercentage; }
+bool Rand::Bool(int truePercentage) {
+    return Int(100) <= truePercentage;
+}
 
-char16_t Rand::Char() { return static_cast<char16_t>(Int(1040, 1072)); }
+char16_t Rand::Char() {
+    return static_cast<char16_t>(Int(1040, 1072));
+}
 
 int Rand::uniqueInt(std::vector<bool>& arrBool, int iFor) {
     const int length = static_cast<int>(arrBool.size());

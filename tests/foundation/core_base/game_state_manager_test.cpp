@@ -41,7 +41,8 @@ protected:
 
 TEST_F(GameStateManagerTest, NewStateCarriesItsKindStepsAndManager) {
     bool started = false;
-    auto state = manager.Get_GameState(TypeGameState::tool, [&] { started = true; }, nullptr);
+    auto state = manager.Get_GameState(
+        TypeGameState::tool, [&] { started = true; }, nullptr);
     EXPECT_EQ(state->typeGameState, TypeGameState::tool);
     EXPECT_EQ(state->statusGameState, Status::not_);
     EXPECT_FALSE(state->isNeedEnd);

@@ -10,8 +10,8 @@ TEST(Matt, GetY2InterpolatesAndHoldsTheEndValues) {
         float x1, x2, x3, y1, y3, expected;
     };
     const Case cases[] = {
-        {0, 5, 10, 0, 100, 50},   {0, 0, 10, 0, 100, 0},    {0, 10, 10, 0, 100, 100},
-        {0, 15, 10, 0, 100, 100}, {0, -3, 10, 0, 100, 0},   {2, 3, 6, 10, 2, 8},
+        {0, 5, 10, 0, 100, 50},   {0, 0, 10, 0, 100, 0},  {0, 10, 10, 0, 100, 100},
+        {0, 15, 10, 0, 100, 100}, {0, -3, 10, 0, 100, 0}, {2, 3, 6, 10, 2, 8},
         {5, 5, 5, 1, 2, 1},       {5, 6, 5, 1, 2, 2},  // X1 >= X2 is tested before X2 >= X3
     };
     for (const Case& c : cases)
@@ -29,7 +29,8 @@ TEST(Matt, IdenticalFloatIsStrictOnBothSides) {
         {0.6f, 1.0f, 0.5f, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Matt::Identical_float(c.a, c.b, c.p), c.expected) << c.a << " vs " << c.b << " within " << c.p;
+        EXPECT_EQ(Matt::Identical_float(c.a, c.b, c.p), c.expected)
+            << c.a << " vs " << c.b << " within " << c.p;
 }
 
 TEST(Matt, IdenticalVektorNeedsEveryComponentWithinTheBound) {

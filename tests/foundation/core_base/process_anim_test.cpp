@@ -16,11 +16,11 @@ TEST(ProcessAnim, PingPongMovesAndTurnsAtTheEnds) {
         float nowAfter;
     };
     const Case cases[] = {
-        {0, 1, 2, true, 0.9f, 0.5f, false, 1.0f},   // clamped at max, turns down
-        {0, 1, 2, true, 0.2f, 0.5f, true, 0.45f},   // a quarter of the way per half second
-        {0, 1, 2, false, 0.2f, 0.5f, true, 0.0f},   // clamped at min, turns up
+        {0, 1, 2, true, 0.9f, 0.5f, false, 1.0f},  // clamped at max, turns down
+        {0, 1, 2, true, 0.2f, 0.5f, true, 0.45f},  // a quarter of the way per half second
+        {0, 1, 2, false, 0.2f, 0.5f, true, 0.0f},  // clamped at min, turns up
         {0, 1, 2, false, 0.8f, 0.5f, false, 0.55f},
-        {-2, 2, 1, true, 2.0f, 0.0f, true, 2.0f},   // exactly at max: still going up
+        {-2, 2, 1, true, 2.0f, 0.0f, true, 2.0f},  // exactly at max: still going up
         {10, 20, 5, true, 12, 1, true, 14},
     };
     for (const Case& c : cases) {
@@ -37,8 +37,8 @@ TEST(ProcessAnim, SawtoothJumpsBackToStartWithoutTheOvershoot) {
         float start, finish, sec, now, deltaTime, nowAfter;
     };
     const Case cases[] = {
-        {0, 1, 2, 0.2f, 0.5f, 0.45f},  {0, 1, 2, 0.9f, 0.5f, 0.0f},  {0, 1, 2, 0.75f, 0.5f, 1.0f},
-        {1, 0, 2, 0.2f, 0.5f, 1.0f},   {1, 0, 2, 0.6f, 0.5f, 0.35f}, {5, 5, 1, 5.0f, 1.0f, 5.0f},
+        {0, 1, 2, 0.2f, 0.5f, 0.45f}, {0, 1, 2, 0.9f, 0.5f, 0.0f},  {0, 1, 2, 0.75f, 0.5f, 1.0f},
+        {1, 0, 2, 0.2f, 0.5f, 1.0f},  {1, 0, 2, 0.6f, 0.5f, 0.35f}, {5, 5, 1, 5.0f, 1.0f, 5.0f},
     };
     for (const Case& c : cases) {
         float now = c.now;

@@ -15,8 +15,8 @@ namespace Foundation {
 
 template <>
 struct EnumValues<TypeGameState> {
-    static constexpr std::array values{TypeGameState::not_, TypeGameState::anim_allBody, TypeGameState::anim_hand,
-                                       TypeGameState::tool};
+    static constexpr std::array values{TypeGameState::not_, TypeGameState::anim_allBody,
+                                       TypeGameState::anim_hand, TypeGameState::tool};
 };
 
 namespace {
