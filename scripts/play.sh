@@ -10,4 +10,4 @@ args=("$@")
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   args=(--headless --autoplay "${args[@]}")
 fi
-exec build/release/app/silkgrove "${args[@]}"
+exec build/release/app/game/silkgrove "${args[@]}"
