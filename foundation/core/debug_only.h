@@ -62,14 +62,14 @@ public:
     // (positions from 0, no separator between elements); vectors are written "(x, y)" and
     // "(x, y, z)" with their components in the format "#.##".
     static void List_Vector2(const std::vector<sg::Vector2>& list) {
-        if constexpr (enabled) sg::Log::Info(Join(std::span<const sg::Vector2>(list)));
+        if constexpr (enabled) sg::Log::Info(Join(list));
     }
     static void List_Vector3(const std::vector<sg::Vector3>& list) {
-        if constexpr (enabled) sg::Log::Info(Join(std::span<const sg::Vector3>(list)));
+        if constexpr (enabled) sg::Log::Info(Join(list));
     }
     template <class T>
     static void List(const std::vector<T>& list) {
-        if constexpr (enabled) sg::Log::Info(Join(std::span<const T>(list.data(), list.size())));
+        if constexpr (enabled) sg::Log::Info(Join(list));
     }
     template <class T>
     static void Array(std::span<const T> array) {
@@ -128,11 +128,12 @@ public:
 
 private:
     static std::string Text(double v, int digits);
-    template <class T>
-    static std::string Join(std::span<const T> items) {
+    // Any range whose elements Text accepts (std::vector<bool> included).
+    template <class Range>
+    static std::string Join(const Range& items) {
         std::string line;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            line += std::to_string(i) + " - " + Text(items[i]) + " ...";
+        std::size_t i = 0;
+        for (const auto& item : items) line += std::to_string(i++) + " - " + Text(item) + " ...";
         return line;
     }
 };

@@ -80,6 +80,7 @@ TEST(DebugOnly, ListsWriteOneLineWithEveryPositionAndText) {
     DebugOnly::List_Vector3({{0.125f, 1, 2}});
     DebugOnly::List(std::vector<int>{7, 8});
     DebugOnly::List(std::vector<std::string>{});
+    DebugOnly::List(std::vector<bool>{true, false});
     const std::array<std::string, 2> names{"fly", "enemy"};
     DebugOnly::Array(names);
     const float values[] = {0.1f, 2.5f};
@@ -98,6 +99,7 @@ TEST(DebugOnly, ListsWriteOneLineWithEveryPositionAndText) {
                          "0 - (.13, 1, 2) ...",
                          "0 - 7 ...1 - 8 ...",
                          "",
+                         "0 - True ...1 - False ...",
                          "0 - fly ...1 - enemy ...",
                          "0 - 0.1 ...1 - 2.5 ...",
                      }));
