@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/di/container.h"
+
+using namespace sg;
+
+namespace {
+
+struct Settings {
+    int value = 3;
+};
+
+struct IClockFace {
+    virtual ~IClockFace() = default;
+};
+
+class Face : public Component, public IClockFace, public IInstaller {
+public:
+    std::string id;
+    void InstallBindings(DiContainer& c) override { c.Bind<IClockFace>(this, id); }
+};
+
+class Reader : public Component {
+public:
+    Ref<IClockFace> left, right, missing;
+    Settings* settings = nullptr;
+    void Inject(Injector& in) override {
+        in.Require(left, "left");
+        in.Optional(right, "right");
+        in.Optional(missing, "nowhere");
+        in.Optional(settings);
+    }
+};
+
+TEST(ContainerTest, BindingsByTypeAndIdWithOptionalFallbacks) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    Settings settings;
+    engine.ProjectContainer().Bind<Settings>(&settings);
+    Engine::Construction batch(engine);
+    auto* l = scene.CreateGameObject("l")->AddComponent<Face>();
+    l->id = "left";
+    batch.Finish();
+    auto* r = scene.CreateGameObject("reader")->AddComponent<Reader>();
+    EXPECT_EQ(r->left.get(), static_cast<IClockFace*>(l));
+    EXPECT_FALSE(r->right);
+    EXPECT_FALSE(r->missing);
+    EXPECT_EQ(r->settings, &settings) << "a scene falls back to the project container";
+}
+
+TEST(ContainerTest, ObjectContextsGiveSubtreesTheirOwnBindings) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    Engine::Construction batch(engine);
+    Face* faces[2];
+    Reader* readers[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* root = scene.CreateGameObject("ctx" + std::to_string(i));
+        root->AddComponent<ObjectContext>();
+        faces[i] = root->AddComponent<Face>();
+        faces[i]->id = "left";
+        readers[i] = scene.CreateGameObject("reader", root->transform())->AddComponent<Reader>();
+    }
+    batch.Finish();
+    EXPECT_EQ(readers[0]->left.get(), static_cast<IClockFace*>(faces[0]));
+    EXPECT_EQ(readers[1]->left.get(), static_cast<IClockFace*>(faces[1]));
+    EXPECT_FALSE(scene.Container().TryResolve<IClockFace>("left")) << "the scene context does not see them";
+}
+
+TEST(ContainerTest, DoubleBindingIsAnErrorAndDeadBindingsResolveEmpty) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    auto* a = scene.CreateGameObject("a")->AddComponent<Face>();  // an installer added live binds at once
+    a->InstallBindings(scene.Container());                        // the same instance again is harmless
+    EXPECT_THROW(scene.CreateGameObject("b")->AddComponent<Face>(), EngineError);
+    engine.Destroy(a->gameObject());
+    engine.Tick(0.01f);
+    EXPECT_EQ(scene.Container().TryResolve<IClockFace>(), nullptr);
+    auto* c = scene.CreateGameObject("c")->AddComponent<Face>();
+    EXPECT_EQ(scene.Container().TryResolve<IClockFace>(), static_cast<IClockFace*>(c));
+}
+
+TEST(ContainerTest, InstantiatedCopiesAreInjectedFromTheirNewPlace) {
+    ComponentRegistry::Register<Reader>("TestReader");
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    Engine::Construction faces(engine);
+    auto* face = scene.CreateGameObject("face")->AddComponent<Face>();
+    face->id = "left";
+    faces.Finish();
+    auto* holder = scene.CreateGameObject("templates");
+    holder->SetActive(false);
+    Engine::Construction batch(engine);
+    scene.CreateGameObject("reader", holder->transform())->AddComponent<Reader>();
+    batch.Finish();
+    GameObject* copy = scene.Container().Instantiate(*holder->transform()->GetChild(0)->gameObject());
+    auto* r = copy->GetComponent<Reader>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->left.get(), static_cast<IClockFace*>(face));
+    EXPECT_TRUE(copy->activeInHierarchy()) << "a copy made as a root is active although its template's holder is not";
+}
+
+}  // namespace
