@@ -1,0 +1,84 @@
+#include "engine/platform/pointer_recorder.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/platform/pointer_recording_format.h"
+
+namespace sg {
+
+namespace {
+// Appends ' ' and the shortest exact decimal form of `v`; `p` stays within `end`.
+template <class T>
+char* Put(char* p, char* end, T v) {
+    if (p < end) *p++ = ' ';
+    return std::to_chars(p, end, v).ptr;
+}
+}  // namespace
+
+PointerRecorder::PointerRecorder(std::string path, PointerSource* inner)
+    : file(std::move(path)), inner(inner) {
+    out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        throw EngineError("PointerRecorder: cannot create the recording " + file + ": " +
+                          std::strerror(errno));
+    std::string header = std::string(pointer_recording::kMagic) + " " +
+                         std::to_string(pointer_recording::kVersion) + "\n" +
+                         std::string(pointer_recording::kFieldsComment) + "\n";
+    if (std::fwrite(header.data(), 1, header.size(), out) != header.size() || std::fflush(out) != 0)
+        Fail("writing the header");
+}
+
+PointerRecorder::~PointerRecorder() {
+    try {
+        Close();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    }
+}
+
+void PointerRecorder::Fail(const std::string& what) {
+    const std::string reason = std::strerror(errno);
+    if (out) std::fclose(out);
+    out = nullptr;
+    throw EngineError("PointerRecorder: " + what + " of the recording " + file + " failed after frame " +
+                      std::to_string(frames) + ": " + reason);
+}
+
+void PointerRecorder::Poll(Engine& engine, float deltaTime, PointerFrame& frame) {
+    if (inner) inner->Poll(engine, deltaTime, frame);
+    if (!out) return;
+    // A frame line fits this buffer: nine numbers of at most 24 characters each.
+    char line[256];
+    char* const end = line + sizeof line - 1;
+    char* p = line;
+    *p++ = 'f';
+    p = Put(p, end, deltaTime);
+    p = Put(p, end, frame.down ? 1 : 0);
+    p = Put(p, end, frame.position.x);
+    p = Put(p, end, frame.position.y);
+    p = Put(p, end, frame.fingerId);
+    p = Put(p, end, engine.screenWidth);
+    p = Put(p, end, engine.screenHeight);
+    p = Put(p, end, engine.wallClock().NowUtcSeconds());
+    *p++ = '\n';
+    const std::size_t n = static_cast<std::size_t>(p - line);
+    if (std::fwrite(line, 1, n, out) != n || std::fflush(out) != 0) Fail("writing a frame");
+    ++frames;
+}
+
+void PointerRecorder::Close() {
+    if (!out) return;
+    const std::string tail = "end " + std::to_string(frames) + "\n";
+    if (std::fwrite(tail.data(), 1, tail.size(), out) != tail.size()) Fail("writing the end");
+    std::FILE* f = out;
+    out = nullptr;
+    if (std::fclose(f) != 0) {
+        const std::string reason = std::strerror(errno);
+        throw EngineError("PointerRecorder: closing the recording " + file + " failed: " + reason);
+    }
+}
+
+}  // namespace sg

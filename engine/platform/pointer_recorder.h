@@ -1,0 +1,42 @@
+#pragma once
+// Records a session's input: wraps another pointer source and writes, for every frame, what the
+// source reported, the frame's length, the screen size and the wall clock to a file
+// (pointer_recording_format.h). PointerReplay plays the file back.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/ui/pointer.h"
+
+namespace sg {
+
+class PointerRecorder : public PointerSource {
+public:
+    // Creates (or replaces) `path` and writes the header; `inner` is not owned and may be nullptr
+    // (the pointer then rests, up). Throws EngineError naming the file when it cannot be written.
+    PointerRecorder(std::string path, PointerSource* inner);
+    // Closes the recording; an error while closing is logged, not thrown.
+    ~PointerRecorder() override;
+    PointerRecorder(const PointerRecorder&) = delete;
+    PointerRecorder& operator=(const PointerRecorder&) = delete;
+
+    // Polls the inner source and appends the frame (flushed, so a crash keeps what came before).
+    void Poll(Engine& engine, float deltaTime, PointerFrame& out) override;
+    // Writes the end line and closes the file; later polls still poll the inner source but record
+    // nothing. Throws EngineError when the file cannot be completed.
+    void Close();
+
+    const std::string& path() const { return file; }
+    std::int64_t framesWritten() const { return frames; }
+    bool isOpen() const { return out != nullptr; }
+
+private:
+    [[noreturn]] void Fail(const std::string& what);
+
+    std::string file;
+    PointerSource* inner;
+    std::FILE* out = nullptr;
+    std::int64_t frames = 0;
+};
+
+}  // namespace sg

@@ -1,0 +1,46 @@
+#pragma once
+// The game's window on a display, through SDL2: video and events initialised for as long as the
+// window lives, a resizable window and, when asked for, an OpenGL 3.3 core context made current
+// on it for the renderer. Creating one needs a display; tests never create one.
+#include <string>
+
+struct SDL_Window;
+
+namespace sg {
+
+struct SdlWindowOptions {
+    std::string title = "silkgrove";
+    // Initial size in window units (a phone's portrait shape).
+    int width = 540;
+    int height = 960;
+    // Creates an OpenGL 3.3 core context on the window.
+    bool openGl = false;
+    // Waits for the display's refresh when buffers are swapped (OpenGL only).
+    bool vsync = true;
+};
+
+class SdlWindow {
+public:
+    // Throws EngineError with SDL's reason when there is no display or the window cannot be made.
+    explicit SdlWindow(const SdlWindowOptions& options = {});
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window; }
+    // The OpenGL context (an SDL_GLContext), or nullptr without one.
+    void* glContext() const { return context; }
+    bool hasGlContext() const { return context != nullptr; }
+    // Shows the frame drawn into the OpenGL context.
+    void SwapBuffers();
+    // The drawable area in pixels.
+    void PixelSize(int& width, int& height) const;
+    // The window's size in the units of its mouse events.
+    void WindowSize(int& width, int& height) const;
+
+private:
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+};
+
+}  // namespace sg

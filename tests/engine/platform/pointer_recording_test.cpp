@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/platform/pointer_recorder.h"
+#include "engine/platform/pointer_replay.h"
+
+using namespace sg;
+
+namespace {
+
+// A file name under the temporary folder, removed at the end.
+class TempFile {
+public:
+    TempFile() {
+        std::random_device rd;
+        path = (std::filesystem::temp_directory_path() /
+                ("silkgrove-pointer-" + std::to_string(rd()) + "-" + std::to_string(rd()) + ".rec"))
+                   .string();
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string Read() const {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+    std::string path;
+};
+
+// What the game saw in one frame.
+struct Seen {
+    bool pressed, held, released;
+    Vector2 position;
+    float unscaledDelta;
+    int width, height;
+    double wall;
+    bool operator==(const Seen& o) const {
+        return pressed == o.pressed && held == o.held && released == o.released &&
+               position.x == o.position.x && position.y == o.position.y && unscaledDelta == o.unscaledDelta &&
+               width == o.width && height == o.height && wall == o.wall;
+    }
+};
+
+Seen Observe(Engine& engine) {
+    Input& in = Input::Of(engine);
+    return {in.pressedThisFrame(),
+            in.held(),
+            in.releasedThisFrame(),
+            in.position(),
+            engine.time().unscaledDeltaTime,
+            engine.screenWidth,
+            engine.screenHeight,
+            engine.wallClock().NowUtcSeconds()};
+}
+
+TEST(PointerRecording, AReplayedSessionIsTheSameFrameByFrame) {
+    TempFile file;
+    std::vector<Seen> recorded;
+    {
+        Engine engine;
+        ManualWallClock wall(1766470000.125);
+        engine.SetWallClock(&wall);
+        ScriptedPointer script;
+        script.Idle(2);
+        script.Press({100.25f, 200.5f});
+        script.Drag({100.25f, 200.5f}, {333.3f, 1.0f / 3.0f}, 7);
+        script.Release({333.3f, 1.0f / 3.0f});
+        script.Press({5, 5});
+        script.Release({5, 5});
+        script.Idle(3);
+        HeadlessPlatform platform(720, 1280, &script);
+        PointerRecorder recorder(file.path, &platform);
+        Input::Of(engine).SetSource(&recorder);
+        // Uneven frame lengths, one longer than the engine accepts (it is cut and recorded cut).
+        const float deltas[] = {1 / 60.f, 0.0213f, 1 / 30.f, 0.5f, 0.0071f};
+        for (int i = 0; !script.Empty(); ++i) {
+            wall.Advance(0.0173 * (i + 1));
+            engine.Tick(deltas[i % 5]);
+            recorded.push_back(Observe(engine));
+        }
+        recorder.Close();
+        EXPECT_EQ(recorder.framesWritten(), static_cast<std::int64_t>(recorded.size()));
+    }
+    const std::string text = file.Read();
+    EXPECT_EQ(text.rfind("silkgrove-pointer-recording 1\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nend " + std::to_string(recorded.size()) + "\n"), std::string::npos) << text;
+
+    Engine engine;
+    PointerReplay replay(file.path);
+    ASSERT_EQ(replay.FrameCount(), recorded.size());
+    Input::Of(engine).SetSource(&replay);
+    engine.SetWallClock(&replay.wallClock());
+    LogCapture log;
+    std::vector<Seen> replayed;
+    while (!replay.Finished()) {
+        engine.Tick(replay.NextDeltaTime());
+        replayed.push_back(Observe(engine));
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    ASSERT_EQ(replayed.size(), recorded.size());
+    for (std::size_t i = 0; i < recorded.size(); ++i)
+        EXPECT_TRUE(replayed[i] == recorded[i]) << "frame " << i;
+
+    // Past the end the pointer keeps its last state.
+    engine.Tick(replay.NextDeltaTime());
+    EXPECT_FALSE(Input::Of(engine).held());
+    EXPECT_EQ(Input::Of(engine).position(), Vector2(5, 5));
+}
+
+TEST(PointerRecording, AReplayRunWithOtherFrameLengthsWarnsOnce) {
+    const std::string text =
+        "silkgrove-pointer-recording 1\n"
+        "f 0.02 1 1 2 0 100 200 5\n"
+        "f 0.02 0 1 2 0 100 200 6\n"
+        "end 2\n";
+    PointerReplay replay = PointerReplay::FromText(text, "mem.rec");
+    Engine engine;
+    Input::Of(engine).SetSource(&replay);
+    LogCapture log;
+    engine.Run(2, 0.01f);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("frame 0"));
+    EXPECT_EQ(engine.screenWidth, 100);
+    EXPECT_EQ(replay.wallClock().NowUtcSeconds(), 6.0);
+}
+
+struct Broken {
+    std::string name;
+    std::string text;
+    std::string where;  // "file:line"
+    std::string what;
+};
+
+void PrintTo(const Broken& b, std::ostream* os) {
+    *os << b.name;
+}
+
+class BrokenRecordings : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenRecordings, AreRefusedWithFileLineAndReason) {
+    const Broken& b = GetParam();
+    TempFile file;
+    file.Write(b.text);
+    try {
+        PointerReplay replay(file.path);
+        FAIL() << "accepted: " << b.text;
+    } catch (const EngineError& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find(file.path + ":" + b.where + ":"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(b.what), std::string::npos) << msg;
+    }
+}
+
+const std::string kHead = "silkgrove-pointer-recording 1\n";
+const std::string kFrame = "f 0.016 1 10 20 0 1080 1920 100\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenRecordings,
+    ::testing::Values(
+        Broken{"Empty", "", "0", "empty"},
+        Broken{"NotARecording", "{\"frames\": []}\n", "1", "not a pointer recording"},
+        Broken{"NoVersion", "silkgrove-pointer-recording\nend 0\n", "1", "no version"},
+        Broken{"FutureVersion", "silkgrove-pointer-recording 2\nend 0\n", "1", "version 2 is not supported"},
+        Broken{"CutMidLine", kHead + kFrame + "f 0.016 1 1", "3", "cut off"},
+        Broken{"CutAtLineEnd", kHead + kFrame + kFrame, "3", "truncated"},
+        Broken{"MissingValue", kHead + "f 0.016 1 10 20 0 1080 1920\nend 1\n", "2", "expected 8"},
+        Broken{"BadNumber", kHead + kFrame + "f 0.016 1 1O 20 0 1080 1920 100\nend 2\n", "3", "x '1O'"},
+        Broken{"NotFinite", kHead + "f nan 1 10 20 0 1080 1920 100\nend 1\n", "2", "dt 'nan'"},
+        Broken{"DownNotABool", kHead + "f 0.016 2 10 20 0 1080 1920 100\nend 1\n", "2",
+               "down must be 0 or 1"},
+        Broken{"NoScreen", kHead + "f 0.016 1 10 20 0 0 1920 100\nend 1\n", "2", "screen size"},
+        Broken{"WrongCount", kHead + kFrame + "end 2\n", "3", "counts 2 frames but the file has 1"},
+        Broken{"AfterEnd", kHead + kFrame + "end 1\n" + kFrame, "4", "after the end"},
+        Broken{"UnknownLine", kHead + "g 1 2\n", "2", "unknown line kind 'g'"},
+        Broken{"EmptyLine", kHead + "\n" + kFrame + "end 1\n", "2", "empty line"},
+        Broken{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "1", "not a pointer recording"}),
+    [](const ::testing::TestParamInfo<Broken>& info) { return info.param.name; });
+
+TEST(PointerRecording, AnUnfinishedRecordingCanBePlayedUpToItsLastWholeFrame) {
+    const std::string text = kHead + kFrame + "# comment\n" + kFrame + "f 0.016 0 3";
+    PointerReplay replay = PointerReplay::FromText(text, "crash.rec", true);
+    EXPECT_EQ(replay.FrameCount(), 2u);
+    EXPECT_THROW(PointerReplay::FromText(text, "crash.rec"), EngineError);
+}
+
+TEST(PointerRecording, MissingFilesNameThePath) {
+    const std::string dir = "/nonexistent-silkgrove-dir/x.rec";
+    try {
+        PointerRecorder recorder(dir, nullptr);
+        FAIL();
+    } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir), std::string::npos) << e.what();
+    }
+    try {
+        PointerReplay replay(dir);
+        FAIL();
+    } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
