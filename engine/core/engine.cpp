@@ -10,6 +10,10 @@
 
 namespace sg {
 
+// Frame deltas arrive as floats and add up in doubles: a wait of 0.05 s after five frames of
+// 0.01f is over, although the sum falls short of 0.05 by a few parts in 1e9.
+constexpr double kTimeEpsilon = 1e-6;
+
 Engine::Engine() : projectContainer(std::make_unique<DiContainer>(*this, nullptr)) {
     routineEntries.reserve(64);
     invokes.reserve(64);
@@ -196,7 +200,7 @@ void Engine::Tick(float unscaledDelta) {
 
     fixedStepRan = false;
     const double step = clock.fixedDeltaTime;
-    while (step > 0 && clock.fixedTime + step <= clock.time + 1e-9) {
+    while (step > 0 && clock.fixedTime + step <= clock.time + kTimeEpsilon) {
         clock.fixedTime += step;
         clock.inFixedTimeStep = true;
         clock.deltaTime = clock.fixedDeltaTime;
@@ -310,7 +314,7 @@ void Engine::RunInvokes() {
             any = true;
             continue;
         }
-        if (clock.time + 1e-9 < invokes[i].due) continue;
+        if (clock.time + kTimeEpsilon < invokes[i].due) continue;
         auto call = invokes[i].call;
         if (invokes[i].repeatRate > 0) {
             invokes[i].due += invokes[i].repeatRate;

@@ -16,8 +16,8 @@ bool Routine::StepHandle(std::coroutine_handle<promise_type> h, double nowGame, 
         if (!firstRun) {
             switch (p.wait) {
                 case WaitKind::None: ready = true; break;
-                case WaitKind::Seconds: ready = nowGame >= p.until; break;
-                case WaitKind::Realtime: ready = nowReal >= p.until; break;
+                case WaitKind::Seconds: ready = nowGame + 1e-6 >= p.until; break;  // float deltas, see the engine
+                case WaitKind::Realtime: ready = nowReal + 1e-6 >= p.until; break;
                 case WaitKind::Frame: ready = true; break;
                 case WaitKind::FixedStep: ready = fixedStepRan; break;
                 case WaitKind::Condition: ready = p.condition->Check(); break;

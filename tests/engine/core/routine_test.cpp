@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/action.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+using namespace sg;
+
+namespace {
+
+class Script : public Component {
+public:
+    std::vector<std::string> log;
+    bool flag = false;
+    Script() {
+        RegisterRoutine<&Script::Named>("Named");
+        RegisterMethod<&Script::Ping>("Ping");
+    }
+    void Ping() { log.push_back("ping " + std::to_string(engine().time().frameCount)); }
+    Routine Named() {
+        log.push_back("named start");
+        co_await WaitUntil([this] { return flag; });
+        log.push_back("named flag");
+        co_await Inner();
+        log.push_back("named end");
+    }
+    Routine Inner() {
+        log.push_back("inner start");
+        co_await NextFrame{};
+        log.push_back("inner end");
+    }
+    Routine Throws() {
+        co_await NextFrame{};
+        throw std::runtime_error("routine failed");
+    }
+};
+
+TEST(RoutineTest, NamedRoutineWaitsForConditionAndNestedRoutine) {
+    Engine engine;
+    auto* s = engine.CreateScene("s").CreateGameObject("a")->AddComponent<Script>();
+    EXPECT_NE(s->StartCoroutine("Named"), 0u);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"named start"})) << "a routine runs at once up to its first wait";
+    engine.Run(3, 0.01f);
+    EXPECT_EQ(s->log.size(), 1u);
+    s->flag = true;
+    engine.Tick(0.01f);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"named start", "named flag", "inner start"}));
+    engine.Tick(0.01f);
+    EXPECT_EQ(s->log.back(), "named end");
+    EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+TEST(RoutineTest, StopByNameAndUnknownNamesAreLogged) {
+    Engine engine;
+    auto* s = engine.CreateScene("s").CreateGameObject("a")->AddComponent<Script>();
+    s->StartCoroutine("Named");
+    s->StopCoroutine("Named");
+    s->flag = true;
+    engine.Run(3, 0.01f);
+    EXPECT_EQ(s->log.size(), 1u);
+    LogCapture log;
+    EXPECT_EQ(s->StartCoroutine("Missing"), 0u);
+    s->Invoke("Missing", 0.1f);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no routine named \"Missing\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no method named \"Missing\""));
+}
+
+TEST(RoutineTest, AFailingRoutineEndsAndItsErrorReachesTheFrame) {
+    Engine engine;
+    auto* s = engine.CreateScene("s").CreateGameObject("a")->AddComponent<Script>();
+    s->StartCoroutine(s->Throws());
+    EXPECT_THROW(engine.Tick(0.01f), std::runtime_error);
+    EXPECT_EQ(engine.RoutineCount(), 0u);
+    EXPECT_NO_THROW(engine.Tick(0.01f));
+}
+
+TEST(InvokeTest, DelayedAndRepeatingInvokesOnGameTime) {
+    Engine engine;
+    auto* s = engine.CreateScene("s").CreateGameObject("a")->AddComponent<Script>();
+    s->Invoke("Ping", 0.05f);
+    s->InvokeRepeating("Ping", 0.1f, 0.1f);
+    engine.Run(30, 0.01f);
+    // once at 0.05 s (frame 5), then at 0.1, 0.2 and 0.3 s
+    EXPECT_EQ(s->log, (std::vector<std::string>{"ping 5", "ping 10", "ping 20", "ping 30"}));
+    s->CancelInvoke("Ping");
+    engine.Run(30, 0.01f);
+    EXPECT_EQ(s->log.size(), 4u);
+}
+
+TEST(ActionTest, RemovalDuringInvokeAndRemoveMatchesAdd) {
+    struct Target {
+        Action<int>* action = nullptr;
+        Target* other = nullptr;
+        std::vector<int> seen;
+        void OnValue(int v) {
+            seen.push_back(v);
+            if (other) action->Remove<&Target::OnValue>(other);
+        }
+    };
+    Action<int> action;
+    Target a, b;
+    a.action = &action;
+    a.other = &b;
+    action.Add<&Target::OnValue>(&a);
+    action.Add<&Target::OnValue>(&b);
+    action.Invoke(1);
+    EXPECT_EQ(a.seen, (std::vector<int>{1}));
+    EXPECT_TRUE(b.seen.empty()) << "a handler removed before it was reached is not called";
+    EXPECT_EQ(action.Count(), 1u);
+    action.Remove<&Target::OnValue>(&a);
+    EXPECT_TRUE(action.Empty());
+}
+
+}  // namespace
