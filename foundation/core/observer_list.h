@@ -40,7 +40,27 @@ public:
     IObserverBase* object;
 };
 
-class ObserverWalk;
+// The observers of one list as a flat array of pointers (each the address of the list's
+// interface subobject), and the snapshot buffer that the list's walks reuse.
+class ObserverSnapshots {
+public:
+    std::vector<void*> observers;   // observer of item i at i
+    std::vector<void*> cachedList;  // the snapshot buffer reused by every broadcast
+    bool cachedInUse = false;       // a walk is reading cachedList
+
+    // Copies the observers into cachedList, or into `spare` when an enclosing walk of this same
+    // list is still reading cachedList (a nested broadcast); returns the filled buffer.
+    std::vector<void*>* Open(std::vector<void*>& spare) {
+        std::vector<void*>* target = cachedInUse ? &spare : &cachedList;
+        target->assign(observers.begin(), observers.end());  // grows once, then reused
+        if (target == &cachedList) cachedInUse = true;
+        return target;
+    }
+    // Ends a walk opened by Open.
+    void Close(const std::vector<void*>* buffer) {
+        if (buffer == &cachedList) cachedInUse = false;
+    }
+};
 
 // The untyped side of every observer list: what a handle needs to remove itself, and a walk
 // that yields the observers as `void*` (each the address of the list's interface subobject).
@@ -67,13 +87,9 @@ public:
     // One-pass walk over the observers, untyped; the snapshot is taken at its begin().
     ObserverRange<void> Enumerate();
 
-private:
-    friend class ObserverWalk;
-    // Copies the observers into the list's reusable snapshot buffer, or into `spare` when an
-    // enclosing walk of this same list is still reading that buffer; returns the filled buffer.
-    virtual std::vector<void*>* OpenSnapshot(std::vector<void*>& spare) = 0;
-    // Ends a walk opened by OpenSnapshot.
-    virtual void CloseSnapshot(const std::vector<void*>* buffer) = 0;
+protected:
+    // The list's observers and snapshot buffer.
+    virtual ObserverSnapshots& Snapshots() = 0;
 };
 
 template <class T>
@@ -91,7 +107,7 @@ public:
 // range-for, and its destructor closes the walk, also when an observer throws.
 class ObserverWalk {
 public:
-    explicit ObserverWalk(IObserverList<void>* observable) : list(observable) {}
+    explicit ObserverWalk(ObserverSnapshots& observable) : source(&observable) {}
     ObserverWalk(const ObserverWalk&) = delete;
     ObserverWalk& operator=(const ObserverWalk&) = delete;
     ~ObserverWalk() { Close(); }
@@ -100,18 +116,18 @@ protected:
     // Takes a new snapshot (ending a walk already open on this range).
     void Open() {
         Close();
-        buffer = list->OpenSnapshot(spare);
+        buffer = source->Open(spare);
     }
     void Close() {
         if (buffer) {
-            list->CloseSnapshot(buffer);
+            source->Close(buffer);
             buffer = nullptr;
         }
     }
     void* const* First() const { return buffer->data(); }
     void* const* Last() const { return buffer->data() + buffer->size(); }
 
-    IObserverList<void>* list;
+    ObserverSnapshots* source;             // the list being walked
     std::vector<void*>* buffer = nullptr;  // the snapshot being walked
     std::vector<void*> spare;              // private snapshot of a nested walk of the same list
 };
@@ -121,7 +137,7 @@ protected:
 template <class T>
 class ObserverRange : public ObserverWalk {
 public:
-    explicit ObserverRange(IObserverList<void>* observable) : ObserverWalk(observable) {}
+    explicit ObserverRange(ObserverSnapshots& observable) : ObserverWalk(observable) {}
 
     class iterator {
     public:
@@ -159,12 +175,12 @@ public:
 };
 
 inline ObserverRange<void> IObserverList<void>::Enumerate() {
-    return ObserverRange<void>(this);
+    return ObserverRange<void>(Snapshots());
 }
 
 template <class T>
 ObserverRange<T> IObserverList<T>::Enumerate() {
-    return ObserverRange<T>(this);
+    return ObserverRange<T>(this->Snapshots());
 }
 
 template <class T>
@@ -193,9 +209,9 @@ public:
         if (handle && handle->List)
             throw std::logic_error("ObserverList::Add: the handle is still registered in a list");
         ObserverHandlePtr h = handle ? handle : std::make_shared<ObserverHandle>();
-        observers.reserve(list.size() + 1);  // the only step that may throw comes first
+        snapshots.observers.reserve(list.size() + 1);  // the only step that may throw comes first
         list.push_back(Item{h, observer});
-        observers.push_back(static_cast<void*>(observer));
+        snapshots.observers.push_back(static_cast<void*>(observer));
         h->Index = static_cast<int>(list.size()) - 1;
         h->List = this;
         handle = std::move(h);
@@ -215,33 +231,26 @@ public:
         if (index != last) {
             list[index] = std::move(list[last]);
             list[index].handle->Index = index;
-            observers[index] = observers[last];
+            snapshots.observers[index] = snapshots.observers[last];
         }
         handle.List = nullptr;
         list.pop_back();
-        observers.pop_back();
+        snapshots.observers.pop_back();
     }
 
     // The registrations in delivery order.
     const std::vector<Item>& Items() const { return list; }
+    // One-pass walk over the observers; the snapshot is taken at its begin(). The same walk as
+    // the interface's, reached without a virtual call.
+    ObserverRange<T> Enumerate() { return ObserverRange<T>(snapshots); }
     // True while a walk reads the shared snapshot buffer (a broadcast is running).
-    bool IsWalking() const { return cachedInUse; }
+    bool IsWalking() const { return snapshots.cachedInUse; }
 
 private:
-    std::vector<void*>* OpenSnapshot(std::vector<void*>& spare) override {
-        std::vector<void*>* target = cachedInUse ? &spare : &cachedList;
-        target->assign(observers.begin(), observers.end());  // grows once, then reused
-        if (target == &cachedList) cachedInUse = true;
-        return target;
-    }
-    void CloseSnapshot(const std::vector<void*>* buffer) override {
-        if (buffer == &cachedList) cachedInUse = false;
-    }
+    ObserverSnapshots& Snapshots() override { return snapshots; }
 
-    std::vector<Item> list;         // the registrations, in delivery order
-    std::vector<void*> observers;   // list[i].observer at i, so that a snapshot is one copy
-    std::vector<void*> cachedList;  // the snapshot buffer reused by every broadcast
-    bool cachedInUse = false;       // a walk is reading cachedList
+    std::vector<Item> list;       // the registrations, in delivery order
+    ObserverSnapshots snapshots;  // their observers, flat, and the snapshot buffer cachedList
 };
 
 }  // namespace Foundation
