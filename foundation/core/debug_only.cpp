@@ -76,6 +76,19 @@ std::string DebugOnly::FormatComponent(float value) {
     return text;
 }
 
+std::string DebugOnly::Text(sg::Vector2 v) {
+    std::string text = "(";
+    text.append(FormatComponent(v.x)).append(", ").append(FormatComponent(v.y)).append(")");
+    return text;
+}
+
+std::string DebugOnly::Text(sg::Vector3 v) {
+    std::string text = "(";
+    text.append(FormatComponent(v.x)).append(", ").append(FormatComponent(v.y)).append(", ");
+    text.append(FormatComponent(v.z)).append(")");
+    return text;
+}
+
 std::string DebugOnly::Text(double v, int digits) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";

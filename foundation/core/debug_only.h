@@ -90,12 +90,8 @@ public:
     // even a sign) for a value that rounds to zero: 1.5 "1.5", 2 "2", 0.125 ".13", 0.5 ".5",
     // -0.5 "-.5", 0 "", 16777216 "16777220". NaN "NaN", infinities "Infinity", "-Infinity".
     static std::string FormatComponent(float value);
-    static std::string Text(sg::Vector2 v) {
-        return "(" + FormatComponent(v.x) + ", " + FormatComponent(v.y) + ")";
-    }
-    static std::string Text(sg::Vector3 v) {
-        return "(" + FormatComponent(v.x) + ", " + FormatComponent(v.y) + ", " + FormatComponent(v.z) + ")";
-    }
+    static std::string Text(sg::Vector2 v);
+    static std::string Text(sg::Vector3 v);
     // Floats as the platform writes them by default (up to 7 significant digits).
     static std::string Text(float v) {
         return Text(static_cast<double>(v), 7);
