@@ -113,6 +113,16 @@ void ProgressTable::Set(std::int32_t key, BoxedValue v, std::int16_t s) {
     ++version_;
 }
 
+void ProgressTable::Erase(std::int32_t key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->key == key) {
+            entries_.erase(it);
+            ++version_;
+            return;
+        }
+    }
+}
+
 nrbf::Graph ProgressTable::ToGraph() const {
     nrbf::Graph g;
     nrbf::ClassInfo dictionary{kDictionaryType, "", {"Version", "Comparer", "HashSize"},

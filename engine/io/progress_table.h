@@ -47,6 +47,8 @@ public:
     // Writes an entry the way the map does: an existing key keeps its place, a new key goes last;
     // both count as one modification, and the bucket count grows as the map's would.
     void Set(std::int32_t key, BoxedValue v, std::int16_t s);
+    // Removes the key's entry if there is one (one modification); the others keep their order.
+    void Erase(std::int32_t key);
 
     const std::vector<ProgressEntry>& Entries() const { return entries_; }
     std::int32_t Version() const { return version_; }    // the map's modification counter
