@@ -8,12 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/core/abstract_service.h"
 #include "foundation/core/game_state.h"
 #include "foundation/core/game_state_manager_interface.h"
 
 namespace Foundation {
 
-class GameStateManager : public IGameStateManager {
+// A service bound as IGameStateManager; it keeps no per-frame work.
+class GameStateManager : public AbstractService<IGameStateManager>, public IGameStateManager {
 public:
     void Push(const std::shared_ptr<GameState>& gameState) override;
     void Finish(const std::shared_ptr<GameState>& gameState) override;

@@ -1,6 +1,7 @@
 #include "foundation/core/small_components.h"
 
 #include "engine/core/registry.h"
+#include "foundation/core/game_state_manager.h"
 #include "foundation/core/rand.h"
 #include "foundation/core/reparent_on_awake.h"
 #include "foundation/core/scene_state_manager.h"
@@ -31,6 +32,7 @@ void RegisterFoundationCoreComponents() {
     ComponentRegistry::Register<ReparentOnAwake>("ReparentOnAwake");
     ComponentRegistry::Register<DvigRot>("DvigRot");
     ComponentRegistry::Register<GOBRandom>("GOBRandom");
+    ComponentRegistry::Register<GameStateManager>("GameStateManager");
 }
 
 }  // namespace Foundation
