@@ -6,16 +6,19 @@ namespace Foundation {
 
 DataMainStore::DataMainStore(sg::DataStorage& storage_, const DataMainSettings& settings)
     : storage(storage_), sablon(settings.Template()) {
-    sg::PreferenceStore& prefs = storage.Preferences();
-    auto marker = prefs.Get(kVersionPreference);
+    auto marker = storage.Preferences().Get(kVersionPreference);
     auto* version = marker ? std::get_if<std::int32_t>(&*marker) : nullptr;
     if (version && *version == VERSION_DATA_MAIN) {
         bd = Load();
     } else {
-        bd = sg::ProgressTable{};
-        Save();
-        prefs.SetInt(kVersionPreference, VERSION_DATA_MAIN);
+        Reset();
     }
+}
+
+void DataMainStore::Reset() {
+    bd = sg::ProgressTable{};
+    Save();
+    storage.Preferences().SetInt(kVersionPreference, VERSION_DATA_MAIN);
 }
 
 const DataMainSablon* DataMainStore::Row(DataMainPeremen key) const {

@@ -42,6 +42,10 @@ public:
     void PlusDataMain(DataMainPeremen key, const DataValue& plusValue, bool isSave) override;
     void Save() override;
 
+    // Empties the table, saves it and sets the version marker: every key reads as its default, and
+    // the previous main file, if any, becomes the old one. (What a first start does.)
+    void Reset();
+
     // Reads the main file, else the new one, else the old one; an empty table if none can be read.
     // Nothing is written and nothing is reported.
     sg::ProgressTable Load();

@@ -1,0 +1,74 @@
+// silkgrove-save run as a user runs it.
+#include <gtest/gtest.h>
+
+#include "foundation/data/data_main.h"
+#include "tests/engine/io/mono_tool.h"
+#include "tests/engine/io/temp_dir.h"
+
+namespace {
+
+using sg::test::Quote;
+
+class SaveToolTest : public ::testing::Test {
+protected:
+    sg::test::TempDir dir;
+    sg::test::CommandResult Tool(const std::string& args) {
+        return sg::test::RunCommand(Quote(SG_SAVE_TOOL) + " --data-dir " + Quote(dir.Path().string()) + " " + args);
+    }
+    std::string MainFile() const { return (dir.Path() / "DataMain.bin").string(); }
+};
+
+TEST_F(SaveToolTest, SetsGetsAndDumpsThroughTheStore) {
+    EXPECT_EQ(Tool("get nLevel").out, "1\n");
+    ASSERT_EQ(Tool("set nLevel 5").exitCode, 0);
+    ASSERT_EQ(Tool("set 30 1.5").exitCode, 0) << "keys may be numbered";
+    EXPECT_EQ(Tool("get nLevel").out, "5\n");
+    auto dump = Tool("dump");
+    EXPECT_EQ(dump.exitCode, 0) << dump.out;
+    EXPECT_NE(dump.out.find("2 pairs"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("nLevel                   10 Int     5"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("  ok"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("speed                    30 Float   1.5"), std::string::npos) << dump.out;
+    EXPECT_EQ(Tool("check " + Quote(MainFile())).exitCode, 0);
+    ASSERT_EQ(Tool("reset").exitCode, 0);
+    EXPECT_EQ(Tool("get nLevel").out, "1\n");
+    EXPECT_NE(Tool("dump").out.find("0 pairs"), std::string::npos);
+}
+
+TEST_F(SaveToolTest, DumpShowsACodeThatDoesNotCheck) {
+    ASSERT_EQ(Tool("set countCoin 300").exitCode, 0);
+    sg::ProgressTable t;
+    t.Set(20, 300, 1);  // the value with a made-up code
+    sg::test::WriteBytes(MainFile(), t.Encode());
+    auto dump = Tool("dump");
+    EXPECT_EQ(dump.exitCode, 0);
+    EXPECT_NE(dump.out.find("WRONG, expected"), std::string::npos) << dump.out;
+    EXPECT_EQ(Tool("get countCoin").out, "100\n");
+}
+
+TEST_F(SaveToolTest, ABrokenFileIsReportedWithANonZeroStatus) {
+    ASSERT_EQ(Tool("set nLevel 5").exitCode, 0);
+    auto bytes = sg::test::ReadBytes(MainFile());
+    bytes.resize(bytes.size() - 10);
+    auto broken = (dir.Path() / "broken.bin").string();
+    sg::test::WriteBytes(broken, bytes);
+    auto dump = Tool("dump " + Quote(broken));
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_NE(dump.out.find("cannot be read: the stream ends early"), std::string::npos) << dump.out;
+    EXPECT_EQ(Tool("check " + Quote(broken)).exitCode, 1);
+    EXPECT_EQ(Tool("check " + Quote((dir.Path() / "missing.bin").string())).exitCode, 1);
+}
+
+TEST_F(SaveToolTest, RefusesWrongInputAndHelps) {
+    EXPECT_EQ(Tool("set nLevel 1.5").exitCode, 2);
+    EXPECT_EQ(Tool("set speed fast").exitCode, 2);
+    EXPECT_EQ(Tool("get nothing").exitCode, 2);
+    EXPECT_NE(Tool("").exitCode, 0);
+    auto help = Tool("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* word : {"dump", "check", "get", "set", "reset", "--data-dir"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+}
+
+}  // namespace
