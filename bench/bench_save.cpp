@@ -55,8 +55,10 @@ int Status(const std::string& command) {
 // Builds tools/mono in a temporary folder and lets it time itself in process; the time reported
 // is its time per write+read.
 void BM_SaveTableWriteRead_Mono(benchmark::State& state) {
-    auto source = std::filesystem::path(__FILE__).parent_path().parent_path() / "tools" / "mono" / "SaveInterop.cs";
-    auto dir = std::filesystem::temp_directory_path() / ("silkgrove-bench-mono-" + std::to_string(::getpid()));
+    auto source =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "tools" / "mono" / "SaveInterop.cs";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("silkgrove-bench-mono-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto exe = dir / "Assembly-Foundation.exe";
     std::string ns;

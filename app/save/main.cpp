@@ -49,8 +49,8 @@ int Dump(const std::filesystem::path& file, const DataMainSettings& settings) {
     }
     const sg::ProgressTable& t = *read.table;
     const auto rows = settings.Template();
-    std::cout << file.string() << ": " << t.Entries().size() << " pairs (Version " << t.Version() << ", HashSize "
-              << t.HashSize() << ")\n";
+    std::cout << file.string() << ": " << t.Entries().size() << " pairs (Version " << t.Version()
+              << ", HashSize " << t.HashSize() << ")\n";
     std::printf("%-20s %6s %-7s %-14s %7s  %s\n", "key", "number", "type", "value", "code", "check");
     for (const sg::ProgressEntry& e : t.Entries()) {
         auto key = static_cast<DataMainPeremen>(e.key);
@@ -62,15 +62,17 @@ int Dump(const std::filesystem::path& file, const DataMainSettings& settings) {
             check = std::string("WRONG TYPE, wants ") + DataMainTypeName(row->second.type) + " (reads as " +
                     Show(row->second.defaultFist) + ")";
         } else if (row->second.shifr == 0 || row->second.type == DataMainType::Float) {
-            check = e.s == 0 || row->second.shifr == 0 ? "unchecked" : "WRONG (reads as " + Show(row->second.defaultFist) + ")";
+            check = e.s == 0 || row->second.shifr == 0
+                        ? "unchecked"
+                        : "WRONG (reads as " + Show(row->second.defaultFist) + ")";
         } else {
             std::int16_t expected = CheckCode(e.v, row->second.shifr);
             check = expected == e.s ? "ok"
                                     : "WRONG, expected " + std::to_string(expected) + " (reads as " +
                                           Show(row->second.defaultFist) + ")";
         }
-        std::printf("%-20s %6d %-7s %-14s %7d  %s\n", DataMainPeremenName(key), e.key, TypeName(e.v), Show(e.v).c_str(),
-                    e.s, check.c_str());
+        std::printf("%-20s %6d %-7s %-14s %7d  %s\n", DataMainPeremenName(key), e.key, TypeName(e.v),
+                    Show(e.v).c_str(), e.s, check.c_str());
     }
     return 0;
 }
@@ -93,7 +95,8 @@ std::optional<DataValue> ParseValue(DataMainType type, const std::string& text) 
             if (text == "true" || text == "1") return DataValue(true);
             if (text == "false" || text == "0") return DataValue(false);
             return std::nullopt;
-        case DataMainType::String: return DataValue(text);
+        case DataMainType::String:
+            return DataValue(text);
     }
     return std::nullopt;
 }
@@ -112,18 +115,23 @@ int main(int argc, char** argv) {
     CLI::App app{"silkgrove-save: reads, checks and edits progress save files"};
     app.require_subcommand(1);
     std::string dataDir, projectFile;
-    app.add_option("--data-dir", dataDir, "the data folder (default: $SILKGROVE_DATA_DIR, $XDG_DATA_HOME/silkgrove or ~/.local/share/silkgrove)");
+    app.add_option("--data-dir", dataDir,
+                   "the data folder (default: $SILKGROVE_DATA_DIR, $XDG_DATA_HOME/silkgrove or "
+                   "~/.local/share/silkgrove)");
     app.add_option("--project", projectFile, "project.json whose game settings hold the check-code constants")
         ->check(CLI::ExistingFile);
 
     std::string file;
-    auto* dump = app.add_subcommand("dump", "print the keys, values and check codes of a save file (default: the data folder's)");
+    auto* dump = app.add_subcommand(
+        "dump", "print the keys, values and check codes of a save file (default: the data folder's)");
     dump->add_option("FILE", file, "a save file");
     auto* check = app.add_subcommand("check", "exit status 0 when the file can be read, 1 when not");
     check->add_option("FILE", file, "a save file")->required();
     std::string keyName, valueText;
     auto* get = app.add_subcommand("get", "print a key's value as the game reads it");
-    get->add_option("KEY", keyName, "nLevel, countCoin, speed, difficulty, tutorialSceneIndex, tutorialWasShown")->required();
+    get->add_option("KEY", keyName,
+                    "nLevel, countCoin, speed, difficulty, tutorialSceneIndex, tutorialWasShown")
+        ->required();
     auto* set = app.add_subcommand("set", "write a key's value and save");
     set->add_option("KEY", keyName, "the key")->required();
     set->add_option("VALUE", valueText, "a value of the key's type")->required();
@@ -145,7 +153,9 @@ int main(int argc, char** argv) {
         std::optional<std::filesystem::path> dirOption;
         if (!dataDir.empty()) dirOption = dataDir;
         sg::DataFolder folder = sg::DataFolder::Resolve(dirOption);
-        if (*dump) return Dump(file.empty() ? folder.FilePath("/DataMain.bin") : std::filesystem::path(file), settings);
+        if (*dump)
+            return Dump(file.empty() ? folder.FilePath("/DataMain.bin") : std::filesystem::path(file),
+                        settings);
 
         sg::DataStorage storage(sg::PosixFileSystem::Instance(), folder);
         DataMainStore store(storage, settings);
@@ -166,8 +176,8 @@ int main(int argc, char** argv) {
         }
         auto value = ParseValue(row->second.type, valueText);
         if (!value) {
-            std::cerr << keyName << " wants a value of type " << DataMainTypeName(row->second.type) << ", not "
-                      << valueText << "\n";
+            std::cerr << keyName << " wants a value of type " << DataMainTypeName(row->second.type)
+                      << ", not " << valueText << "\n";
             return 2;
         }
         store.SetDataMain(*key, *value, true);

@@ -21,7 +21,8 @@ DataFolder DataFolder::Resolve(const std::optional<std::filesystem::path>& dataD
     };
     if (auto dir = get("SILKGROVE_DATA_DIR")) return DataFolder(*dir);
     if (auto xdg = get("XDG_DATA_HOME")) return DataFolder(std::filesystem::path(*xdg) / "silkgrove");
-    if (auto home = get("HOME")) return DataFolder(std::filesystem::path(*home) / ".local" / "share" / "silkgrove");
+    if (auto home = get("HOME"))
+        return DataFolder(std::filesystem::path(*home) / ".local" / "share" / "silkgrove");
     throw std::runtime_error(
         "no data folder: pass --data-dir or set SILKGROVE_DATA_DIR, XDG_DATA_HOME or HOME");
 }

@@ -10,7 +10,8 @@ namespace sg {
 class DataStorage {
 public:
     // Reads the preferences of `folder` at once; `fs` must outlive the storage.
-    DataStorage(FileSystem& fs, DataFolder folder) : fs_(fs), folder_(std::move(folder)), preferences_(fs_, folder_) {}
+    DataStorage(FileSystem& fs, DataFolder folder)
+        : fs_(fs), folder_(std::move(folder)), preferences_(fs_, folder_) {}
     DataStorage(const DataStorage&) = delete;
     DataStorage& operator=(const DataStorage&) = delete;
 

@@ -1,10 +1,10 @@
 #include "engine/io/file_system.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <system_error>
 
 namespace sg {
 namespace {
@@ -52,7 +52,7 @@ bool PosixFileSystem::Exists(const std::filesystem::path& path) {
 }
 
 std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadFile(const std::filesystem::path& path,
-                                                                    std::size_t maxBytes) {
+                                                                   std::size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
@@ -83,7 +83,8 @@ std::unique_ptr<WritableFile> PosixFileSystem::Create(const std::filesystem::pat
 }
 
 void PosixFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno("cannot rename", from.string() + " to " + to.string());
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        ThrowErrno("cannot rename", from.string() + " to " + to.string());
 }
 
 void PosixFileSystem::Remove(const std::filesystem::path& path) {

@@ -1,18 +1,28 @@
 #include "engine/io/nrbf.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <deque>
 #include <map>
-#include <algorithm>
 
 namespace sg::nrbf {
 
-Value Value::Int32(std::int32_t v) { return Raw(PrimitiveType::Int32, static_cast<std::uint32_t>(v)); }
-Value Value::Int16(std::int16_t v) { return Raw(PrimitiveType::Int16, static_cast<std::uint16_t>(v)); }
-Value Value::Single(float v) { return Raw(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)); }
-Value Value::Boolean(bool v) { return Raw(PrimitiveType::Boolean, v ? 1 : 0); }
-float Value::AsSingle() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
+Value Value::Int32(std::int32_t v) {
+    return Raw(PrimitiveType::Int32, static_cast<std::uint32_t>(v));
+}
+Value Value::Int16(std::int16_t v) {
+    return Raw(PrimitiveType::Int16, static_cast<std::uint16_t>(v));
+}
+Value Value::Single(float v) {
+    return Raw(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v));
+}
+Value Value::Boolean(bool v) {
+    return Raw(PrimitiveType::Boolean, v ? 1 : 0);
+}
+float Value::AsSingle() const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+}
 
 const Value* Graph::Member(const Object& o, std::string_view name) const {
     if (o.kind != Object::Kind::Class) return nullptr;
@@ -24,7 +34,8 @@ const Value* Graph::Member(const Object& o, std::string_view name) const {
 }
 
 const Object* Graph::Target(const Value& v) const {
-    if (v.kind != Value::Kind::Object || v.object < 0 || static_cast<std::size_t>(v.object) >= objects.size()) {
+    if (v.kind != Value::Kind::Object || v.object < 0 ||
+        static_cast<std::size_t>(v.object) >= objects.size()) {
         return nullptr;
     }
     return &objects[static_cast<std::size_t>(v.object)];
@@ -49,31 +60,51 @@ int Graph::AddString(std::string text) {
 
 const char* RecordTypeName(RecordType type) {
     switch (type) {
-        case RecordType::SerializedStreamHeader: return "SerializationHeader";
-        case RecordType::ClassWithId: return "ClassWithId";
-        case RecordType::SystemClassWithMembers: return "SystemClassWithMembers";
-        case RecordType::ClassWithMembers: return "ClassWithMembers";
-        case RecordType::SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
-        case RecordType::ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
-        case RecordType::BinaryObjectString: return "BinaryObjectString";
-        case RecordType::BinaryArray: return "BinaryArray";
-        case RecordType::MemberPrimitiveTyped: return "MemberPrimitiveTyped";
-        case RecordType::MemberReference: return "MemberReference";
-        case RecordType::ObjectNull: return "ObjectNull";
-        case RecordType::MessageEnd: return "MessageEnd";
-        case RecordType::BinaryLibrary: return "BinaryLibrary";
-        case RecordType::ObjectNullMultiple256: return "ObjectNullMultiple256";
-        case RecordType::ObjectNullMultiple: return "ObjectNullMultiple";
-        case RecordType::ArraySinglePrimitive: return "ArraySinglePrimitive";
-        case RecordType::ArraySingleObject: return "ArraySingleObject";
-        case RecordType::ArraySingleString: return "ArraySingleString";
+        case RecordType::SerializedStreamHeader:
+            return "SerializationHeader";
+        case RecordType::ClassWithId:
+            return "ClassWithId";
+        case RecordType::SystemClassWithMembers:
+            return "SystemClassWithMembers";
+        case RecordType::ClassWithMembers:
+            return "ClassWithMembers";
+        case RecordType::SystemClassWithMembersAndTypes:
+            return "SystemClassWithMembersAndTypes";
+        case RecordType::ClassWithMembersAndTypes:
+            return "ClassWithMembersAndTypes";
+        case RecordType::BinaryObjectString:
+            return "BinaryObjectString";
+        case RecordType::BinaryArray:
+            return "BinaryArray";
+        case RecordType::MemberPrimitiveTyped:
+            return "MemberPrimitiveTyped";
+        case RecordType::MemberReference:
+            return "MemberReference";
+        case RecordType::ObjectNull:
+            return "ObjectNull";
+        case RecordType::MessageEnd:
+            return "MessageEnd";
+        case RecordType::BinaryLibrary:
+            return "BinaryLibrary";
+        case RecordType::ObjectNullMultiple256:
+            return "ObjectNullMultiple256";
+        case RecordType::ObjectNullMultiple:
+            return "ObjectNullMultiple";
+        case RecordType::ArraySinglePrimitive:
+            return "ArraySinglePrimitive";
+        case RecordType::ArraySingleObject:
+            return "ArraySingleObject";
+        case RecordType::ArraySingleString:
+            return "ArraySingleString";
     }
     return "unknown record";
 }
 
 namespace {
 
-bool IsKnownPrimitive(std::uint8_t t) { return t >= 1 && t <= 16 && t != 4; }
+bool IsKnownPrimitive(std::uint8_t t) {
+    return t >= 1 && t <= 16 && t != 4;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -123,7 +154,8 @@ public:
         I32();  // header id
         std::int32_t major = I32();
         std::int32_t minor = I32();
-        if (major != 1 || minor != 0) Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+        if (major != 1 || minor != 0)
+            Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
         while (true) {
             std::size_t at = pos_;
             std::uint8_t kind = U8();
@@ -141,8 +173,11 @@ public:
                 case RecordType::BinaryArray:
                 case RecordType::ArraySinglePrimitive:
                 case RecordType::ArraySingleObject:
-                case RecordType::ArraySingleString: ReadObjectRecord(static_cast<RecordType>(kind), at, 0); break;
-                default: FailRecord(kind, at, "at the top level");
+                case RecordType::ArraySingleString:
+                    ReadObjectRecord(static_cast<RecordType>(kind), at, 0);
+                    break;
+                default:
+                    FailRecord(kind, at, "at the top level");
             }
         }
         ResolveReferences();
@@ -158,13 +193,16 @@ private:
     [[noreturn]] void Fail(const std::string& what, std::size_t at) { throw FormatError(what, at); }
     [[noreturn]] void FailRecord(std::uint8_t kind, std::size_t at, const char* where) {
         if (kind <= static_cast<std::uint8_t>(RecordType::ArraySingleString)) {
-            Fail(std::string("unexpected ") + RecordTypeName(static_cast<RecordType>(kind)) + " record " + where, at);
+            Fail(std::string("unexpected ") + RecordTypeName(static_cast<RecordType>(kind)) + " record " +
+                     where,
+                 at);
         }
         Fail("unknown record kind " + std::to_string(kind) + " " + where, at);
     }
 
     void Need(std::size_t n) {
-        if (in_.size() - pos_ < n) Fail("the stream ends early (" + std::to_string(n) + " more bytes needed)");
+        if (in_.size() - pos_ < n)
+            Fail("the stream ends early (" + std::to_string(n) + " more bytes needed)");
     }
     std::uint8_t U8() {
         Need(1);
@@ -183,7 +221,9 @@ private:
         std::int32_t n = I32();
         if (n < 0) Fail(std::string("negative ") + what + " " + std::to_string(n), at);
         if (static_cast<std::size_t>(n) > limit) {
-            Fail(std::string(what) + " " + std::to_string(n) + " is over the limit of " + std::to_string(limit), at);
+            Fail(std::string(what) + " " + std::to_string(n) + " is over the limit of " +
+                     std::to_string(limit),
+                 at);
         }
         return n;
     }
@@ -198,7 +238,8 @@ private:
         }
         if (length > limits_.maxStringBytes) {
             Fail("a string of " + std::to_string(length) + " bytes is over the limit of " +
-                     std::to_string(limits_.maxStringBytes), at);
+                     std::to_string(limits_.maxStringBytes),
+                 at);
         }
         Need(length);
         std::string s(reinterpret_cast<const char*>(in_.data() + pos_), length);
@@ -206,11 +247,13 @@ private:
         return s;
     }
     void CountRecord() {
-        if (++records_ > limits_.maxRecords) Fail("more than " + std::to_string(limits_.maxRecords) + " records");
+        if (++records_ > limits_.maxRecords)
+            Fail("more than " + std::to_string(limits_.maxRecords) + " records");
     }
     void CountValues(std::size_t n) {
         values_ += n;
-        if (values_ > limits_.maxValues) Fail("more than " + std::to_string(limits_.maxValues) + " values in the stream");
+        if (values_ > limits_.maxValues)
+            Fail("more than " + std::to_string(limits_.maxValues) + " values in the stream");
     }
 
     PrimitiveType PrimitiveTypeByte() {
@@ -223,19 +266,29 @@ private:
     Value Primitive(PrimitiveType type) {
         Value v = Value::Raw(type, 0);
         switch (type) {
-            case PrimitiveType::Boolean: v.bits = U8() != 0 ? 1 : 0; break;
+            case PrimitiveType::Boolean:
+                v.bits = U8() != 0 ? 1 : 0;
+                break;
             case PrimitiveType::Byte:
-            case PrimitiveType::SByte: v.bits = LittleEndian(1); break;
+            case PrimitiveType::SByte:
+                v.bits = LittleEndian(1);
+                break;
             case PrimitiveType::Int16:
-            case PrimitiveType::UInt16: v.bits = LittleEndian(2); break;
+            case PrimitiveType::UInt16:
+                v.bits = LittleEndian(2);
+                break;
             case PrimitiveType::Int32:
             case PrimitiveType::UInt32:
-            case PrimitiveType::Single: v.bits = LittleEndian(4); break;
+            case PrimitiveType::Single:
+                v.bits = LittleEndian(4);
+                break;
             case PrimitiveType::Int64:
             case PrimitiveType::UInt64:
             case PrimitiveType::Double:
             case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime: v.bits = LittleEndian(8); break;
+            case PrimitiveType::DateTime:
+                v.bits = LittleEndian(8);
+                break;
             case PrimitiveType::Decimal:
                 v.bits = graph_.decimals.size();
                 graph_.decimals.push_back(String());
@@ -243,7 +296,11 @@ private:
             case PrimitiveType::Char: {
                 std::size_t at = pos_;
                 std::uint8_t lead = U8();
-                int more = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xe ? 2 : (lead >> 3) == 0x1e ? 3 : -1;
+                int more = lead < 0x80           ? 0
+                           : (lead >> 5) == 0x6  ? 1
+                           : (lead >> 4) == 0xe  ? 2
+                           : (lead >> 3) == 0x1e ? 3
+                                                 : -1;
                 if (more < 0) Fail("a Char is not valid UTF-8", at);
                 std::uint32_t cp = more == 0 ? lead : lead & (0x3f >> more);
                 for (int i = 0; i < more; ++i) {
@@ -263,15 +320,20 @@ private:
         t.binary = binary;
         switch (binary) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: t.primitive = PrimitiveTypeByte(); break;
-            case BinaryType::SystemClass: t.className = String(); break;
+            case BinaryType::PrimitiveArray:
+                t.primitive = PrimitiveTypeByte();
+                break;
+            case BinaryType::SystemClass:
+                t.className = String();
+                break;
             case BinaryType::Class: {
                 t.className = String();
                 std::size_t at = pos_;
                 t.library = LibraryName(I32(), at);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return t;
     }
@@ -286,12 +348,14 @@ private:
         std::size_t at = pos_;
         std::int32_t id = I32();
         std::string name = String();
-        if (!libraries_.Insert(id, std::move(name))) Fail("library " + std::to_string(id) + " is named twice", at);
+        if (!libraries_.Insert(id, std::move(name)))
+            Fail("library " + std::to_string(id) + " is named twice", at);
     }
 
     int NewObject(std::int32_t id, std::size_t at, Object o) {
         if (id == 0) Fail("object id 0", at);
-        if (graph_.objects.size() >= limits_.maxObjects) Fail("more than " + std::to_string(limits_.maxObjects) + " objects", at);
+        if (graph_.objects.size() >= limits_.maxObjects)
+            Fail("more than " + std::to_string(limits_.maxObjects) + " objects", at);
         int index = graph_.AddObject(std::move(o));
         if (!ids_.Insert(id, index)) Fail("object id " + std::to_string(id) + " is used twice", at);
         return index;
@@ -299,7 +363,8 @@ private:
 
     // Reads the object record whose kind byte (at `at`) has just been read; returns its index.
     int ReadObjectRecord(RecordType kind, std::size_t at, std::size_t depth) {
-        if (depth > limits_.maxDepth) Fail("records nest deeper than " + std::to_string(limits_.maxDepth), at);
+        if (depth > limits_.maxDepth)
+            Fail("records nest deeper than " + std::to_string(limits_.maxDepth), at);
         switch (kind) {
             case RecordType::BinaryObjectString: {
                 std::int32_t id = I32();
@@ -314,7 +379,9 @@ private:
                 std::int32_t metadataId = I32();
                 const int* meta = classOfId_.Find(metadataId);
                 if (!meta) {
-                    Fail("ClassWithId refers to object " + std::to_string(metadataId) + ", which has no class", metaAt);
+                    Fail(
+                        "ClassWithId refers to object " + std::to_string(metadataId) + ", which has no class",
+                        metaAt);
                 }
                 return ReadClassValues(id, at, *meta, depth);
             }
@@ -336,7 +403,8 @@ private:
                     }
                     binaries.push_back(static_cast<BinaryType>(b));
                 }
-                for (std::int32_t i = 0; i < n; ++i) info.memberTypes.push_back(TypeInfo(binaries[static_cast<std::size_t>(i)]));
+                for (std::int32_t i = 0; i < n; ++i)
+                    info.memberTypes.push_back(TypeInfo(binaries[static_cast<std::size_t>(i)]));
                 if (kind == RecordType::ClassWithMembersAndTypes) {
                     std::size_t libAt = pos_;
                     info.library = LibraryName(I32(), libAt);
@@ -351,12 +419,15 @@ private:
                 std::uint8_t shape = U8();
                 std::int32_t rank = I32();
                 if (shape != 0 || rank != 1) {
-                    Fail("unsupported array shape " + std::to_string(shape) + " of rank " + std::to_string(rank), shapeAt);
+                    Fail("unsupported array shape " + std::to_string(shape) + " of rank " +
+                             std::to_string(rank),
+                         shapeAt);
                 }
                 std::int32_t length = Count("array length", limits_.maxArrayLength);
                 std::size_t typeAt = pos_;
                 std::uint8_t b = U8();
-                if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) Fail("unknown element type " + std::to_string(b), typeAt);
+                if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+                    Fail("unknown element type " + std::to_string(b), typeAt);
                 return ReadArray(id, at, TypeInfo(static_cast<BinaryType>(b)), length, depth);
             }
             case RecordType::ArraySinglePrimitive: {
@@ -374,7 +445,8 @@ private:
                 std::int32_t length = Count("array length", limits_.maxArrayLength);
                 return ReadArray(id, at, MemberType::String(), length, depth);
             }
-            default: FailRecord(static_cast<std::uint8_t>(kind), at, "where an object was expected");
+            default:
+                FailRecord(static_cast<std::uint8_t>(kind), at, "where an object was expected");
         }
     }
 
@@ -400,7 +472,8 @@ private:
         return index;
     }
 
-    int ReadArray(std::int32_t id, std::size_t at, MemberType elementType, std::int32_t length, std::size_t depth) {
+    int ReadArray(std::int32_t id, std::size_t at, MemberType elementType, std::int32_t length,
+                  std::size_t depth) {
         Object o;
         o.kind = Object::Kind::Array;
         o.elementType = elementType;
@@ -414,7 +487,8 @@ private:
             Value v = ReadValue(elementType.binary, elementType.primitive, depth, index, filled, true, nulls);
             auto& values = graph_.objects[static_cast<std::size_t>(index)].values;
             if (nulls > 0) {
-                if (nulls > static_cast<std::size_t>(length) - filled) Fail("more nulls than the array has room for", valueAt);
+                if (nulls > static_cast<std::size_t>(length) - filled)
+                    Fail("more nulls than the array has room for", valueAt);
                 values.insert(values.end(), nulls, Value::Null());
                 filled += nulls;
             } else {
@@ -427,20 +501,25 @@ private:
 
     // Reads one member or element of declared type `type`. Runs of nulls (arrays only) are
     // returned through `nulls`.
-    Value ReadValue(BinaryType binary, PrimitiveType primitive, std::size_t depth, int owner, std::size_t slot,
-                    bool inArray, std::size_t& nulls) {
+    Value ReadValue(BinaryType binary, PrimitiveType primitive, std::size_t depth, int owner,
+                    std::size_t slot, bool inArray, std::size_t& nulls) {
         if (binary == BinaryType::Primitive) return Primitive(primitive);
         while (true) {
             std::size_t at = pos_;
             std::uint8_t kind = U8();
             CountRecord();
             switch (static_cast<RecordType>(kind)) {
-                case RecordType::BinaryLibrary: ReadLibrary(); continue;
-                case RecordType::ObjectNull: return Value::Null();
+                case RecordType::BinaryLibrary:
+                    ReadLibrary();
+                    continue;
+                case RecordType::ObjectNull:
+                    return Value::Null();
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     if (!inArray) FailRecord(kind, at, "outside an array");
-                    nulls = kind == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256) ? U8() : static_cast<std::size_t>(Count("null count", limits_.maxArrayLength));
+                    nulls = kind == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)
+                                ? U8()
+                                : static_cast<std::size_t>(Count("null count", limits_.maxArrayLength));
                     if (nulls == 0) Fail("a run of zero nulls", at);
                     return Value::Null();
                 }
@@ -462,7 +541,8 @@ private:
                 case RecordType::ArraySingleObject:
                 case RecordType::ArraySingleString:
                     return Value::Object(ReadObjectRecord(static_cast<RecordType>(kind), at, depth + 1));
-                default: FailRecord(kind, at, "where a value was expected");
+                default:
+                    FailRecord(kind, at, "where a value was expected");
             }
         }
     }
@@ -470,7 +550,8 @@ private:
     void ResolveReferences() {
         for (const Fixup& f : fixups_) {
             const int* target = ids_.Find(f.id);
-            if (!target) Fail("reference to object " + std::to_string(f.id) + ", which is not in the stream", f.at);
+            if (!target)
+                Fail("reference to object " + std::to_string(f.id) + ", which is not in the stream", f.at);
             graph_.objects[static_cast<std::size_t>(f.owner)].values[f.slot].object = *target;
         }
     }
@@ -536,7 +617,8 @@ public:
         CheckIndex(g_.root, "root");
         const Object& root = g_.objects[static_cast<std::size_t>(g_.root)];
         if (root.valueType || root.kind == Object::Kind::String) {
-            throw std::invalid_argument("nrbf: the root must be a class or array object that is not a value type");
+            throw std::invalid_argument(
+                "nrbf: the root must be a class or array object that is not a value type");
         }
         CheckAcyclic();
         out_.reserve(2048);
@@ -606,23 +688,35 @@ private:
     }
 
     void Primitive(const Value& v, PrimitiveType type) {
-        if (!v.Is(type)) throw std::invalid_argument("nrbf: a value does not have its declared primitive type");
+        if (!v.Is(type))
+            throw std::invalid_argument("nrbf: a value does not have its declared primitive type");
         switch (type) {
-            case PrimitiveType::Boolean: Byte(v.bits ? 1 : 0); break;
+            case PrimitiveType::Boolean:
+                Byte(v.bits ? 1 : 0);
+                break;
             case PrimitiveType::Byte:
-            case PrimitiveType::SByte: LittleEndian(v.bits, 1); break;
+            case PrimitiveType::SByte:
+                LittleEndian(v.bits, 1);
+                break;
             case PrimitiveType::Int16:
-            case PrimitiveType::UInt16: LittleEndian(v.bits, 2); break;
+            case PrimitiveType::UInt16:
+                LittleEndian(v.bits, 2);
+                break;
             case PrimitiveType::Int32:
             case PrimitiveType::UInt32:
-            case PrimitiveType::Single: LittleEndian(v.bits, 4); break;
+            case PrimitiveType::Single:
+                LittleEndian(v.bits, 4);
+                break;
             case PrimitiveType::Int64:
             case PrimitiveType::UInt64:
             case PrimitiveType::Double:
             case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime: LittleEndian(v.bits, 8); break;
+            case PrimitiveType::DateTime:
+                LittleEndian(v.bits, 8);
+                break;
             case PrimitiveType::Decimal:
-                if (v.bits >= g_.decimals.size()) throw std::invalid_argument("nrbf: a Decimal refers to no text");
+                if (v.bits >= g_.decimals.size())
+                    throw std::invalid_argument("nrbf: a Decimal refers to no text");
                 String(g_.decimals[static_cast<std::size_t>(v.bits)]);
                 break;
             case PrimitiveType::Char: {
@@ -662,13 +756,18 @@ private:
     void TypeInfo(const MemberType& t) {
         switch (t.binary) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(t.primitive)); break;
-            case BinaryType::SystemClass: String(t.className); break;
+            case BinaryType::PrimitiveArray:
+                Byte(static_cast<std::uint8_t>(t.primitive));
+                break;
+            case BinaryType::SystemClass:
+                String(t.className);
+                break;
             case BinaryType::Class:
                 String(t.className);
                 I32(libraries_.at(t.library));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -685,8 +784,10 @@ private:
                     throw std::invalid_argument("nrbf: an object refers to no class");
                 }
                 const ClassInfo& info = g_.classes[static_cast<std::size_t>(o.classInfo)];
-                if (info.memberNames.size() != info.memberTypes.size() || o.values.size() != info.memberTypes.size()) {
-                    throw std::invalid_argument("nrbf: object of " + info.name + " has the wrong number of members");
+                if (info.memberNames.size() != info.memberTypes.size() ||
+                    o.values.size() != info.memberTypes.size()) {
+                    throw std::invalid_argument("nrbf: object of " + info.name +
+                                                " has the wrong number of members");
                 }
                 std::int32_t& metadataId = classIds_[static_cast<std::size_t>(o.classInfo)];
                 if (metadataId != 0) {
@@ -699,8 +800,9 @@ private:
                     for (const MemberType& t : info.memberTypes) {
                         if (t.binary == BinaryType::Class) Library(t.library);
                     }
-                    Byte(static_cast<std::uint8_t>(info.library.empty() ? RecordType::SystemClassWithMembersAndTypes
-                                                                       : RecordType::ClassWithMembersAndTypes));
+                    Byte(static_cast<std::uint8_t>(info.library.empty()
+                                                       ? RecordType::SystemClassWithMembersAndTypes
+                                                       : RecordType::ClassWithMembersAndTypes));
                     I32(id);
                     String(info.name);
                     I32(static_cast<std::int32_t>(info.memberNames.size()));
@@ -732,8 +834,9 @@ private:
                     return;
                 }
                 if (t.binary == BinaryType::Object || t.binary == BinaryType::String) {
-                    Byte(static_cast<std::uint8_t>(t.binary == BinaryType::Object ? RecordType::ArraySingleObject
-                                                                                 : RecordType::ArraySingleString));
+                    Byte(static_cast<std::uint8_t>(t.binary == BinaryType::Object
+                                                       ? RecordType::ArraySingleObject
+                                                       : RecordType::ArraySingleString));
                     I32(id);
                     I32(length);
                 } else {
@@ -770,13 +873,16 @@ private:
     // A member or element whose declared type is not a primitive.
     void WriteValue(const Value& v) {
         switch (v.kind) {
-            case Value::Kind::Null: Byte(static_cast<std::uint8_t>(RecordType::ObjectNull)); return;
+            case Value::Kind::Null:
+                Byte(static_cast<std::uint8_t>(RecordType::ObjectNull));
+                return;
             case Value::Kind::Primitive:
                 Byte(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
                 Byte(static_cast<std::uint8_t>(v.primitive));
                 Primitive(v, v.primitive);
                 return;
-            case Value::Kind::Object: break;
+            case Value::Kind::Object:
+                break;
         }
         auto index = static_cast<std::size_t>(v.object);
         const Object& target = g_.objects[index];
@@ -807,8 +913,12 @@ private:
 
 }  // namespace
 
-Graph Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) { return Reader(bytes, limits).Run(); }
+Graph Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+    return Reader(bytes, limits).Run();
+}
 
-std::vector<std::uint8_t> Write(const Graph& graph) { return Writer(graph).Run(); }
+std::vector<std::uint8_t> Write(const Graph& graph) {
+    return Writer(graph).Run();
+}
 
 }  // namespace sg::nrbf

@@ -135,10 +135,10 @@ struct Object {
     Kind kind = Kind::Class;
     // A value type (a struct or a boxed enum): written inline where it is used, never shared.
     bool valueType = false;
-    int classInfo = -1;        // Class: index in Graph::classes
-    MemberType elementType;    // Array
+    int classInfo = -1;         // Class: index in Graph::classes
+    MemberType elementType;     // Array
     std::vector<Value> values;  // Class: one per member, in order; Array: the elements
-    std::string text;          // String, UTF-8
+    std::string text;           // String, UTF-8
 };
 
 struct Graph {
@@ -147,7 +147,9 @@ struct Graph {
     std::vector<std::string> decimals;  // the text of every Decimal value
     int root = -1;
 
-    const ClassInfo& ClassOf(const Object& o) const { return classes.at(static_cast<std::size_t>(o.classInfo)); }
+    const ClassInfo& ClassOf(const Object& o) const {
+        return classes.at(static_cast<std::size_t>(o.classInfo));
+    }
     // The member named `name` of a class object, or nullptr.
     const Value* Member(const Object& o, std::string_view name) const;
     // The object a value refers to, or nullptr for a null or primitive value.

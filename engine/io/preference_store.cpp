@@ -38,10 +38,12 @@ void PreferenceStore::Read() {
         }
         std::map<std::string, Value> read;
         for (auto& [key, entry] : doc["values"].items()) {
-            if (!entry.is_object() || entry.size() != 1) throw std::runtime_error("entry " + key + " is malformed");
+            if (!entry.is_object() || entry.size() != 1)
+                throw std::runtime_error("entry " + key + " is malformed");
             if (entry.contains("int") && entry["int"].is_number_integer()) {
                 auto v = entry["int"].get<std::int64_t>();
-                if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error("entry " + key + " is out of range");
+                if (v < INT32_MIN || v > INT32_MAX)
+                    throw std::runtime_error("entry " + key + " is out of range");
                 read[key] = static_cast<std::int32_t>(v);
             } else if (entry.contains("float") && entry["float"].is_number()) {
                 read[key] = entry["float"].get<float>();
@@ -61,9 +63,12 @@ void PreferenceStore::Read() {
 void PreferenceStore::Write() {
     nlohmann::json values = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
-        if (auto* i = std::get_if<std::int32_t>(&value)) values[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&value)) values[key] = {{"float", *f}};
-        else values[key] = {{"string", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            values[key] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            values[key] = {{"float", *f}};
+        else
+            values[key] = {{"string", std::get<std::string>(value)}};
     }
     nlohmann::json doc = {{"version", kFormatVersion}, {"values", values}};
     std::string text = doc.dump(2) + "\n";

@@ -9,7 +9,8 @@ namespace sg {
 #define SG_FOUNDATION_ASSEMBLY "Assembly-Foundation, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
 #define SG_KEY_TYPE "Foundation.DataMainPeremen"
 #define SG_ENTRY_TYPE "Foundation.DataMainManager+ST"
-#define SG_TYPE_ARGS "[[" SG_KEY_TYPE ", " SG_FOUNDATION_ASSEMBLY "],[" SG_ENTRY_TYPE ", " SG_FOUNDATION_ASSEMBLY "]]"
+#define SG_TYPE_ARGS \
+    "[[" SG_KEY_TYPE ", " SG_FOUNDATION_ASSEMBLY "],[" SG_ENTRY_TYPE ", " SG_FOUNDATION_ASSEMBLY "]]"
 
 const char* const ProgressTable::kLibrary = SG_FOUNDATION_ASSEMBLY;
 const char* const ProgressTable::kDictionaryType = "System.Collections.Generic.Dictionary`2" SG_TYPE_ARGS;
@@ -27,7 +28,7 @@ using nrbf::PrimitiveType;
 
 // The smallest bucket count of the map's prime table that holds `min`.
 std::int32_t BucketPrime(std::int32_t min) {
-    static constexpr std::int32_t kPrimes[] = {3,   7,   11,  17,  23,  29,  37,  47,  59,   71,   89,   107,
+    static constexpr std::int32_t kPrimes[] = {3,   7,   11,  17,  23,  29,  37,  47,  59,  71,  89,  107,
                                                131, 163, 197, 239, 293, 353, 431, 521, 631, 761, 919, 1103};
     for (std::int32_t p : kPrimes) {
         if (p >= min) return p;
@@ -40,7 +41,8 @@ std::int32_t BucketPrime(std::int32_t min) {
     return min;
 }
 
-const nrbf::Object& ClassObject(const nrbf::Graph& g, const nrbf::Value* v, const char* type, const char* what) {
+const nrbf::Object& ClassObject(const nrbf::Graph& g, const nrbf::Value* v, const char* type,
+                                const char* what) {
     const nrbf::Object* o = v ? g.Target(*v) : nullptr;
     if (!o || o->kind != nrbf::Object::Kind::Class || g.ClassOf(*o).name != type) {
         throw FormatError(std::string(what) + " is not a " + type);
@@ -77,7 +79,8 @@ std::size_t Utf16Length(const std::string& utf8) {
         auto b = static_cast<unsigned char>(utf8[i]);
         std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 0;
         bool valid = n != 0 && i + n <= utf8.size();
-        for (std::size_t k = 1; valid && k < n; ++k) valid = (static_cast<unsigned char>(utf8[i + k]) & 0xc0) == 0x80;
+        for (std::size_t k = 1; valid && k < n; ++k)
+            valid = (static_cast<unsigned char>(utf8[i + k]) & 0xc0) == 0x80;
         if (!valid) {
             ++units;
             ++i;
@@ -125,22 +128,29 @@ void ProgressTable::Erase(std::int32_t key) {
 
 nrbf::Graph ProgressTable::ToGraph() const {
     nrbf::Graph g;
-    nrbf::ClassInfo dictionary{kDictionaryType, "", {"Version", "Comparer", "HashSize"},
-                               {MemberType::Primitive(PrimitiveType::Int32), MemberType::SystemClass(kComparerType),
-                                MemberType::Primitive(PrimitiveType::Int32)}};
+    nrbf::ClassInfo dictionary{
+        kDictionaryType,
+        "",
+        {"Version", "Comparer", "HashSize"},
+        {MemberType::Primitive(PrimitiveType::Int32), MemberType::SystemClass(kComparerType),
+         MemberType::Primitive(PrimitiveType::Int32)}};
     if (hashSize_ != 0) {
         dictionary.memberNames.push_back("KeyValuePairs");
         dictionary.memberTypes.push_back(MemberType::SystemClass(std::string(kPairType) + "[]"));
     }
     int dictionaryClass = g.AddClassInfo(std::move(dictionary));
     int comparerClass = g.AddClassInfo({kComparerType, "", {}, {}});
-    int pairClass = g.AddClassInfo({kPairType,
-                                    "",
-                                    {"key", "value"},
-                                    {MemberType::Class(kKeyType, kLibrary), MemberType::Class(kEntryType, kLibrary)}});
-    int keyClass = g.AddClassInfo({kKeyType, kLibrary, {"value__"}, {MemberType::Primitive(PrimitiveType::Int32)}});
-    int entryClass = g.AddClassInfo(
-        {kEntryType, kLibrary, {"v", "s"}, {MemberType::Object(), MemberType::Primitive(PrimitiveType::Int16)}});
+    int pairClass =
+        g.AddClassInfo({kPairType,
+                        "",
+                        {"key", "value"},
+                        {MemberType::Class(kKeyType, kLibrary), MemberType::Class(kEntryType, kLibrary)}});
+    int keyClass =
+        g.AddClassInfo({kKeyType, kLibrary, {"value__"}, {MemberType::Primitive(PrimitiveType::Int32)}});
+    int entryClass = g.AddClassInfo({kEntryType,
+                                     kLibrary,
+                                     {"v", "s"},
+                                     {MemberType::Object(), MemberType::Primitive(PrimitiveType::Int16)}});
 
     nrbf::Object root;
     root.classInfo = dictionaryClass;
@@ -164,10 +174,14 @@ nrbf::Graph ProgressTable::ToGraph() const {
             int keyIndex = g.AddObject(std::move(key));
 
             nrbf::Value v;
-            if (auto* i = std::get_if<std::int32_t>(&e.v)) v = nrbf::Value::Int32(*i);
-            else if (auto* b = std::get_if<bool>(&e.v)) v = nrbf::Value::Boolean(*b);
-            else if (auto* f = std::get_if<float>(&e.v)) v = nrbf::Value::Single(*f);
-            else if (auto* s = std::get_if<std::string>(&e.v)) v = nrbf::Value::Object(g.AddString(*s));
+            if (auto* i = std::get_if<std::int32_t>(&e.v))
+                v = nrbf::Value::Int32(*i);
+            else if (auto* b = std::get_if<bool>(&e.v))
+                v = nrbf::Value::Boolean(*b);
+            else if (auto* f = std::get_if<float>(&e.v))
+                v = nrbf::Value::Single(*f);
+            else if (auto* s = std::get_if<std::string>(&e.v))
+                v = nrbf::Value::Object(g.AddString(*s));
             nrbf::Object entry;
             entry.valueType = true;
             entry.classInfo = entryClass;
@@ -199,7 +213,8 @@ ProgressTable ProgressTable::FromGraph(const nrbf::Graph& g) {
     if (!hashSize.Is(PrimitiveType::Int32)) throw FormatError("the map's HashSize is not a 32-bit integer");
     Member(g, *root, "Comparer");
     std::int32_t buckets = hashSize.AsInt32();
-    if (buckets < 0 || buckets > 1 << 20) throw FormatError("the map's HashSize " + std::to_string(buckets) + " is absurd");
+    if (buckets < 0 || buckets > 1 << 20)
+        throw FormatError("the map's HashSize " + std::to_string(buckets) + " is absurd");
 
     ProgressTable table;
     if (buckets != 0) {
@@ -207,7 +222,8 @@ ProgressTable ProgressTable::FromGraph(const nrbf::Graph& g) {
         table.hashSize_ = BucketPrime(buckets);
         const nrbf::Value* pairsValue = g.Member(*root, "KeyValuePairs");
         const nrbf::Object* pairs = pairsValue ? g.Target(*pairsValue) : nullptr;
-        if (!pairs || pairs->kind != nrbf::Object::Kind::Array) throw FormatError("the map has no KeyValuePairs array");
+        if (!pairs || pairs->kind != nrbf::Object::Kind::Array)
+            throw FormatError("the map has no KeyValuePairs array");
         if (pairs->values.size() > kMaxEntries) {
             throw FormatError("the map holds " + std::to_string(pairs->values.size()) + " pairs, more than " +
                               std::to_string(kMaxEntries));
@@ -215,7 +231,8 @@ ProgressTable ProgressTable::FromGraph(const nrbf::Graph& g) {
         for (const nrbf::Value& pairValue : pairs->values) {
             const nrbf::Object& pair = ClassObject(g, &pairValue, kPairType, "a pair");
             const nrbf::Object& key = ClassObject(g, &Member(g, pair, "key"), kKeyType, "a pair's key");
-            const nrbf::Object& entry = ClassObject(g, &Member(g, pair, "value"), kEntryType, "a pair's value");
+            const nrbf::Object& entry =
+                ClassObject(g, &Member(g, pair, "value"), kEntryType, "a pair's value");
             const nrbf::Value& number = Member(g, key, "value__");
             if (!number.Is(PrimitiveType::Int32)) throw FormatError("a key is not a 32-bit integer");
             const nrbf::Value& v = Member(g, entry, "v");
@@ -224,12 +241,16 @@ ProgressTable ProgressTable::FromGraph(const nrbf::Graph& g) {
 
             ProgressEntry e{number.AsInt32(), std::monostate{}, s.AsInt16()};
             if (table.Find(e.key)) throw FormatError("key " + std::to_string(e.key) + " is in the map twice");
-            if (v.Is(PrimitiveType::Int32)) e.v = v.AsInt32();
-            else if (v.Is(PrimitiveType::Single)) e.v = v.AsSingle();
-            else if (v.Is(PrimitiveType::Boolean)) e.v = v.AsBoolean();
+            if (v.Is(PrimitiveType::Int32))
+                e.v = v.AsInt32();
+            else if (v.Is(PrimitiveType::Single))
+                e.v = v.AsSingle();
+            else if (v.Is(PrimitiveType::Boolean))
+                e.v = v.AsBoolean();
             else if (const nrbf::Object* o = g.Target(v)) {
                 if (o->kind != nrbf::Object::Kind::String) {
-                    throw FormatError("the value of key " + std::to_string(e.key) + " is an object, not a primitive or string");
+                    throw FormatError("the value of key " + std::to_string(e.key) +
+                                      " is an object, not a primitive or string");
                 }
                 e.v = o->text;
             }

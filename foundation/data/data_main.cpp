@@ -51,22 +51,33 @@ DataMainSettings DataMainSettings::FromGameSettings(const nlohmann::json& gameSe
 
 std::optional<DataMainType> TypeOf(const DataValue& value) {
     switch (value.index()) {
-        case 1: return DataMainType::Int;
-        case 2: return DataMainType::Bool;
-        case 3: return DataMainType::String;
-        case 4: return DataMainType::Float;
-        default: return std::nullopt;
+        case 1:
+            return DataMainType::Int;
+        case 2:
+            return DataMainType::Bool;
+        case 3:
+            return DataMainType::String;
+        case 4:
+            return DataMainType::Float;
+        default:
+            return std::nullopt;
     }
 }
 
 const char* DataMainPeremenName(DataMainPeremen key) {
     switch (key) {
-        case DataMainPeremen::nLevel: return "nLevel";
-        case DataMainPeremen::countCoin: return "countCoin";
-        case DataMainPeremen::speed: return "speed";
-        case DataMainPeremen::difficulty: return "difficulty";
-        case DataMainPeremen::tutorialSceneIndex: return "tutorialSceneIndex";
-        case DataMainPeremen::tutorialWasShown: return "tutorialWasShown";
+        case DataMainPeremen::nLevel:
+            return "nLevel";
+        case DataMainPeremen::countCoin:
+            return "countCoin";
+        case DataMainPeremen::speed:
+            return "speed";
+        case DataMainPeremen::difficulty:
+            return "difficulty";
+        case DataMainPeremen::tutorialSceneIndex:
+            return "tutorialSceneIndex";
+        case DataMainPeremen::tutorialWasShown:
+            return "tutorialWasShown";
     }
     return "?";
 }
@@ -77,26 +88,35 @@ std::optional<DataMainPeremen> ParseDataMainPeremen(const std::string& name) {
     }
     std::int32_t number = 0;
     auto r = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (r.ec == std::errc() && r.ptr == name.data() + name.size()) return static_cast<DataMainPeremen>(number);
+    if (r.ec == std::errc() && r.ptr == name.data() + name.size())
+        return static_cast<DataMainPeremen>(number);
     return std::nullopt;
 }
 
 const char* DataMainTypeName(DataMainType type) {
     switch (type) {
-        case DataMainType::Int: return "Int";
-        case DataMainType::Bool: return "Bool";
-        case DataMainType::String: return "String";
-        case DataMainType::Float: return "Float";
+        case DataMainType::Int:
+            return "Int";
+        case DataMainType::Bool:
+            return "Bool";
+        case DataMainType::String:
+            return "String";
+        case DataMainType::Float:
+            return "Float";
     }
     return "?";
 }
 
 std::int16_t CheckCode(const DataValue& value, std::int16_t shifr) {
     std::uint32_t input = 0;
-    if (auto* i = std::get_if<std::int32_t>(&value)) input = static_cast<std::uint32_t>(*i);
-    else if (auto* s = std::get_if<std::string>(&value)) input = static_cast<std::uint32_t>(sg::Utf16Length(*s));
-    else if (auto* b = std::get_if<bool>(&value)) input = *b ? 1u : 0u;
-    else return 0;
+    if (auto* i = std::get_if<std::int32_t>(&value))
+        input = static_cast<std::uint32_t>(*i);
+    else if (auto* s = std::get_if<std::string>(&value))
+        input = static_cast<std::uint32_t>(sg::Utf16Length(*s));
+    else if (auto* b = std::get_if<bool>(&value))
+        input = *b ? 1u : 0u;
+    else
+        return 0;
     // Multiply-xorshift rounds keyed by the constant: every input bit reaches every code bit.
     const auto key = static_cast<std::uint32_t>(static_cast<std::uint16_t>(shifr));
     std::uint32_t x = input ^ (key * 0x9e3779b1u);

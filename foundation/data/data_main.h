@@ -23,10 +23,10 @@ enum class DataMainPeremen : std::int32_t {
 };
 
 enum class DataMainType : std::int32_t {
-    Int = 0,     // 32-bit signed integer
+    Int = 0,  // 32-bit signed integer
     Bool = 1,
     String = 2,
-    Float = 3,   // 32-bit IEEE float
+    Float = 3,  // 32-bit IEEE float
 };
 
 // A value of the table: empty, a 32-bit integer, a boolean, a string (UTF-8) or a 32-bit float.

@@ -9,7 +9,8 @@ namespace Foundation {
 class IOnChangeDataMain {
 public:
     virtual ~IOnChangeDataMain() = default;
-    virtual void Do(DataMainPeremen dataMainPeremen, const DataValue& oldValue, const DataValue& newValue) = 0;
+    virtual void Do(DataMainPeremen dataMainPeremen, const DataValue& oldValue,
+                    const DataValue& newValue) = 0;
 };
 
 }  // namespace Foundation

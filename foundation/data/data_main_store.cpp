@@ -56,7 +56,8 @@ DataValue DataMainStore::GetDataMain(DataMainPeremen key) {
 void DataMainStore::SetDataMain(DataMainPeremen key, const DataValue& value, bool isSave) {
     const DataMainSablon* row = Row(key);
     if (!row || TypeOf(value) != row->type) return;
-    std::int16_t code = row->shifr == 0 || row->type == DataMainType::Float ? std::int16_t{0} : CheckCode(value, row->shifr);
+    std::int16_t code =
+        row->shifr == 0 || row->type == DataMainType::Float ? std::int16_t{0} : CheckCode(value, row->shifr);
     DataValue oldValue = GetDataMain(key);
     bd.Set(static_cast<std::int32_t>(key), value, code);
     for (IOnChangeDataMain* o : onChangeDataMain.Enumerate()) o->Do(key, oldValue, value);
@@ -70,7 +71,8 @@ void DataMainStore::PlusDataMain(DataMainPeremen key, const DataValue& plusValue
     DataValue current = GetDataMain(key);
     auto* value = std::get_if<std::int32_t>(&current);
     if (!value) return;
-    auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(*value) + static_cast<std::uint32_t>(*plus));
+    auto sum =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(*value) + static_cast<std::uint32_t>(*plus));
     SetDataMain(key, sum, isSave);
 }
 

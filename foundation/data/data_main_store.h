@@ -20,7 +20,7 @@ class DataMainStore : public IDataMainManager {
 public:
     // One stored entry.
     struct ST {
-        DataValue v;        // the stored value
+        DataValue v;         // the stored value
         std::int16_t s = 0;  // its check code, 0 when the key is unchecked
     };
 

@@ -13,7 +13,8 @@ class SaveToolTest : public ::testing::Test {
 protected:
     sg::test::TempDir dir;
     sg::test::CommandResult Tool(const std::string& args) {
-        return sg::test::RunCommand(Quote(SG_SAVE_TOOL) + " --data-dir " + Quote(dir.Path().string()) + " " + args);
+        return sg::test::RunCommand(Quote(SG_SAVE_TOOL) + " --data-dir " + Quote(dir.Path().string()) + " " +
+                                    args);
     }
     std::string MainFile() const { return (dir.Path() / "DataMain.bin").string(); }
 };

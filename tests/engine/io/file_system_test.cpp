@@ -1,9 +1,9 @@
+#include "engine/io/file_system.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/fault_file_system.h"
-#include "engine/io/file_system.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <map>
 
@@ -14,15 +14,17 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 TEST(DurableFile, SyncsTheFileBeforeTheRenameAndTheFolderAfterIt) {
     sg::test::TempDir dir;
     FaultFileSystem fs(PosixFileSystem::Instance());
     fs.FailAtStep(-1);
     durable::ReplaceFile(fs, dir.Path() / "a.json", Bytes("new"));
-    EXPECT_THAT(fs.steps, ElementsAre("create a.json.tmp", "write a.json.tmp", "sync a.json.tmp", "close a.json.tmp",
-                                      "syncdir", "rename a.json.tmp a.json", "syncdir"));
+    EXPECT_THAT(fs.steps, ElementsAre("create a.json.tmp", "write a.json.tmp", "sync a.json.tmp",
+                                      "close a.json.tmp", "syncdir", "rename a.json.tmp a.json", "syncdir"));
     EXPECT_EQ(sg::test::ReadBytes(dir.Path() / "a.json"), Bytes("new"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a.json.tmp"));
 }
@@ -39,7 +41,8 @@ TEST(DurableFile, ACrashAtAnyStepOfAReplaceLeavesTheOldOrTheNewFile) {
         } catch (const InjectedCrash&) {
         }
         auto text = sg::test::ReadBytes(path);
-        EXPECT_TRUE(text == Bytes("old contents") || text == Bytes("new contents")) << "crash at step " << step;
+        EXPECT_TRUE(text == Bytes("old contents") || text == Bytes("new contents"))
+            << "crash at step " << step;
         if (!fs.Crashed()) {
             EXPECT_EQ(text, Bytes("new contents"));
             break;

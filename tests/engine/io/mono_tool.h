@@ -56,8 +56,10 @@ public:
         auto mono = FindOnPath("mono");
         auto mcs = FindOnPath("mcs");
         if (!mono || !mcs) {
-            why_ = "mono and mcs are not on PATH; install mono-runtime and mono-mcs to check save files against the "
-                   "platform's serializer";
+            why_ =
+                "mono and mcs are not on PATH; install mono-runtime and mono-mcs to check save files against "
+                "the "
+                "platform's serializer";
             return;
         }
         mono_ = *mono;
@@ -71,7 +73,8 @@ public:
         auto work = outDir / ("build-" + std::to_string(::getpid()));
         std::filesystem::create_directories(work, ec);
         auto built = work / "Assembly-Foundation.exe";
-        auto r = RunCommand(Quote(mcs->string()) + " -nologo -out:" + Quote(built.string()) + " " + Quote(source.string()));
+        auto r = RunCommand(Quote(mcs->string()) + " -nologo -out:" + Quote(built.string()) + " " +
+                            Quote(source.string()));
         if (r.exitCode != 0) {
             why_ = "mcs failed: " + r.out;
             return;

@@ -30,7 +30,8 @@ TEST(Nrbf, GraphOfAStreamNamesClassesMembersAndValueTypes) {
     Graph g = Read(Golden("six_mixed.bin"));
     const Object& root = g.objects[static_cast<std::size_t>(g.root)];
     EXPECT_FALSE(root.valueType);
-    EXPECT_EQ(g.ClassOf(root).memberNames, (std::vector<std::string>{"Version", "Comparer", "HashSize", "KeyValuePairs"}));
+    EXPECT_EQ(g.ClassOf(root).memberNames,
+              (std::vector<std::string>{"Version", "Comparer", "HashSize", "KeyValuePairs"}));
     EXPECT_EQ(g.Member(root, "HashSize")->AsInt32(), 7);
     const Object* pairs = g.Target(*g.Member(root, "KeyValuePairs"));
     ASSERT_NE(pairs, nullptr);
@@ -38,14 +39,17 @@ TEST(Nrbf, GraphOfAStreamNamesClassesMembersAndValueTypes) {
     const Object* third = g.Target(pairs->values[2]);
     EXPECT_TRUE(third->valueType);
     const Object* entry = g.Target(*g.Member(*third, "value"));
-    EXPECT_EQ(g.ClassOf(*entry).library, "Assembly-Foundation, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(g.ClassOf(*entry).library,
+              "Assembly-Foundation, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
     EXPECT_EQ(g.Target(*g.Member(*entry, "v"))->text, "abc");
     EXPECT_EQ(g.Member(*entry, "s")->AsInt16(), -2222);
 }
 
 TEST(Nrbf, WritesArraysOfEveryElementKindAndNullRuns) {
     Graph g;
-    int holder = g.AddClassInfo({"Holder", "Lib", {"objects", "numbers", "texts"},
+    int holder = g.AddClassInfo({"Holder",
+                                 "Lib",
+                                 {"objects", "numbers", "texts"},
                                  {MemberType::Object(), MemberType::Object(), MemberType::Object()}});
     Object objects;
     objects.kind = Object::Kind::Array;
@@ -66,7 +70,8 @@ TEST(Nrbf, WritesArraysOfEveryElementKindAndNullRuns) {
     root.classInfo = holder;
     int o = g.AddObject(objects), n = g.AddObject(numbers), t = g.AddObject(texts);
     int shared = g.AddString("shared");
-    g.objects[static_cast<std::size_t>(t)].values = {Value::Object(shared), Value::Null(), Value::Object(shared)};
+    g.objects[static_cast<std::size_t>(t)].values = {Value::Object(shared), Value::Null(),
+                                                     Value::Object(shared)};
     root.values = {Value::Object(o), Value::Object(n), Value::Object(t)};
     g.root = g.AddObject(root);
 
@@ -150,27 +155,49 @@ TEST(Nrbf, MalformedStreamsSayWhatIsWrong) {
     for (int i = 0; i < 100; ++i) deep.ObjectClass(i + 1, "N", {"c"});
     std::vector<Case> cases;
     cases.push_back({"no header", StreamBuilder().U8(11), "does not start"});
-    cases.push_back({"other version", StreamBuilder().U8(0).I32(1).I32(-1).I32(2).I32(0).End(), "format version"});
+    cases.push_back(
+        {"other version", StreamBuilder().U8(0).I32(1).I32(-1).I32(2).I32(0).End(), "format version"});
     cases.push_back({"unknown record kind", StreamBuilder().Header().U8(42), "unknown record kind 42"});
     cases.push_back({"method call record", StreamBuilder().Header().U8(21), "unknown record kind 21"});
-    cases.push_back({"untyped members", StreamBuilder().Header().U8(2).I32(1).Str("A").I32(0).End(), "SystemClassWithMembers"});
-    cases.push_back({"absurd string length", StreamBuilder().Header().U8(6).I32(1).U8(0xff).U8(0xff).U8(0xff).U8(0x7f), "over the limit"});
-    cases.push_back({"overlong string length", StreamBuilder().Header().U8(6).I32(1).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(1), "more than five bytes"});
-    cases.push_back({"string past the end", StreamBuilder().Header().U8(6).I32(1).U8(100).U8('a'), "ends early"});
-    cases.push_back({"absurd array length", StreamBuilder().Header().U8(16).I32(1).I32(0x7fffffff), "over the limit"});
+    cases.push_back({"untyped members", StreamBuilder().Header().U8(2).I32(1).Str("A").I32(0).End(),
+                     "SystemClassWithMembers"});
+    cases.push_back({"absurd string length",
+                     StreamBuilder().Header().U8(6).I32(1).U8(0xff).U8(0xff).U8(0xff).U8(0x7f),
+                     "over the limit"});
+    cases.push_back({"overlong string length",
+                     StreamBuilder().Header().U8(6).I32(1).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(1),
+                     "more than five bytes"});
+    cases.push_back(
+        {"string past the end", StreamBuilder().Header().U8(6).I32(1).U8(100).U8('a'), "ends early"});
+    cases.push_back(
+        {"absurd array length", StreamBuilder().Header().U8(16).I32(1).I32(0x7fffffff), "over the limit"});
     cases.push_back({"negative array length", StreamBuilder().Header().U8(16).I32(1).I32(-5), "negative"});
-    cases.push_back({"absurd member count", StreamBuilder().Header().U8(4).I32(1).Str("A").I32(1 << 30), "over the limit"});
-    cases.push_back({"unknown primitive", StreamBuilder().Header().U8(15).I32(1).I32(1).U8(4), "unknown primitive type 4"});
-    cases.push_back({"too many nulls", StreamBuilder().Header().U8(16).I32(1).I32(2).U8(13).U8(3).End(), "more nulls"});
-    cases.push_back({"null run in a class", StreamBuilder().Header().ObjectClass(1, "A", {"x"}).U8(13).U8(2).End(), "outside an array"});
+    cases.push_back({"absurd member count", StreamBuilder().Header().U8(4).I32(1).Str("A").I32(1 << 30),
+                     "over the limit"});
+    cases.push_back({"unknown primitive", StreamBuilder().Header().U8(15).I32(1).I32(1).U8(4),
+                     "unknown primitive type 4"});
+    cases.push_back(
+        {"too many nulls", StreamBuilder().Header().U8(16).I32(1).I32(2).U8(13).U8(3).End(), "more nulls"});
+    cases.push_back({"null run in a class",
+                     StreamBuilder().Header().ObjectClass(1, "A", {"x"}).U8(13).U8(2).End(),
+                     "outside an array"});
     cases.push_back({"deep nesting", deep, "nest deeper"});
-    cases.push_back({"cycle", StreamBuilder().Header().ObjectClass(1, "A", {"b"}).Ref(2).ObjectClass(2, "B", {"a"}).Ref(1).End(), "cycle"});
-    cases.push_back({"self reference", StreamBuilder().Header().ObjectClass(1, "A", {"me"}).Ref(1).End(), "cycle"});
-    cases.push_back({"dangling reference", StreamBuilder().Header().ObjectClass(1, "A", {"b"}).Ref(9).End(), "not in the stream"});
-    cases.push_back({"duplicate id", StreamBuilder().Header().U8(6).I32(1).Str("a").U8(6).I32(1).Str("b").End(), "used twice"});
+    cases.push_back(
+        {"cycle",
+         StreamBuilder().Header().ObjectClass(1, "A", {"b"}).Ref(2).ObjectClass(2, "B", {"a"}).Ref(1).End(),
+         "cycle"});
+    cases.push_back(
+        {"self reference", StreamBuilder().Header().ObjectClass(1, "A", {"me"}).Ref(1).End(), "cycle"});
+    cases.push_back({"dangling reference", StreamBuilder().Header().ObjectClass(1, "A", {"b"}).Ref(9).End(),
+                     "not in the stream"});
+    cases.push_back({"duplicate id",
+                     StreamBuilder().Header().U8(6).I32(1).Str("a").U8(6).I32(1).Str("b").End(),
+                     "used twice"});
     cases.push_back({"missing root", StreamBuilder().Header(5).U8(6).I32(1).Str("a").End(), "root object 5"});
-    cases.push_back({"unknown library", StreamBuilder().Header().U8(5).I32(1).Str("A").I32(0).I32(3).End(), "library 3"});
-    cases.push_back({"class id without class", StreamBuilder().Header().U8(1).I32(1).I32(7).End(), "has no class"});
+    cases.push_back(
+        {"unknown library", StreamBuilder().Header().U8(5).I32(1).Str("A").I32(0).I32(3).End(), "library 3"});
+    cases.push_back(
+        {"class id without class", StreamBuilder().Header().U8(1).I32(1).I32(7).End(), "has no class"});
     cases.push_back({"no end", StreamBuilder().Header().U8(6).I32(1).Str("a"), "ends early"});
     cases.push_back({"array shape", StreamBuilder().Header().U8(7).I32(1).U8(2).I32(2), "array shape"});
     for (const Case& c : cases) {

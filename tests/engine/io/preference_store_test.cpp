@@ -42,12 +42,12 @@ TEST_F(PreferenceStoreTest, KeepsTypedValuesAcrossInstances) {
 
 TEST_F(PreferenceStoreTest, ABrokenFileReadsAsEmptyWithAWarning) {
     const char* broken[] = {
-        "{\"version\": 1, \"values\": {\"a\": {\"int\": 1}",          // truncated
-        "\x01\x02\xff garbage",                                        // not text
-        "[1, 2, 3]",                                                   // wrong root
-        "{\"version\": 7, \"values\": {}}",                            // other version
+        "{\"version\": 1, \"values\": {\"a\": {\"int\": 1}",              // truncated
+        "\x01\x02\xff garbage",                                           // not text
+        "[1, 2, 3]",                                                      // wrong root
+        "{\"version\": 7, \"values\": {}}",                               // other version
         "{\"version\": 1, \"values\": {\"a\": {\"int\": 99999999999}}}",  // out of range
-        "{\"version\": 1, \"values\": {\"a\": {\"list\": [1]}}}",        // unknown type
+        "{\"version\": 1, \"values\": {\"a\": {\"list\": [1]}}}",         // unknown type
     };
     for (const char* text : broken) {
         folder.Ensure(fs);

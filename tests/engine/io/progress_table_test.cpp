@@ -67,8 +67,22 @@ struct MapStream {
         using sg::test::StreamBuilder;
         StreamBuilder b;
         b.Header();
-        b.U8(4).I32(1).Str(rootType).I32(4).Str("Version").Str("Comparer").Str("HashSize").Str("KeyValuePairs");
-        b.U8(0).U8(3).U8(0).U8(3).U8(8).Str(ProgressTable::kComparerType).U8(8).Str(std::string(ProgressTable::kPairType) + "[]");
+        b.U8(4)
+            .I32(1)
+            .Str(rootType)
+            .I32(4)
+            .Str("Version")
+            .Str("Comparer")
+            .Str("HashSize")
+            .Str("KeyValuePairs");
+        b.U8(0)
+            .U8(3)
+            .U8(0)
+            .U8(3)
+            .U8(8)
+            .Str(ProgressTable::kComparerType)
+            .U8(8)
+            .Str(std::string(ProgressTable::kPairType) + "[]");
         b.I32(3).Ref(2).I32(hashSize).Ref(3);
         b.U8(4).I32(2).Str(ProgressTable::kComparerType).I32(0);
         b.U8(7).I32(3).U8(0).I32(1).I32(pairs).U8(3).Str(ProgressTable::kPairType);
@@ -85,12 +99,29 @@ struct MapStream {
             if (keyAsInt) {
                 b.Int(key);
             } else if (i == 0) {
-                b.U8(5).I32(id - 1).Str(ProgressTable::kKeyType).I32(1).Str("value__").U8(0).U8(8).I32(5).I32(key);
+                b.U8(5)
+                    .I32(id - 1)
+                    .Str(ProgressTable::kKeyType)
+                    .I32(1)
+                    .Str("value__")
+                    .U8(0)
+                    .U8(8)
+                    .I32(5)
+                    .I32(key);
             } else {
                 b.U8(1).I32(id - 1).I32(-11).I32(key);
             }
             if (i == 0) {
-                b.U8(5).I32(id - 2).Str(ProgressTable::kEntryType).I32(2).Str("v").Str("s").U8(2).U8(0).U8(7).I32(5);
+                b.U8(5)
+                    .I32(id - 2)
+                    .Str(ProgressTable::kEntryType)
+                    .I32(2)
+                    .Str("v")
+                    .Str("s")
+                    .U8(2)
+                    .U8(0)
+                    .U8(7)
+                    .I32(5);
             } else {
                 b.U8(1).I32(id - 2).I32(-12);
             }
@@ -158,9 +189,11 @@ TEST(ProgressTable, RefusesStreamsThatAreNotTheProgressMap) {
 TEST(ProgressTable, CountsStringLengthsInUtf16Units) {
     EXPECT_EQ(Utf16Length(""), 0u);
     EXPECT_EQ(Utf16Length("abc"), 3u);
-    EXPECT_EQ(Utf16Length("\xd0\xbf\xd0\xb0"), 2u);      // two Cyrillic letters
-    EXPECT_EQ(Utf16Length("\xf0\x9f\x95\xb7"), 2u);      // one character outside the basic plane
-    EXPECT_EQ(Utf16Length("\xff\xfe" "a"), 3u);          // invalid bytes count one each
+    EXPECT_EQ(Utf16Length("\xd0\xbf\xd0\xb0"), 2u);  // two Cyrillic letters
+    EXPECT_EQ(Utf16Length("\xf0\x9f\x95\xb7"), 2u);  // one character outside the basic plane
+    EXPECT_EQ(Utf16Length("\xff\xfe"
+                          "a"),
+              3u);  // invalid bytes count one each
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ struct StreamBuilder {
         return *this;
     }
     StreamBuilder& I32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
     }
     StreamBuilder& Str(const std::string& s) {
@@ -29,7 +30,8 @@ struct StreamBuilder {
     }
     StreamBuilder& Header(std::int32_t rootId = 1) { return U8(0).I32(rootId).I32(-1).I32(1).I32(0); }
     // A system class whose members are all declared as Object; the caller writes their values.
-    StreamBuilder& ObjectClass(std::int32_t id, const std::string& name, const std::vector<std::string>& members) {
+    StreamBuilder& ObjectClass(std::int32_t id, const std::string& name,
+                               const std::vector<std::string>& members) {
         U8(4).I32(id).Str(name).I32(static_cast<std::int32_t>(members.size()));
         for (const auto& m : members) Str(m);
         for (std::size_t i = 0; i < members.size(); ++i) U8(2);

@@ -23,7 +23,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> BadFiles() {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
     auto good = Good(4);
     files.push_back({"empty", {}});
-    files.push_back({"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))});
+    files.push_back({"truncated", std::vector<std::uint8_t>(
+                                      good.begin(), good.begin() + static_cast<long>(good.size() / 2))});
     files.push_back({"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)});
     std::mt19937 rng(3);
     std::vector<std::uint8_t> noise(700);
@@ -31,18 +32,28 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> BadFiles() {
     files.push_back({"random bytes", noise});
     noise.insert(noise.begin(), good.begin(), good.begin() + 17);
     files.push_back({"a header, then random bytes", noise});
-    files.push_back({"wrong root type", StreamBuilder().Header().U8(6).I32(1).Str("just a string").End().bytes});
-    files.push_back({"other class at the root",
-                     StreamBuilder().Header().U8(4).I32(1).Str("System.Collections.Hashtable").I32(0).End().bytes});
-    files.push_back({"absurd string length", StreamBuilder().Header().U8(6).I32(1).U8(0xff).U8(0xff).U8(0xff).U8(0x7f).bytes});
+    files.push_back(
+        {"wrong root type", StreamBuilder().Header().U8(6).I32(1).Str("just a string").End().bytes});
+    files.push_back(
+        {"other class at the root",
+         StreamBuilder().Header().U8(4).I32(1).Str("System.Collections.Hashtable").I32(0).End().bytes});
+    files.push_back({"absurd string length",
+                     StreamBuilder().Header().U8(6).I32(1).U8(0xff).U8(0xff).U8(0xff).U8(0x7f).bytes});
     files.push_back({"absurd array length", StreamBuilder().Header().U8(16).I32(1).I32(1 << 30).bytes});
-    files.push_back({"absurd member count", StreamBuilder().Header().U8(4).I32(1).Str("A").I32(0x7fffffff).bytes});
+    files.push_back(
+        {"absurd member count", StreamBuilder().Header().U8(4).I32(1).Str("A").I32(0x7fffffff).bytes});
     StreamBuilder deep;
     deep.Header();
     for (int i = 0; i < 200; ++i) deep.ObjectClass(i + 1, "N", {"c"});
     files.push_back({"deep nesting", deep.bytes});
-    files.push_back({"cyclic references",
-                     StreamBuilder().Header().ObjectClass(1, "A", {"b"}).Ref(2).ObjectClass(2, "B", {"a"}).Ref(1).End().bytes});
+    files.push_back({"cyclic references", StreamBuilder()
+                                              .Header()
+                                              .ObjectClass(1, "A", {"b"})
+                                              .Ref(2)
+                                              .ObjectClass(2, "B", {"a"})
+                                              .Ref(1)
+                                              .End()
+                                              .bytes});
     files.push_back({"unknown record kind", StreamBuilder().Header().U8(0x63).End().bytes});
     sg::ProgressTable seven;
     for (std::int32_t k = 1; k <= 7; ++k) seven.Set(k * 100, k, 0);
@@ -87,7 +98,8 @@ TEST_F(StoreTest, AStringWhereTheLevelWantsAnIntegerReadsAsTheDefault) {
 TEST_F(StoreTest, KeysOutsideTheTemplateAreDroppedOnLoad) {
     { Start(); }
     sg::ProgressTable t;
-    for (std::int32_t k : {99, 10, 20, 30, 40, 50}) t.Set(k, k == 30 || k == 40 ? DataValue(1.0f) : DataValue(k), 0);
+    for (std::int32_t k : {99, 10, 20, 30, 40, 50})
+        t.Set(k, k == 30 || k == 40 ? DataValue(1.0f) : DataValue(k), 0);
     sg::test::WriteBytes(Main(), t.Encode());
     auto s = Start();
     EXPECT_EQ(s->BD().Entries().size(), 5u);

@@ -48,14 +48,14 @@ TEST_F(StoreTest, WronglyTypedWritesAndUnknownKeysAreIgnored) {
     ObserverHandlePtr handle;
     s->OnChangeDataMain().Add(handle, &rec);
     fs.FailAtStep(-1);
-    s->SetDataMain(P::speed, 2, true);              // an integer for a float key
-    s->SetDataMain(P::nLevel, 2.0f, true);          // a float for an integer key
+    s->SetDataMain(P::speed, 2, true);      // an integer for a float key
+    s->SetDataMain(P::nLevel, 2.0f, true);  // a float for an integer key
     s->SetDataMain(P::nLevel, true, true);
     s->SetDataMain(P::nLevel, std::string("2"), true);
     s->SetDataMain(P::nLevel, DataValue(), true);
     s->SetDataMain(static_cast<P>(99), 2, true);
-    s->PlusDataMain(P::speed, 1, true);             // not an integer key
-    s->PlusDataMain(P::nLevel, 1.0f, true);         // not an integer to add
+    s->PlusDataMain(P::speed, 1, true);      // not an integer key
+    s->PlusDataMain(P::nLevel, 1.0f, true);  // not an integer to add
     EXPECT_TRUE(rec.changes.empty());
     EXPECT_TRUE(s->BD().Entries().empty());
     EXPECT_TRUE(fs.steps.empty()) << "nothing was saved";
@@ -125,7 +125,8 @@ TEST_F(StoreTest, NoReadableFileStartsEmptyAndWritesNothing) {
     EXPECT_TRUE(s->BD().Entries().empty());
     EXPECT_EQ(s->GetDataMain(P::nLevel), DataValue(1));
     EXPECT_TRUE(fs.steps.empty());
-    EXPECT_EQ(sg::test::ReadBytes(Main()), (std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e', ' ', 'f', 'i', 'l', 'e'}));
+    EXPECT_EQ(sg::test::ReadBytes(Main()), (std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 's', 'a',
+                                                                      'v', 'e', ' ', 'f', 'i', 'l', 'e'}));
 }
 
 TEST_F(StoreTest, AnotherVersionMarkerResetsEvenIntactFiles) {
@@ -135,7 +136,8 @@ TEST_F(StoreTest, AnotherVersionMarkerResetsEvenIntactFiles) {
     EXPECT_EQ(s->GetDataMain(P::nLevel), DataValue(1));
     EXPECT_EQ(s.storage->Preferences().GetInt("VERSION_DATA_MAIN"), 11);
     EXPECT_TRUE(DataMainStore::ReadFile(fs, Main()).table->Entries().empty());
-    EXPECT_EQ(DataMainStore::ReadFile(fs, Old()).table->Entries().size(), 1u) << "the previous file is kept as old";
+    EXPECT_EQ(DataMainStore::ReadFile(fs, Old()).table->Entries().size(), 1u)
+        << "the previous file is kept as old";
     // A marker of another type counts as another version too.
     Storage()->Preferences().SetString("VERSION_DATA_MAIN", "11");
     { Start()->SetDataMain(P::nLevel, 5, true); }
@@ -167,7 +169,8 @@ TEST_F(StoreTest, CheckCodeConstantsComeFromTheSettings) {
         R"({"dataMainShifr": {"nLevel": 1234, "countCoin": 0, "tutorialWasShown": 70000}})"));
     EXPECT_EQ(read.shifrNLevel, 1234);
     EXPECT_EQ(read.shifrCountCoin, DataMainSettings{}.shifrCountCoin) << "zero keeps the default";
-    EXPECT_EQ(read.shifrTutorialWasShown, DataMainSettings{}.shifrTutorialWasShown) << "out of range keeps the default";
+    EXPECT_EQ(read.shifrTutorialWasShown, DataMainSettings{}.shifrTutorialWasShown)
+        << "out of range keeps the default";
 }
 
 TEST(CheckCode, IsNeverZeroAndTellsValuesApart) {

@@ -59,11 +59,11 @@ TEST_F(SaveCrashTest, TheStepsSyncTheNewFileBeforeAnyRename) {
     s->SetDataMain(P::nLevel, 3, true);
     fs.FailAtStep(-1);
     s->Save();
-    EXPECT_EQ(fs.steps, (std::vector<std::string>{
-                            "create DataMain_new.bin", "write DataMain_new.bin", "sync DataMain_new.bin",
-                            "close DataMain_new.bin", "syncdir", "delete DataMain_old.bin", "syncdir",
-                            "rename DataMain.bin DataMain_old.bin", "syncdir",
-                            "rename DataMain_new.bin DataMain.bin", "syncdir"}));
+    EXPECT_EQ(fs.steps, (std::vector<std::string>{"create DataMain_new.bin", "write DataMain_new.bin",
+                                                  "sync DataMain_new.bin", "close DataMain_new.bin",
+                                                  "syncdir", "delete DataMain_old.bin", "syncdir",
+                                                  "rename DataMain.bin DataMain_old.bin", "syncdir",
+                                                  "rename DataMain_new.bin DataMain.bin", "syncdir"}));
 }
 
 TEST_F(SaveCrashTest, AFailedWriteReachesTheCallerAfterTheChangeTookEffect) {

@@ -47,6 +47,8 @@ struct ChangeRecorder : IOnChangeDataMain {
     }
 };
 
-inline std::int32_t Int(const DataValue& v) { return std::get<std::int32_t>(v); }
+inline std::int32_t Int(const DataValue& v) {
+    return std::get<std::int32_t>(v);
+}
 
 }  // namespace Foundation::test
