@@ -1,0 +1,95 @@
+#include "engine/graphics/camera.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/graphics/graphics_system.h"
+
+namespace sg {
+
+Camera* Camera::main(Engine& engine) {
+    auto* s = engine.GetSystem<GraphicsSystem>();
+    return s ? s->MainCamera() : nullptr;
+}
+
+int Camera::pixelWidth() const { return std::max(1, engine().screenWidth); }
+int Camera::pixelHeight() const { return std::max(1, engine().screenHeight); }
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    const Transform* t = transform();
+    const Vector3 local = Quaternion::Inverse(t->rotation()) * (world - t->position());
+    float halfH, halfW;
+    if (orthographic) {
+        halfH = orthographicSize;
+        halfW = halfH * aspect();
+        return {0.5f + 0.5f * local.x / halfW, 0.5f + 0.5f * local.y / halfH, local.z};
+    }
+    const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    // Points behind the camera mirror through it, as a projection does; z < 0 tells them apart.
+    const float d = std::fabs(local.z) < 1e-12f ? 1e-12f : local.z;
+    halfH = tanHalf * d;
+    halfW = halfH * aspect();
+    return {0.5f + 0.5f * local.x / halfW, 0.5f + 0.5f * local.y / halfH, local.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    Vector3 v = WorldToViewportPoint(world);
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Vector3 Camera::LocalPointOfPixel(float px, float py, float z) const {
+    const float nx = px / static_cast<float>(pixelWidth()) * 2.0f - 1.0f;
+    const float ny = py / static_cast<float>(pixelHeight()) * 2.0f - 1.0f;
+    const float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * z;
+    return {nx * halfH * aspect(), ny * halfH, z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const Transform* t = transform();
+    return t->position() + t->rotation() * LocalPointOfPixel(screen.x, screen.y, screen.z);
+}
+
+ScreenRay Camera::ScreenPointToRay(Vector2 pixel) const {
+    const Transform* t = transform();
+    const Quaternion r = t->rotation();
+    if (orthographic) {
+        Vector3 o = t->position() + r * LocalPointOfPixel(pixel.x, pixel.y, nearClipPlane);
+        return {o, t->forward()};
+    }
+    Vector3 local = LocalPointOfPixel(pixel.x, pixel.y, 1.0f);
+    return {t->position(), (r * local).normalized()};
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect();
+        return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    const Transform* t = transform();
+    Matrix4x4 flip;
+    flip.At(2, 2) = -1;
+    return flip * Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one()).inverse();
+}
+
+void Camera::Fields(FieldVisitor& v) {
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("nearClipPlane", nearClipPlane);
+    v.Field("farClipPlane", farClipPlane);
+    v.Field("orthographic", orthographic);
+    v.Field("orthographicSize", orthographicSize);
+    v.Field("backgroundColor", backgroundColor);
+    v.Field("depth", depth);
+}
+
+void Camera::OnEnable() { GraphicsSystem::Of(engine()).Add(this); }
+
+void Camera::OnDisable() {
+    if (auto* s = engine().GetSystem<GraphicsSystem>()) s->Remove(this);
+}
+
+}  // namespace sg

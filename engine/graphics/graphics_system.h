@@ -1,0 +1,60 @@
+#pragma once
+// The graphics side of the frame. Keeps the enabled cameras, renderers and virtual cameras; after
+// the late callbacks it lets the active virtual camera place the main camera, then tests every
+// enabled renderer's world bounds against the main camera's view and tells the renderer's object
+// (its IVisibilityHandler components) when the renderer came into or left the view.
+// The pass allocates nothing; its lists grow only when objects are enabled.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace sg {
+
+class Camera;
+class Renderer;
+class VirtualCamera;
+
+class GraphicsSystem : public EngineSystem {
+public:
+    // The engine's graphics system, created on first use.
+    static GraphicsSystem& Of(Engine& engine) { return engine.GetOrAddSystem<GraphicsSystem>(); }
+
+    Camera* MainCamera() const;
+    // Enabled cameras and renderers in the order they were enabled (a renderer disabled during
+    // the pass reads as nullptr until the pass ends).
+    const std::vector<Camera*>& Cameras() const { return cameras; }
+    const std::vector<Renderer*>& Renderers() const { return renderers; }
+    // The virtual camera that drives the main camera: the highest priority, then the latest enabled.
+    VirtualCamera* ActiveVirtualCamera() const;
+
+    void AfterLateUpdate(Engine& engine) override;
+    // The two steps of AfterLateUpdate.
+    void DriveMainCamera(Engine& engine);
+    void UpdateVisibility(Engine& engine);
+
+private:
+    friend class Renderer;
+    friend class Camera;
+    friend class VirtualCamera;
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(VirtualCamera* v);
+    void Remove(VirtualCamera* v);
+    void CompactRenderers();
+    template <class T>
+    static void AddTo(std::vector<T*>& list, T* item);
+    template <class T>
+    static void EraseFrom(std::vector<T*>& list, T* item);
+
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> renderers;
+    std::vector<VirtualCamera*> virtualCameras;
+    std::uint64_t enableSequence = 0;
+    bool inPass = false;
+    bool renderersDirty = false;
+};
+
+}  // namespace sg

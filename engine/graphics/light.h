@@ -1,0 +1,25 @@
+#pragma once
+// A light for the renderer's simple lighting. A directional light shines along its object's
+// forward axis.
+#include "engine/core/component.h"
+
+namespace sg {
+
+class Light : public Component {
+public:
+    enum class Type { Directional = 0, Point = 1 };
+    Type type = Type::Directional;
+    Color color = Color::white();
+    float intensity = 1.0f;
+    // World units, for point lights.
+    float range = 10.0f;
+
+    void Fields(FieldVisitor& v) override {
+        v.Field("type", type, {{"Directional", 0}, {"Point", 1}});
+        v.Field("color", color);
+        v.Field("intensity", intensity);
+        v.Field("range", range);
+    }
+};
+
+}  // namespace sg

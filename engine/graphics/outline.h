@@ -1,0 +1,20 @@
+#pragma once
+// A highlight drawn around the object's renderers while the component is enabled (the switch is
+// the component's enabled flag).
+#include "engine/core/component.h"
+
+namespace sg {
+
+class Outline : public Component {
+public:
+    Color color = Color::yellow();
+    // Pixels.
+    float width = 4.0f;
+
+    void Fields(FieldVisitor& v) override {
+        v.Field("color", color);
+        v.Field("width", width);
+    }
+};
+
+}  // namespace sg

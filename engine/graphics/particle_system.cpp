@@ -1,0 +1,159 @@
+#include "engine/graphics/particle_system.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+
+namespace sg {
+
+void ParticleSystem::Fields(FieldVisitor& v) {
+    v.Field("duration", duration);
+    v.Field("looping", looping);
+    v.Field("playOnAwake", playOnAwake);
+    v.Field("startDelay", startDelay);
+    v.Field("startLifetime", startLifetime);
+    v.Field("startSpeed", startSpeed);
+    v.Field("startSize", startSize);
+    v.Field("startColor", startColor);
+    v.Field("rateOverTime", rateOverTime);
+    v.Field("burstCount", burstCount);
+    v.Field("maxParticles", maxParticles);
+    v.Field("shapeAngle", shapeAngle);
+    v.Field("gravityModifier", gravityModifier);
+    v.Field("simulationSpeed", simulationSpeed);
+    v.Field("useUnscaledTime", useUnscaledTime);
+    v.Field("randomSeed", randomSeed);
+}
+
+void ParticleSystem::Awake() { particleList.reserve(static_cast<std::size_t>(std::max(0, maxParticles))); }
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) PlaySelf();
+}
+
+void ParticleSystem::OnDisable() { StopSelf(true); }
+
+void ParticleSystem::PlaySelf() {
+    if (playing) return;
+    if (particleList.empty()) random.Seed(static_cast<std::uint64_t>(randomSeed) * 0x9E3779B97F4A7C15ULL + 1);
+    playing = true;
+    emitting = true;
+    cycleTime = 0;
+    delayLeft = startDelay;
+    emitDebt = 0;
+    burstDone = false;
+}
+
+void ParticleSystem::StopSelf(bool clear) {
+    playing = false;
+    emitting = false;
+    cycleTime = 0;
+    if (clear) particleList.clear();
+}
+
+namespace {
+// Calls `fn` on the nearest particle systems below `t` (each handles its own subtree).
+template <class F>
+void ForChildSystems(Transform* t, bool activeOnly, F&& fn) {
+    for (Transform* child : t->Children()) {
+        GameObject* g = child->gameObject();
+        if (activeOnly && !g->activeSelf()) continue;
+        if (auto* ps = g->GetComponent<ParticleSystem>())
+            fn(ps);
+        else
+            ForChildSystems(child, activeOnly, fn);
+    }
+}
+}  // namespace
+
+void ParticleSystem::Play(bool withChildren) {
+    PlaySelf();
+    if (withChildren) ForChildSystems(transform(), true, [](ParticleSystem* ps) { ps->Play(true); });
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    StopSelf(clear);
+    if (withChildren) ForChildSystems(transform(), false, [clear](ParticleSystem* ps) { ps->Stop(true, clear); });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    particleList.clear();
+    if (withChildren) ForChildSystems(transform(), false, [](ParticleSystem* ps) { ps->Clear(true); });
+}
+
+void ParticleSystem::EmitOne() {
+    if (static_cast<int>(particleList.size()) >= maxParticles) return;
+    const Transform* t = transform();
+    // A direction inside the cone: uniform turn about the axis, tilt up to the cone's angle.
+    const float turn = random.UnitInclusive() * 360.0f;
+    const float tilt = random.UnitInclusive() * shapeAngle;
+    const Quaternion local = Quaternion::AngleAxis(turn, Vector3::forward()) * Quaternion::AngleAxis(tilt, Vector3::right());
+    const Vector3 dir = t->rotation() * (local * Vector3::forward());
+    Particle p;
+    p.position = t->position();
+    p.velocity = dir * startSpeed;
+    p.lifetime = startLifetime;
+    p.size = startSize;
+    p.color = startColor;
+    particleList.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::Update() {
+    const Time& clock = engine().time();
+    Simulate((useUnscaledTime ? clock.unscaledDeltaTime : clock.deltaTime) * simulationSpeed);
+}
+
+void ParticleSystem::Simulate(float seconds) {
+    if (seconds <= 0) return;
+    // Age and move the living particles.
+    const Vector3 gravity(0, -9.81f * gravityModifier, 0);
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < particleList.size(); ++r) {
+        Particle p = particleList[r];
+        p.age += seconds;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += gravity * seconds;
+        p.position += p.velocity * seconds;
+        particleList[w++] = p;
+    }
+    particleList.resize(w);
+    if (!playing) return;
+
+    float dt = seconds;
+    if (delayLeft > 0) {
+        const float used = std::min(delayLeft, dt);
+        delayLeft -= used;
+        dt -= used;
+        if (dt <= 0) return;
+    }
+    while (dt > 0 && emitting) {
+        if (!burstDone) {
+            Emit(burstCount);
+            burstDone = true;
+        }
+        const float left = duration - cycleTime;
+        const float step = duration > 0 ? std::min(dt, left) : dt;
+        emitDebt += rateOverTime * step;
+        const int n = static_cast<int>(emitDebt);
+        emitDebt -= static_cast<float>(n);
+        Emit(n);
+        cycleTime += step;
+        dt -= step;
+        if (duration > 0 && cycleTime >= duration) {
+            if (looping) {
+                cycleTime = 0;
+                burstDone = false;
+            } else {
+                emitting = false;
+            }
+        }
+        if (duration <= 0) break;
+    }
+    if (!emitting && particleList.empty()) playing = false;
+}
+
+}  // namespace sg

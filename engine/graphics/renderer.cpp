@@ -1,0 +1,100 @@
+#include "engine/graphics/renderer.h"
+
+#include "engine/core/engine.h"
+#include "engine/graphics/assets.h"
+#include "engine/graphics/graphics_system.h"
+
+namespace sg {
+
+void Renderer::Resolve() const {
+    if (materialNames == resolvedNames && resolved.size() == materialNames.size()) return;
+    resolved.clear();
+    for (const auto& n : materialNames) resolved.push_back(AssetLibrary::FindMaterial(n));
+    resolvedNames = materialNames;
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::sharedMaterials() const {
+    Resolve();
+    return resolved;
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> list) {
+    materialNames.clear();
+    for (const auto& m : list) materialNames.push_back(AssetLibrary::NameOf(m));
+    resolvedNames = materialNames;
+    resolved = std::move(list);
+    ownCopies = false;
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    const auto& list = sharedMaterials();
+    return list.empty() ? nullptr : list[0];
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    auto list = sharedMaterials();
+    if (list.empty()) list.resize(1);
+    list[0] = std::move(m);
+    SetSharedMaterials(std::move(list));
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+    Resolve();
+    if (!ownCopies) {
+        std::vector<std::shared_ptr<Material>> copies;
+        for (const auto& m : resolved) {
+            auto c = m ? std::make_shared<Material>(*m) : std::make_shared<Material>();
+            if (m) c->name = m->name + " (Instance)";
+            copies.push_back(std::move(c));
+        }
+        SetMaterials(std::move(copies));
+    }
+    return resolved;
+}
+
+void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> list) {
+    SetSharedMaterials(std::move(list));
+    ownCopies = true;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    const auto& list = materials();
+    return list.empty() ? nullptr : list[0];
+}
+
+void Renderer::SetMaterial(std::shared_ptr<Material> m) {
+    auto list = sharedMaterials();
+    if (list.empty()) list.resize(1);
+    list[0] = std::move(m);
+    SetMaterials(std::move(list));
+}
+
+Bounds Renderer::bounds() const {
+    const Bounds local = localBounds();
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    const Vector3 c = m.MultiplyPoint3x4(local.center);
+    // Each world half extent is the sum of the absolute matrix entries times the local extents.
+    Vector3 e;
+    for (int r = 0; r < 3; ++r)
+        e[r] = std::fabs(m.At(r, 0)) * local.extents.x + std::fabs(m.At(r, 1)) * local.extents.y +
+               std::fabs(m.At(r, 2)) * local.extents.z;
+    Bounds b;
+    b.center = c;
+    b.extents = e;
+    return b;
+}
+
+void Renderer::Fields(FieldVisitor& v) {
+    auto before = materialNames;
+    v.Field("materials", materialNames);
+    if (materialNames != before) ownCopies = false;
+}
+
+void Renderer::OnEnable() { GraphicsSystem::Of(engine()).Add(this); }
+
+void Renderer::OnDisable() {
+    visible = false;
+    if (auto* s = engine().GetSystem<GraphicsSystem>()) s->Remove(this);
+}
+
+}  // namespace sg
