@@ -1,0 +1,18 @@
+#include "foundation/input/register_components.h"
+
+#include "engine/core/registry.h"
+#include "foundation/input/dvig_pl.h"
+#include "foundation/input/swipe_manager.h"
+#include "foundation/input/swipe_manager2.h"
+#include "foundation/input/touch_manager.h"
+
+namespace Foundation {
+
+void RegisterFoundationInputComponents() {
+    sg::ComponentRegistry::Register<TouchManager>("TouchManager");
+    sg::ComponentRegistry::Register<SwipeManager>("SwipeManager");
+    sg::ComponentRegistry::Register<SwipeManager2>("SwipeManager2");
+    sg::ComponentRegistry::Register<DvigPL>("DvigPL");
+}
+
+}  // namespace Foundation

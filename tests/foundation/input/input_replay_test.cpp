@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/platform/headless_platform.h"
+#include "engine/platform/pointer_recorder.h"
+#include "engine/platform/pointer_replay.h"
+#include "event_journal.h"
+
+namespace silkgrove_test {
+namespace {
+
+// A session recorded once and replayed gives the same touch and swipe events, click durations
+// (wall clock) and screen measurements included.
+TEST(InputReplay, AReplayedSessionSendsTheSameEvents) {
+    std::random_device rd;
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("silkgrove-touch-" + std::to_string(rd()) + "-" + std::to_string(rd()) + ".rec"))
+            .string();
+    std::vector<std::string> recorded;
+    {
+        sg::ScriptedPointer script;
+        sg::HeadlessPlatform platform(720, 1280, &script);
+        sg::PointerRecorder recorder(path, &platform);
+        InputScene s(&recorder, 1, 1);
+        script.Press({100, 100});
+        script.Drag({100, 100}, {400, 180}, 5);
+        script.Hold({400, 180}, 4);
+        script.Drag({400, 180}, {100, 100}, 3);
+        script.Release({100, 100});
+        script.Idle(2);
+        script.Press({600, 1000});
+        script.Drag({600, 1000}, {620, 500}, 6);
+        script.Release({620, 500});
+        const float deltas[] = {1 / 60.f, 0.012f, 0.03f, 0.021f};
+        for (int i = 0; !script.Empty(); ++i) s.Step(deltas[i % 4]);
+        recorded = s.journal;
+    }
+    ASSERT_GT(recorded.size(), 40u);
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), "click 100.0,100.0 1.3000"), recorded.end());
+
+    sg::PointerReplay replay(path);
+    InputScene s(&replay);
+    s.engine.SetWallClock(&replay.wallClock());
+    while (!replay.Finished()) {
+        s.engine.Tick(replay.NextDeltaTime());
+        s.journal.push_back("/");
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(s.journal, recorded);
+}
+
+}  // namespace
+}  // namespace silkgrove_test
