@@ -1,0 +1,261 @@
+#include "engine/content/project_settings.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+
+namespace sg {
+namespace {
+
+std::vector<ProjectSettings::Applier>& ApplierList() {
+    static std::vector<ProjectSettings::Applier> list;
+    return list;
+}
+
+bool IsSimpleName(const std::string& s) {
+    if (s.empty() || s == "." || s == "..") return false;
+    for (char c : s)
+        if (c == '/' || c == '\\' || c == ':' || c == '#' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+void CheckKeys(const nlohmann::json& obj, std::initializer_list<const char*> allowed, const std::string& file,
+               const std::string& pointer, ContentProblems& problems) {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        if (it.key().rfind("//", 0) == 0) continue;
+        bool ok = false;
+        for (const char* a : allowed) ok = ok || it.key() == a;
+        if (!ok) {
+            std::string list;
+            for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
+            problems.Add(file, JsonPointerAppend(pointer, it.key()), "unknown key \"" + it.key() + "\"; expected one of " + list);
+        }
+    }
+}
+
+}  // namespace
+
+ProjectSettings::ProjectSettings() {
+    layerNames[0] = "Default";
+    collisionMasks.fill(0xFFFFFFFFu);
+}
+
+int ProjectSettings::LayerIndex(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (layerNames[static_cast<std::size_t>(i)] == name) return i;
+    return -1;
+}
+
+const std::string& ProjectSettings::LayerName(int layer) const {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? layerNames[static_cast<std::size_t>(layer)] : none;
+}
+
+bool ProjectSettings::Collides(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (collisionMasks[static_cast<std::size_t>(a)] >> b) & 1u;
+}
+
+int ProjectSettings::SceneIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool ProjectSettings::HasTag(std::string_view tag) const {
+    if (tag == "Untagged") return true;
+    for (const auto& t : tags)
+        if (t == tag) return true;
+    return false;
+}
+
+int ProjectSettings::GameInt(std::string_view name, int fallback) const {
+    auto it = gameSettings.find(name);
+    return it != gameSettings.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+float ProjectSettings::GameFloat(std::string_view name, float fallback) const {
+    auto it = gameSettings.find(name);
+    return it != gameSettings.end() && it->is_number() ? it->get<float>() : fallback;
+}
+std::string ProjectSettings::GameString(std::string_view name, const std::string& fallback) const {
+    auto it = gameSettings.find(name);
+    return it != gameSettings.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::string& f, ContentProblems& problems) {
+    ProjectSettings p;
+    p.file = f;
+    if (!doc.is_object()) {
+        problems.Add(f, "", "expected a JSON object with the project's settings");
+        return p;
+    }
+    CheckKeys(doc, {"fixedTimestep", "referenceResolution", "layers", "collisionMatrix", "tags", "scenes", "gameSettings"},
+              f, "", problems);
+
+    if (auto it = doc.find("fixedTimestep"); it != doc.end()) {
+        if (!it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 1)
+            problems.Add(f, "/fixedTimestep", "expected a number of seconds above 0 and at most 1");
+        else
+            p.fixedTimestep = it->get<float>();
+    }
+    if (auto it = doc.find("referenceResolution"); it != doc.end()) {
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+            !((*it)[0].get<double>() > 0) || !((*it)[1].get<double>() > 0))
+            problems.Add(f, "/referenceResolution", "expected [width, height] of positive numbers");
+        else
+            p.referenceResolution = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    }
+    if (auto it = doc.find("layers"); it != doc.end()) {
+        if (!it->is_object()) {
+            problems.Add(f, "/layers", "expected an object of layer names and numbers, e.g. {\"Default\": 0, \"Tree\": 8}");
+        } else {
+            p.layerNames.fill(std::string());
+            for (auto l = it->begin(); l != it->end(); ++l) {
+                std::string ptr = JsonPointerAppend("/layers", l.key());
+                if (!l->is_number_integer() || l->get<long long>() < 0 || l->get<long long>() > 31) {
+                    problems.Add(f, ptr, "expected a layer number from 0 to 31");
+                    continue;
+                }
+                if (!IsSimpleName(l.key())) {
+                    problems.Add(f, ptr, "expected a layer name without '/', '#' or ':'");
+                    continue;
+                }
+                auto& slot = p.layerNames[l->get<std::size_t>()];
+                if (!slot.empty())
+                    problems.Add(f, ptr, "layer number " + std::to_string(l->get<int>()) + " is already named \"" + slot + "\"");
+                else
+                    slot = l.key();
+            }
+        }
+    }
+    if (auto it = doc.find("collisionMatrix"); it != doc.end()) {
+        if (!it->is_object()) {
+            problems.Add(f, "/collisionMatrix", "expected an object {\"ignore\": [[\"LayerA\", \"LayerB\"], ...]}");
+        } else {
+            CheckKeys(*it, {"ignore"}, f, "/collisionMatrix", problems);
+            auto ig = it->find("ignore");
+            if (ig != it->end() && !ig->is_array()) {
+                problems.Add(f, "/collisionMatrix/ignore", "expected an array of layer-name pairs");
+            } else if (ig != it->end()) {
+                for (std::size_t i = 0; i < ig->size(); ++i) {
+                    const auto& pair = (*ig)[i];
+                    std::string ptr = JsonPointerAppend("/collisionMatrix/ignore", i);
+                    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                        problems.Add(f, ptr, "expected a pair of layer names [\"LayerA\", \"LayerB\"]");
+                        continue;
+                    }
+                    int a = p.LayerIndex(pair[0].get<std::string>());
+                    int b = p.LayerIndex(pair[1].get<std::string>());
+                    if (a < 0) problems.Add(f, ptr + "/0", "expected a layer named in /layers, not \"" + pair[0].get<std::string>() + "\"");
+                    if (b < 0) problems.Add(f, ptr + "/1", "expected a layer named in /layers, not \"" + pair[1].get<std::string>() + "\"");
+                    if (a < 0 || b < 0) continue;
+                    p.collisionMasks[static_cast<std::size_t>(a)] &= ~(1u << b);
+                    p.collisionMasks[static_cast<std::size_t>(b)] &= ~(1u << a);
+                }
+            }
+        }
+    }
+    if (auto it = doc.find("tags"); it != doc.end()) {
+        if (!it->is_array()) {
+            problems.Add(f, "/tags", "expected an array of tag names");
+        } else {
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const auto& t = (*it)[i];
+                if (!t.is_string() || t.get<std::string>().empty()) {
+                    problems.Add(f, JsonPointerAppend("/tags", i), "expected a non-empty tag name");
+                } else if (p.HasTag(t.get<std::string>())) {
+                    problems.Add(f, JsonPointerAppend("/tags", i), "tag \"" + t.get<std::string>() + "\" is listed twice");
+                } else {
+                    p.tags.push_back(t.get<std::string>());
+                }
+            }
+        }
+    }
+    auto sc = doc.find("scenes");
+    if (sc == doc.end() || !sc->is_array() || sc->empty()) {
+        problems.Add(f, "/scenes", "expected a non-empty array of scene names in build order (index 0: the start scene)");
+    } else {
+        for (std::size_t i = 0; i < sc->size(); ++i) {
+            const auto& s = (*sc)[i];
+            std::string ptr = JsonPointerAppend("/scenes", i);
+            if (!s.is_string() || !IsSimpleName(s.get<std::string>())) {
+                problems.Add(f, ptr, "expected a scene name (the file scenes/<name>.json), without '/', '\\', ':' or '#'");
+            } else if (p.SceneIndex(s.get<std::string>()) >= 0) {
+                problems.Add(f, ptr, "scene \"" + s.get<std::string>() + "\" is listed twice");
+            } else {
+                p.scenes.push_back(s.get<std::string>());
+            }
+        }
+    }
+    if (auto it = doc.find("gameSettings"); it != doc.end()) {
+        if (!it->is_object())
+            problems.Add(f, "/gameSettings", "expected an object of named values");
+        else
+            p.gameSettings = *it;
+    }
+    return p;
+}
+
+ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
+    ContentProblems problems;
+    nlohmann::json doc = ReadJsonFile(file, file.string(), problems);
+    ProjectSettings p;
+    if (problems.empty()) p = Parse(doc, file.string(), problems);
+    if (!problems.empty()) throw ContentError(problems.All());
+    return p;
+}
+
+nlohmann::json ProjectSettings::ToJson() const {
+    nlohmann::json doc = nlohmann::json::object();
+    doc["fixedTimestep"] = fixedTimestep;
+    doc["referenceResolution"] = {referenceResolution.x, referenceResolution.y};
+    nlohmann::json layers = nlohmann::json::object();
+    for (int i = 0; i < 32; ++i)
+        if (!layerNames[static_cast<std::size_t>(i)].empty()) layers[layerNames[static_cast<std::size_t>(i)]] = i;
+    doc["layers"] = layers;
+    nlohmann::json ignore = nlohmann::json::array();
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b)
+            if (!layerNames[static_cast<std::size_t>(a)].empty() && !layerNames[static_cast<std::size_t>(b)].empty() &&
+                !Collides(a, b))
+                ignore.push_back({layerNames[static_cast<std::size_t>(a)], layerNames[static_cast<std::size_t>(b)]});
+    doc["collisionMatrix"] = {{"ignore", ignore}};
+    doc["tags"] = tags;
+    doc["scenes"] = scenes;
+    doc["gameSettings"] = gameSettings;
+    return doc;
+}
+
+void ProjectSettings::Apply(Engine& engine) const {
+    engine.mutableTime().fixedDeltaTime = fixedTimestep;
+    for (Applier a : ApplierList()) a(engine, *this);
+}
+
+void ProjectSettings::AddApplier(Applier applier) {
+    for (Applier a : ApplierList())
+        if (a == applier) return;
+    ApplierList().push_back(applier);
+}
+
+const std::vector<ProjectSettings::Applier>& ProjectSettings::Appliers() { return ApplierList(); }
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& name, ContentProblems& problems) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problems.Add(name, "", "the file cannot be read (expected a JSON file at " + file.string() + ")");
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        problems.Add(name, "", std::string("malformed JSON: ") + e.what() + " (expected well-formed JSON)");
+        return nullptr;
+    }
+}
+
+}  // namespace sg

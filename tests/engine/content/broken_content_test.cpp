@@ -1,0 +1,161 @@
+// Wrong content files: each is refused with a message naming the file, the JSON pointer and what
+// was expected, and the scene that was open stays as it was.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "content_fixture.h"
+#include "engine/content/scene_loader.h"
+#include "engine/content/validate_content.h"
+
+using namespace sg;
+using namespace sgtest;
+
+namespace {
+
+const char* kStart = R"({"objects": [{"name": "Keeper", "components": [{"type": "Everything"}]}]})";
+
+const char* kGoodTemplate = R"({"object": {"name": "Fly", "components": [{"type": "Everything"}],
+  "children": [{"name": "Wing"}]}})";
+
+struct BrokenCase {
+    const char* what;
+    const char* scene;              // scenes/Level1.json
+    const char* extraFile;          // an extra file (may be nullptr) ...
+    const char* extraText;          // ... and its text
+    const char* file;               // expected: the file named in the problem
+    const char* pointer;            // expected: the JSON pointer
+    const char* expected;           // expected: a fragment of the message
+};
+
+const BrokenCase kCases[] = {
+    {"malformed JSON", R"({"objects": [ {"name": "A" ]})", nullptr, nullptr, "scenes/Level1.json", "", "malformed JSON"},
+    {"no object list", R"({"things": []})", nullptr, nullptr, "scenes/Level1.json", "/objects", "array of the scene's root objects"},
+    {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Flyer"}]}]})", nullptr, nullptr,
+     "scenes/Level1.json", "/objects/0/components/0/type", "unknown component type \"Flyer\""},
+    {"field of the wrong type",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"count": "seven"}}]}]})", nullptr,
+     nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/count", "expected an integer"},
+    {"vector of the wrong size",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"offset": [1, 2]}}]}]})", nullptr,
+     nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/offset", "expected a Vector3"},
+    {"reference that leads nowhere",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"object": "A/Nope"}}]}]})", nullptr,
+     nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/object", "nothing at \"A/Nope\""},
+    {"path that names two objects",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"object": "A/X"}}],
+        "children": [{"name": "X"}, {"name": "X"}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/object", "names two objects"},
+    {"reference to a component that does not fit",
+     R"({"objects": [{"name": "A", "components": [{"type": "Other"}, {"type": "Everything", "fields": {"target": "A#Other"}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/1/fields/target", "does not fit"},
+    {"unknown field",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"cuont": 1}}]}]})", nullptr, nullptr,
+     "scenes/Level1.json", "/objects/0/components/0/fields/cuont", "unknown field \"cuont\" of Everything"},
+    {"wrong enum name",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"mode": "Run"}}]}]})", nullptr, nullptr,
+     "scenes/Level1.json", "/objects/0/components/0/fields/mode", "expected one of Idle, Walk, Jump"},
+    {"enum value that is no name's",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"mode": 3}}]}]})", nullptr, nullptr,
+     "scenes/Level1.json", "/objects/0/components/0/fields/mode", "3 is none of their values"},
+    {"integer out of range",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"count": 3000000000}}]}]})", nullptr,
+     nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/count", "out of range"},
+    {"float out of range",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": 1e39}}]}]})", nullptr, nullptr,
+     "scenes/Level1.json", "/objects/0/components/0/fields/speed", "out of range"},
+    {"layer mask with an unknown layer",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"mask": ["Tree", "Sky"]}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/mask", "not \"Sky\""},
+    {"unknown layer", R"({"objects": [{"name": "A", "layer": "Sky"}]})", nullptr, nullptr, "scenes/Level1.json",
+     "/objects/0/layer", "project's layers"},
+    {"unknown tag", R"({"objects": [{"name": "A", "tag": "Boss"}]})", nullptr, nullptr, "scenes/Level1.json",
+     "/objects/0/tag", "project's tags"},
+    {"unknown object key", R"({"objects": [{"name": "A", "colour": "red"}]})", nullptr, nullptr, "scenes/Level1.json",
+     "/objects/0/colour", "unknown key \"colour\""},
+    {"name with a slash", R"({"objects": [{"name": "A/B"}]})", nullptr, nullptr, "scenes/Level1.json", "/objects/0/name",
+     "without '/'"},
+    {"kept child", R"({"objects": [{"name": "A", "children": [{"name": "B", "keepAcrossScenes": true}]}]})", nullptr,
+     nullptr, "scenes/Level1.json", "/objects/0/children/0/keepAcrossScenes", "only on a root object"},
+    {"missing template", R"({"objects": [{"template": "ghost"}]})", nullptr, nullptr, "scenes/Level1.json",
+     "/objects/0/template", "no template \"ghost\""},
+    {"override of a component the template lacks",
+     R"({"objects": [{"template": "fly", "overrides": {"Wing#Target": {"id": 1}}}]})", "templates/fly.json",
+     kGoodTemplate, "scenes/Level1.json", "/objects/0/overrides/Wing#Target", "has no Target"},
+    {"wrong field in an override",
+     R"({"objects": [{"template": "fly", "overrides": {"#Everything": {"count": 1.5}}}]})", "templates/fly.json",
+     kGoodTemplate, "scenes/Level1.json", "/objects/0/overrides/#Everything/count", "expected an integer"},
+    {"wrong template file used by the scene", R"({"objects": [{"template": "fly"}]})", "templates/fly.json",
+     R"({"object": {"name": "Fly", "components": [{"type": "Everything", "fields": {"speed": "fast"}}]}})",
+     "templates/fly.json", "/object/components/0/fields/speed", "expected a number"},
+    {"template reference that leads nowhere",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"object": "template:fly/Leg"}}]}]})",
+     "templates/fly.json", kGoodTemplate, "scenes/Level1.json", "/objects/0/components/0/fields/object", "nothing at"},
+    {"template that contains itself", R"({"objects": [{"template": "loop"}]})", "templates/loop.json",
+     R"({"object": {"name": "L", "children": [{"template": "loop"}]}})", "templates/loop.json",
+     "/object/children/0/template", "contains itself"},
+};
+
+class BrokenContentTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContentTest, IsRefusedWithItsMessageAndTheOpenSceneStays) {
+    RegisterTestComponents();
+    const BrokenCase& c = GetParam();
+    ContentDir dir;
+    dir.WriteJson("project.json", ProjectJson());
+    dir.Write("scenes/Start.json", std::string(kStart));
+    dir.Write("scenes/Level1.json", std::string(c.scene));
+    if (c.extraFile) dir.Write(c.extraFile, std::string(c.extraText));
+
+    Engine engine;
+    SceneLoader& loader = SceneLoader::Install(engine, dir.root);
+    Scene& start = loader.LoadScene("Start");
+    Calls().clear();
+    try {
+        loader.LoadScene("Level1");
+        FAIL() << c.what << ": was loaded";
+    } catch (const ContentError& e) {
+        bool found = false;
+        for (const auto& p : e.problems())
+            found = found || (p.file == c.file && p.pointer == c.pointer && p.message.find(c.expected) != std::string::npos);
+        EXPECT_TRUE(found) << c.what << ": got " << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos);
+    }
+    ASSERT_EQ(engine.activeScene(), &start);
+    EXPECT_EQ(engine.Scenes().size(), 1u);
+    EXPECT_NE(start.Find("Keeper"), nullptr);
+    EXPECT_TRUE(Calls().empty()) << "something of the refused file woke";
+
+    // the validator finds it too, with the same line
+    std::ostringstream out;
+    EXPECT_GE(ValidateContent(dir.root, out), 1);
+    EXPECT_NE(out.str().find(std::string(c.file) + ": " + (c.pointer[0] ? c.pointer : "(document)")), std::string::npos)
+        << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n;
+    for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
+
+TEST(ValidateContent, CountsEveryProblemOnceAndListedScenesWithoutFiles) {
+    RegisterTestComponents();
+    ContentDir dir;
+    dir.WriteJson("project.json", ProjectJson());  // Start, Level1, Level2
+    dir.Write("scenes/Start.json", std::string(kStart));
+    dir.Write("scenes/Level1.json", std::string(R"({"objects": [{"template": "fly"}, {"template": "fly"}]})"));
+    dir.Write("templates/fly.json",
+              std::string(R"({"object": {"name": "Fly", "components": [{"type": "Everything", "fields": {"speed": "x"}}]}})"));
+    std::ostringstream out;
+    int n = ValidateContent(dir.root, out);
+    // Level2 has no file; the template's problem once, though two instances and its own check find it
+    EXPECT_NE(out.str().find("project.json: /scenes/2: scene \"Level2\" has no file"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("templates/fly.json: /object/components/0/fields/speed"), std::string::npos) << out.str();
+    int lines = 0;
+    for (char ch : out.str()) lines += ch == '\n';
+    EXPECT_EQ(n, lines);
+    EXPECT_EQ(n, 2) << out.str();
+}
+
+}  // namespace
