@@ -615,11 +615,7 @@ public:
 
     std::vector<std::uint8_t> Run() {
         CheckIndex(g_.root, "root");
-        const Object& root = g_.objects[static_cast<std::size_t>(g_.root)];
-        if (root.valueType || root.kind == Object::Kind::String) {
-            throw std::invalid_argument(
-                "nrbf: the root must be a class or array object that is not a value type");
-        }
+        // Any object may be the root; a value type there is boxed and numbered 1 like any root.
         CheckAcyclic();
         out_.reserve(2048);
         ids_[static_cast<std::size_t>(g_.root)] = next_++;

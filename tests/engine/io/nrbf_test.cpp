@@ -92,6 +92,20 @@ TEST(Nrbf, WritesArraysOfEveryElementKindAndNullRuns) {
     EXPECT_EQ(s->values[0].object, s->values[2].object) << "a string written once is referenced after";
 }
 
+TEST(Nrbf, AnyObjectCanBeTheRoot) {
+    StreamBuilder text;
+    text.Header().U8(6).I32(1).Str("just text").End();
+    EXPECT_EQ(Write(Read(text.bytes)), text.bytes);
+    // A value type (numbered below zero) at the root is written as a boxed root, numbered 1.
+    StreamBuilder boxed;
+    boxed.Header(-3).ObjectClass(-3, "S", {"x"}).Int(4).End();
+    Graph g = Read(boxed.bytes);
+    EXPECT_TRUE(g.objects[static_cast<std::size_t>(g.root)].valueType);
+    auto written = Write(g);
+    EXPECT_EQ(Write(Read(written)), written);
+    EXPECT_EQ(Read(written).objects[0].values[0].AsInt32(), 4);
+}
+
 TEST(Nrbf, RefusesGraphsItCannotWrite) {
     Graph g;
     int c = g.AddClassInfo({"Node", "", {"next"}, {MemberType::Object()}});
