@@ -5,6 +5,7 @@
 #include "foundation/core/rand.h"
 #include "foundation/core/reparent_on_awake.h"
 #include "foundation/core/scene_state_manager.h"
+#include "foundation/core/time_scale_debug_indicator.h"
 #include "foundation/core/time_scale_manager.h"
 
 namespace Foundation {
@@ -29,6 +30,7 @@ void RegisterFoundationCoreComponents() {
     ComponentRegistry::Register<SceneStateManager>("SceneStateManager");
     ComponentRegistry::Register<TimeScaleManager>("TimeScaleManager");
     ComponentRegistry::Register<TimeScaleDebug>("TimeScaleDebug");
+    ComponentRegistry::Register<TimeScaleDebugIndicator>("TimeScaleDebugIndicator");
     ComponentRegistry::Register<ReparentOnAwake>("ReparentOnAwake");
     ComponentRegistry::Register<DvigRot>("DvigRot");
     ComponentRegistry::Register<GOBRandom>("GOBRandom");

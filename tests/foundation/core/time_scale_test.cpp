@@ -50,3 +50,25 @@ TEST(TimeScaleTest, IndicatorTextUsesTheShortestNumber) {
 }
 
 }  // namespace
+
+#include "foundation/core/time_scale_debug_indicator.h"
+
+namespace {
+
+TEST(TimeScaleTest, IndicatorShowsTheScaleEvenWhileTimeStands) {
+    sg::Engine engine;
+    auto& scene = engine.CreateScene("s");
+    auto* m = scene.CreateGameObject("m")->AddComponent<Foundation::TimeScaleManager>();
+    auto* go = scene.CreateGameObject("label");
+    auto* label = go->AddComponent<sg::RichLabel>();
+    go->AddComponent<Foundation::TimeScaleDebugIndicator>();
+    Foundation::TimeScaleHandle stop;
+    m->BeginTimeScale(&stop, 0.0f);
+    engine.Tick(0.02f);
+    EXPECT_EQ(label->text, "TimeScale: 0");
+    m->EndTimeScale(&stop);
+    engine.Tick(0.02f);
+    EXPECT_EQ(label->text, "TimeScale: 1");
+}
+
+}  // namespace
