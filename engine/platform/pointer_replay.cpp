@@ -171,6 +171,7 @@ PointerReplay PointerReplay::FromText(const std::string& text, std::string name,
 }
 
 void PointerReplay::Poll(Engine& engine, float deltaTime, PointerFrame& out) {
+    if (platform) platform->Poll(engine, deltaTime, platformFrame);
     if (next >= frames.size()) return;  // ran out: the pointer keeps its last state
     const Frame& f = frames[next];
     if (!warnedDelta && deltaTime != f.deltaTime) {

@@ -4,6 +4,7 @@
 // main loop runs each frame with the recorded length and reads dates from the recorded clock:
 //
 //     PointerReplay replay("session.rec");
+//     replay.SetPlatform(&window);  // optional: keep the window's events flowing
 //     Input::Of(engine).SetSource(&replay);
 //     engine.SetWallClock(&replay.wallClock());
 //     while (!replay.Finished()) engine.Tick(replay.NextDeltaTime());
@@ -31,6 +32,10 @@ public:
 
     // Hands out the next recorded frame; after the last one the pointer keeps its last state.
     void Poll(Engine& engine, float deltaTime, PointerFrame& out) override;
+    // A platform polled every frame before the recorded frame is handed out, so that a window
+    // keeps handling its events (and can be closed) during a replay; what it reports of the
+    // pointer and the screen is replaced by the recording. Not owned; nullptr: none.
+    void SetPlatform(PointerSource* source) { platform = source; }
 
     // Seconds: the recorded length of the frame the next Poll hands out, or `fallback` after the end.
     float NextDeltaTime(float fallback = 1.0f / 60.0f) const {
@@ -44,7 +49,7 @@ public:
     const std::string& path() const { return file; }
 
     // The wall clock as recorded: the time of the frame handed out last (before the first, the
-    // first frame's time). Reads the same when the replay ran out.
+    // first frame's time). Reads the same when the replay ran out. It lives in the replay.
     const WallClock& wallClock() const { return clock; }
 
 private:
@@ -60,6 +65,8 @@ private:
     std::vector<Frame> frames;
     std::size_t next = 0;
     RecordedClock clock;
+    PointerSource* platform = nullptr;
+    PointerFrame platformFrame;  // what the platform reported; not used
     bool warnedDelta = false;
 };
 

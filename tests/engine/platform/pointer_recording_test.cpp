@@ -118,7 +118,7 @@ TEST(PointerRecording, AReplayedSessionIsTheSameFrameByFrame) {
     EXPECT_EQ(Input::Of(engine).position(), Vector2(5, 5));
 }
 
-TEST(PointerRecording, AReplayRunWithOtherFrameLengthsWarnsOnce) {
+TEST(PointerRecording, AReplayRunWithOtherFrameLengthsWarnsOnceAndOverridesTheWindow) {
     const std::string text =
         "silkgrove-pointer-recording 1\n"
         "f 0.02 1 1 2 0 100 200 5\n"
@@ -126,12 +126,19 @@ TEST(PointerRecording, AReplayRunWithOtherFrameLengthsWarnsOnce) {
         "end 2\n";
     PointerReplay replay = PointerReplay::FromText(text, "mem.rec");
     Engine engine;
+    // The window is still polled, but the recording decides the pointer and the screen.
+    ScriptedPointer live;
+    live.Hold({900, 900}, 2);
+    HeadlessPlatform window(720, 1280, &live);
+    replay.SetPlatform(&window);
     Input::Of(engine).SetSource(&replay);
     LogCapture log;
     engine.Run(2, 0.01f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("frame 0"));
+    EXPECT_TRUE(live.Empty());
     EXPECT_EQ(engine.screenWidth, 100);
+    EXPECT_EQ(Input::Of(engine).position(), Vector2(1, 2));
     EXPECT_EQ(replay.wallClock().NowUtcSeconds(), 6.0);
 }
 
