@@ -1,0 +1,62 @@
+#pragma once
+// A smooth path through authored control points (local to the path's object): a Catmull-Rom
+// curve (centripetal by default, so it neither loops nor overshoots at uneven spacing), open or
+// closed. Positions along it are percents of its world length (0 the first point, 1 the end;
+// a closed path ends back at its first point), so equal steps of percent are equal distances.
+// The arc-length table is built on first use and again when the points, the settings or the
+// object's transform have changed.
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace sg {
+
+class SplinePath : public Component {
+public:
+    enum class Type { CatmullRomCentripetal = 0, CatmullRomUniform = 1, Linear = 2 };
+
+    // Control points in the path object's local space.
+    std::vector<Vector3> points;
+    bool closed = false;
+    Type type = Type::CatmullRomCentripetal;
+    // Straight pieces per segment in the arc-length table.
+    int samplesPerSegment = 16;
+
+    // World units.
+    float length() const;
+    // World point at `percent` of the length (clamped to 0..1; wrapped on a closed path).
+    Vector3 Evaluate(double percent) const;
+    // Unit world direction of travel at `percent`.
+    Vector3 EvaluateDirection(double percent) const;
+    // Percent at which the path passes control point `index`.
+    double PercentAtPoint(int index) const;
+    // Percent of the point of the path nearest to a world point (within the table's accuracy).
+    double Project(Vector3 world) const;
+    // The percent `distance` world units further along from `percent` (not clamped).
+    double Travel(double percent, double distance) const;
+
+    void Fields(FieldVisitor& v) override;
+
+private:
+    struct Sample {
+        double t;         // curve parameter: segment index + fraction
+        double distance;  // world units from the start
+        Vector3 position;
+    };
+    void EnsureTable() const;
+    Vector3 CurvePoint(double t) const;  // world, from the cached world points
+    double ParameterAt(double percent) const;
+    int SegmentCount() const;
+    Vector3 ControlPoint(int i) const;  // world, with open ends extended
+
+    mutable std::vector<Vector3> cachedLocal;
+    mutable std::vector<Vector3> world;
+    mutable std::vector<Sample> table;
+    mutable float cachedMatrix[16] = {};
+    mutable bool cachedClosed = false;
+    mutable Type cachedType = Type::CatmullRomCentripetal;
+    mutable int cachedSamples = 0;
+    mutable bool built = false;
+};
+
+}  // namespace sg

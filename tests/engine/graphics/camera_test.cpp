@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics_system.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/primitives.h"
+#include "engine/graphics/virtual_camera.h"
+#include "engine/graphics/visibility_handler.h"
+
+using namespace sg;
+
+namespace {
+
+class CameraTest : public ::testing::Test {
+protected:
+    CameraTest() : scene(engine.CreateScene("test")) {
+        engine.screenWidth = 1080;
+        engine.screenHeight = 1920;
+        cameraObject = scene.CreateGameObject("Main Camera");
+        cameraObject->tag = "MainCamera";
+        camera = cameraObject->AddComponent<Camera>();
+    }
+    Engine engine;
+    Scene& scene;
+    GameObject* cameraObject;
+    Camera* camera;
+};
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+}  // namespace
+
+TEST_F(CameraTest, AheadIsTheScreenCentreAndYGrowsUpward) {
+    const float top = std::tan(30 * Mathf::Deg2Rad) * 10;  // half the view's height at 10 units
+    struct Case {
+        Vector3 world;
+        Vector3 screen;
+    } cases[] = {
+        {{0, 0, 10}, {540, 960, 10}},
+        {{0, top, 10}, {540, 1920, 10}},
+        {{0, -top, 10}, {540, 0, 10}},
+        {{top * 1080 / 1920.0f, 0, 10}, {1080, 960, 10}},
+        {{0, top / 2, 20}, {540, 960 + 960 / 4.0f, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.world.y);
+        ExpectNear(camera->WorldToScreenPoint(c.world), c.screen);
+        ExpectNear(camera->ScreenToWorldPoint(c.screen), c.world);
+    }
+}
+
+TEST_F(CameraTest, FollowsItsTransformAndCastsRaysThroughPixels) {
+    cameraObject->transform()->SetPosition({3, 4, -10});
+    cameraObject->transform()->LookAt({3, 4, 0});
+    ExpectNear(camera->WorldToScreenPoint({3, 4, 0}), {540, 960, 10});
+    // The camera's right is +x when it looks along +z with y up.
+    EXPECT_GT(camera->WorldToScreenPoint({4, 4, 0}).x, 540);
+    ScreenRay ray = camera->ScreenPointToRay({540, 960});
+    ExpectNear(ray.origin, {3, 4, -10});
+    ExpectNear(ray.direction, {0, 0, 1});
+    ScreenRay corner = camera->ScreenPointToRay({1080, 1920});
+    const Vector3 cornerPixel = camera->WorldToScreenPoint(corner.GetPoint(7));
+    EXPECT_NEAR(cornerPixel.x, 1080, 0.05f);
+    EXPECT_NEAR(cornerPixel.y, 1920, 0.05f);
+    // Looking down -x now: a point on +z is to the camera's right.
+    cameraObject->transform()->SetPosition({0, 0, 0});
+    cameraObject->transform()->LookAt({-1, 0, 0});
+    EXPECT_GT(camera->WorldToScreenPoint({-5, 0, 1}).x, 540);
+}
+
+TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstEnabled) {
+    auto* other = scene.CreateGameObject("Other")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(engine), camera);
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::main(engine), other);
+    other->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(engine), nullptr);
+}
+
+namespace {
+class VisibilityProbe : public Component, public IVisibilityHandler {
+public:
+    std::vector<std::string> events;
+    void OnBecameVisible() override { events.push_back("visible"); }
+    void OnBecameInvisible() override { events.push_back("invisible"); }
+};
+}  // namespace
+
+TEST_F(CameraTest, RenderersReportEnteringAndLeavingTheView) {
+    GameObject* box = scene.CreateGameObject("Box");
+    box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+    auto* renderer = box->AddComponent<MeshRenderer>();
+    auto* probe = box->AddComponent<VisibilityProbe>();
+    box->transform()->SetPosition({0, 0, 10});
+
+    struct Step {
+        Vector3 position;
+        bool visible;
+        std::vector<std::string> events;
+    } steps[] = {
+        {{0, 0, 10}, true, {"visible"}},
+        {{1, 1, 12}, true, {}},
+        {{100, 0, 10}, false, {"invisible"}},
+        {{3.6f, 0, 10}, true, {"visible"}},  // the cube's edge still reaches into the view
+        {{0, 0, -10}, false, {"invisible"}},  // behind the camera
+        {{0, 0, 0.1f}, true, {"visible"}},  // straddles the near plane
+        {{0, 0, 2000}, false, {"invisible"}},  // past the far plane
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.position.x + s.position.z);
+        probe->events.clear();
+        box->transform()->SetPosition(s.position);
+        engine.Tick(1 / 60.f);
+        EXPECT_EQ(renderer->isVisible(), s.visible);
+        EXPECT_EQ(probe->events, s.events);
+    }
+}
+
+TEST_F(CameraTest, AScaledObjectIsSeenByItsScaledBounds) {
+    GameObject* wall = scene.CreateGameObject("Wall");
+    wall->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+    auto* renderer = wall->AddComponent<MeshRenderer>();
+    wall->transform()->SetPosition({30, 0, 10});
+    engine.Tick(1 / 60.f);
+    EXPECT_FALSE(renderer->isVisible());
+    wall->transform()->SetLocalScale({60, 1, 1});
+    engine.Tick(1 / 60.f);
+    EXPECT_TRUE(renderer->isVisible());
+}
+
+TEST_F(CameraTest, SwitchingARendererOffMakesItUnseenWithoutAnEvent) {
+    GameObject* box = scene.CreateGameObject("Box");
+    box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+    auto* renderer = box->AddComponent<MeshRenderer>();
+    auto* probe = box->AddComponent<VisibilityProbe>();
+    box->transform()->SetPosition({0, 0, 10});
+    engine.Tick(1 / 60.f);
+    box->SetActive(false);
+    engine.Tick(1 / 60.f);
+    EXPECT_FALSE(renderer->isVisible());
+    box->SetActive(true);
+    engine.Tick(1 / 60.f);
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"visible", "visible"}));
+    // Without a main camera nothing is seen.
+    camera->SetEnabled(false);
+    engine.Tick(1 / 60.f);
+    EXPECT_EQ(probe->events.back(), "invisible");
+}
+
+TEST_F(CameraTest, TheActiveVirtualCameraPlacesTheMainCamera) {
+    GameObject* player = scene.CreateGameObject("Player");
+    player->transform()->SetPosition({2, 3, 0});
+    auto* rig = scene.CreateGameObject("Rig")->AddComponent<VirtualCamera>();
+    rig->Follow = player->transform();
+    rig->LookAt = player->transform();
+    rig->followOffset = {0, 1, -8};
+    engine.Tick(1 / 60.f);
+    ExpectNear(cameraObject->transform()->position(), {2, 4, -8});
+    ExpectNear(cameraObject->transform()->forward(), Vector3(0, -1, 8).normalized());
+
+    // With damping the camera closes part of the gap each frame, and all of it in time.
+    rig->damping = 0.5f;
+    player->transform()->SetPosition({12, 3, 0});
+    engine.Tick(1 / 60.f);
+    const float x1 = cameraObject->transform()->position().x;
+    EXPECT_GT(x1, 2.0f);
+    EXPECT_LT(x1, 3.0f);
+    engine.Run(600);
+    ExpectNear(cameraObject->transform()->position(), {12, 4, -8});
+
+    // A higher priority rig takes over.
+    auto* close = scene.CreateGameObject("Close")->AddComponent<VirtualCamera>();
+    close->Follow = player->transform();
+    close->followOffset = {0, 0, -2};
+    close->priority = 20;
+    engine.Tick(1 / 60.f);
+    ExpectNear(cameraObject->transform()->position(), {12, 3, -2});
+    EXPECT_EQ(GraphicsSystem::Of(engine).ActiveVirtualCamera(), close);
+}
