@@ -1,0 +1,18 @@
+#include "foundation/scenes/register_components.h"
+
+#include "engine/core/registry.h"
+#include "foundation/scenes/loading_screen.h"
+#include "foundation/scenes/scene_load_button.h"
+#include "foundation/scenes/scene_load_button_int.h"
+#include "foundation/scenes/scene_manager.h"
+
+namespace Foundation {
+
+void RegisterFoundationScenesComponents() {
+    sg::ComponentRegistry::Register<SceneManager>("SceneManager");
+    sg::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
+    sg::ComponentRegistry::Register<SceneLoadButton>("SceneLoadButton");
+    sg::ComponentRegistry::Register<SceneLoadButton_int>("SceneLoadButton_int");
+}
+
+}  // namespace Foundation
