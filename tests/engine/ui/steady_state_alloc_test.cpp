@@ -1,0 +1,94 @@
+// The per-frame work of the visibility pass and the event system allocates nothing once warm.
+// This binary replaces the global operator new to count allocations.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/primitives.h"
+#include "engine/graphics/visibility_handler.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace sg;
+
+namespace {
+
+class Blinker : public Component, public IVisibilityHandler {
+public:
+    int changes = 0;
+    void OnBecameVisible() override { ++changes; }
+    void OnBecameInvisible() override { ++changes; }
+    // Steps in and out of the view every frame, so events flow in every pass.
+    void Update() override {
+        Vector3 p = transform()->position();
+        transform()->SetPosition({p.x > 50 ? 0.0f : 100.0f, p.y, p.z});
+    }
+};
+
+struct ClickCounter {
+    int clicks = 0;
+    void OnClick() { ++clicks; }
+};
+
+class SteadyState : public sg::testing::UiFixture {};
+
+}  // namespace
+
+TEST_F(SteadyState, VisibilityAndEventSystemFramesAllocateNothing) {
+    GameObject* cam = scene.CreateGameObject("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    std::vector<Blinker*> blinkers;
+    for (int i = 0; i < 50; ++i) {
+        GameObject* g = scene.CreateGameObject("Box");
+        g->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+        g->AddComponent<MeshRenderer>();
+        blinkers.push_back(g->AddComponent<Blinker>());
+        g->transform()->SetPosition({static_cast<float>(i % 2) * 100.0f, 0, 10});
+    }
+    Button* button = MakeButton("Button", canvas->transform(), {100, 100}, {200, 200});
+    MakeButton("Other", canvas->transform(), {500, 500}, {200, 200});
+    for (int i = 0; i < 20; ++i) MakeImage("Deco", canvas->transform(), {10.0f * i, 900}, {50, 50});
+    ClickCounter counter;
+    button->onClick.Add<&ClickCounter::OnClick>(&counter);
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        pointer.Press({150, 150});
+        pointer.Hold({150, 150}, 2);
+        pointer.Release({150, 150});
+        pointer.Idle(2);
+    }
+    {
+        // The counter sees allocations at all.
+        const long b = gAllocations.load();
+        delete new int(1);
+        ASSERT_EQ(gAllocations.load() - b, 1);
+    }
+    engine.Run(60);  // warm up: lists and scratch space reach their size
+    const int clicksBefore = counter.clicks;
+    const long before = gAllocations.load();
+    engine.Run(120);
+    const long allocated = gAllocations.load() - before;
+    EXPECT_EQ(allocated, 0);
+    EXPECT_GT(counter.clicks, clicksBefore);
+    EXPECT_GT(blinkers[0]->changes, 100);
+    EXPECT_TRUE(eventSystem->IsPointerOverGameObject());
+}
