@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <stdexcept>
 #include <string_view>
 
 namespace sg {
@@ -294,6 +295,10 @@ public:
 std::vector<std::uint8_t> ProgressTable::Encode() const {
     using nrbf::BinaryType;
     using nrbf::RecordType;
+    if (entries_.size() > kMaxEntries) {
+        throw std::length_error("progress table: " + std::to_string(entries_.size()) +
+                                " entries, a file holds at most " + std::to_string(kMaxEntries));
+    }
     Emitter e;
     e.out.reserve(2048);
     e.Rec(RecordType::SerializedStreamHeader);

@@ -61,7 +61,8 @@ public:
     static ProgressTable FromGraph(const nrbf::Graph& graph);
 
     // The file's bytes: the same as nrbf::Write(ToGraph()), written directly (saving is on the
-    // game's main thread).
+    // game's main thread). A table of more than kMaxEntries entries throws std::length_error
+    // rather than making a file that would not read back.
     std::vector<std::uint8_t> Encode() const;
     // Reads a whole file. Throws nrbf::FormatError.
     static ProgressTable Decode(std::span<const std::uint8_t> bytes);

@@ -52,6 +52,10 @@ TEST(ProgressTable, CountsModificationsAndBucketsAsTheMapDoes) {
     EXPECT_EQ(t.Entries().front().key, 10);
     EXPECT_EQ(std::get<std::int32_t>(t.Entries().front().v), 2);
     EXPECT_EQ(ProgressTable::Decode(t.Encode()), t);
+    t.Set(50, 1, 0);
+    t.Set(51, 1, 0);
+    t.Set(60, 1, 0);
+    EXPECT_THROW(t.Encode(), std::length_error) << "a seventh key makes no file";
 }
 
 // A stream like the serializer's with the pieces a test wants to change.

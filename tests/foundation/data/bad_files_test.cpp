@@ -57,7 +57,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> BadFiles() {
     files.push_back({"unknown record kind", StreamBuilder().Header().U8(0x63).End().bytes});
     sg::ProgressTable seven;
     for (std::int32_t k = 1; k <= 7; ++k) seven.Set(k * 100, k, 0);
-    files.push_back({"seven pairs", seven.Encode()});
+    files.push_back({"seven pairs", sg::nrbf::Write(seven.ToGraph())});
     return files;
 }
 
