@@ -24,7 +24,9 @@ void Animator::SetTrigger(std::string_view name) {
     ++p.count;
 }
 
-void Animator::ResetTrigger(std::string_view name) { Get(name, Kind::Trigger).b = false; }
+void Animator::ResetTrigger(std::string_view name) {
+    Get(name, Kind::Trigger).b = false;
+}
 
 bool Animator::ConsumeTrigger(std::string_view name) {
     Parameter& p = Get(name, Kind::Trigger);
@@ -43,30 +45,40 @@ int Animator::TriggerCount(std::string_view name) const {
     return p ? p->count : 0;
 }
 
-void Animator::SetBool(std::string_view name, bool value) { Get(name, Kind::Bool).b = value; }
+void Animator::SetBool(std::string_view name, bool value) {
+    Get(name, Kind::Bool).b = value;
+}
 
 bool Animator::GetBool(std::string_view name) const {
     const Parameter* p = Find(name);
     return p && p->kind == Kind::Bool && p->b;
 }
 
-void Animator::SetFloat(std::string_view name, float value) { Get(name, Kind::Float).f = value; }
+void Animator::SetFloat(std::string_view name, float value) {
+    Get(name, Kind::Float).f = value;
+}
 
 float Animator::GetFloat(std::string_view name) const {
     const Parameter* p = Find(name);
     return p && p->kind == Kind::Float ? p->f : 0.0f;
 }
 
-void Animator::SetInteger(std::string_view name, int value) { Get(name, Kind::Int).i = value; }
+void Animator::SetInteger(std::string_view name, int value) {
+    Get(name, Kind::Int).i = value;
+}
 
 int Animator::GetInteger(std::string_view name) const {
     const Parameter* p = Find(name);
     return p && p->kind == Kind::Int ? p->i : 0;
 }
 
-bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
+bool Animator::HasParameter(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
-void Animator::Play(std::string_view name) { stateName.assign(name); }
+void Animator::Play(std::string_view name) {
+    stateName.assign(name);
+}
 
 void Animator::Fields(FieldVisitor& v) {
     v.Field("controller", controller);

@@ -33,7 +33,8 @@ struct Table {
                 it = entries.erase(it);
                 continue;
             }
-            if (it->second.strong == asset || (!it->second.strong && it->second.weak.lock() == asset)) return it->first;
+            if (it->second.strong == asset || (!it->second.strong && it->second.weak.lock() == asset))
+                return it->first;
             ++it;
         }
         std::string name = std::string(prefix) + "#" + std::to_string(nextId++);
@@ -127,7 +128,8 @@ bool AssetLibrary::ParseColor(std::string_view name, Color& out, std::string* sh
     if (!body.empty() && body[0] == '#') {
         body.remove_prefix(1);
         if (body.size() != 6 && body.size() != 8) return false;
-        if (!ParseHex(body.substr(0, 2), c.r) || !ParseHex(body.substr(2, 2), c.g) || !ParseHex(body.substr(4, 2), c.b))
+        if (!ParseHex(body.substr(0, 2), c.r) || !ParseHex(body.substr(2, 2), c.g) ||
+            !ParseHex(body.substr(4, 2), c.b))
             return false;
         if (body.size() == 8 && !ParseHex(body.substr(6, 2), c.a)) return false;
         out = c;

@@ -12,9 +12,15 @@ Camera* Camera::main(Engine& engine) {
     return s ? s->MainCamera() : nullptr;
 }
 
-int Camera::pixelWidth() const { return std::max(1, engine().screenWidth); }
-int Camera::pixelHeight() const { return std::max(1, engine().screenHeight); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return std::max(1, engine().screenWidth);
+}
+int Camera::pixelHeight() const {
+    return std::max(1, engine().screenHeight);
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Transform* t = transform();
@@ -86,7 +92,9 @@ void Camera::Fields(FieldVisitor& v) {
     v.Field("depth", depth);
 }
 
-void Camera::OnEnable() { GraphicsSystem::Of(engine()).Add(this); }
+void Camera::OnEnable() {
+    GraphicsSystem::Of(engine()).Add(this);
+}
 
 void Camera::OnDisable() {
     if (auto* s = engine().GetSystem<GraphicsSystem>()) s->Remove(this);

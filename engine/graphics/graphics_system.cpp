@@ -132,13 +132,19 @@ void GraphicsSystem::EraseFrom(std::vector<T*>& list, T* item) {
     item->systemIndex = -1;
 }
 
-void GraphicsSystem::Add(Camera* c) { AddTo(cameras, c); }
-void GraphicsSystem::Remove(Camera* c) { EraseFrom(cameras, c); }
+void GraphicsSystem::Add(Camera* c) {
+    AddTo(cameras, c);
+}
+void GraphicsSystem::Remove(Camera* c) {
+    EraseFrom(cameras, c);
+}
 void GraphicsSystem::Add(VirtualCamera* v) {
     v->enableOrder = ++enableSequence;
     AddTo(virtualCameras, v);
 }
-void GraphicsSystem::Remove(VirtualCamera* v) { EraseFrom(virtualCameras, v); }
+void GraphicsSystem::Remove(VirtualCamera* v) {
+    EraseFrom(virtualCameras, v);
+}
 
 void GraphicsSystem::AfterLateUpdate(Engine& engine) {
     DriveMainCamera(engine);

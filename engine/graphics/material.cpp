@@ -34,14 +34,18 @@ Color Material::GetColor(std::string_view property) const {
     return p ? p->color : Color::black();
 }
 
-void Material::SetFloat(std::string_view property, float v) { Get(property, Kind::Float).f = v; }
+void Material::SetFloat(std::string_view property, float v) {
+    Get(property, Kind::Float).f = v;
+}
 
 float Material::GetFloat(std::string_view property) const {
     const Property* p = Find(property, Kind::Float);
     return p ? p->f : 0.0f;
 }
 
-void Material::SetInt(std::string_view property, int v) { Get(property, Kind::Int).i = v; }
+void Material::SetInt(std::string_view property, int v) {
+    Get(property, Kind::Int).i = v;
+}
 
 int Material::GetInt(std::string_view property) const {
     const Property* p = Find(property, Kind::Int);

@@ -7,7 +7,9 @@
 namespace sg {
 
 namespace {
-std::string Where(const Mesh& m) { return "mesh '" + m.name + "'"; }
+std::string Where(const Mesh& m) {
+    return "mesh '" + m.name + "'";
+}
 }  // namespace
 
 void Mesh::Clear() {
@@ -38,8 +40,8 @@ void Mesh::SetUVs(const std::vector<Vector2>& uv) {
 void Mesh::SetTriangles(const std::vector<int>& indices) {
     for (int i : indices)
         if (i < 0 || i >= vertexCount())
-            throw EngineError(Where(*this) + ": SetTriangles index " + std::to_string(i) + " is outside the " +
-                              std::to_string(vertexCount()) + " vertices");
+            throw EngineError(Where(*this) + ": SetTriangles index " + std::to_string(i) +
+                              " is outside the " + std::to_string(vertexCount()) + " vertices");
     if (indices.size() % 3 != 0)
         throw EngineError(Where(*this) + ": SetTriangles needs a multiple of three indices, got " +
                           std::to_string(indices.size()));
@@ -50,11 +52,12 @@ void Mesh::SetTriangles(const std::vector<int>& indices) {
 }
 
 void Mesh::SetTriangles(const std::vector<int>& indices, int subMesh) {
-    if (subMesh < 0) throw EngineError(Where(*this) + ": sub-mesh index " + std::to_string(subMesh) + " is negative");
+    if (subMesh < 0)
+        throw EngineError(Where(*this) + ": sub-mesh index " + std::to_string(subMesh) + " is negative");
     for (int i : indices)
         if (i < 0 || i >= vertexCount())
-            throw EngineError(Where(*this) + ": SetTriangles index " + std::to_string(i) + " is outside the " +
-                              std::to_string(vertexCount()) + " vertices");
+            throw EngineError(Where(*this) + ": SetTriangles index " + std::to_string(i) +
+                              " is outside the " + std::to_string(vertexCount()) + " vertices");
     if (subMesh >= subMeshCount()) SetSubMeshCount(subMesh + 1);
     SubMeshDescriptor& d = subMeshes[static_cast<std::size_t>(subMesh)];
     const int oldCount = d.indexCount;
@@ -85,7 +88,8 @@ void Mesh::SetIndexBuffer(const std::vector<int>& indices) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
-    if (count < 0) throw EngineError(Where(*this) + ": sub-mesh count " + std::to_string(count) + " is negative");
+    if (count < 0)
+        throw EngineError(Where(*this) + ": sub-mesh count " + std::to_string(count) + " is negative");
     const int end = static_cast<int>(indexList.size());
     subMeshes.resize(static_cast<std::size_t>(count), SubMeshDescriptor(end, 0));
     Touch();
@@ -99,7 +103,8 @@ const SubMeshDescriptor& Mesh::GetSubMesh(int index) const {
 }
 
 void Mesh::CheckRange(const SubMeshDescriptor& d, int index) const {
-    if (d.indexStart < 0 || d.indexCount < 0 || d.indexStart + d.indexCount > static_cast<int>(indexList.size()))
+    if (d.indexStart < 0 || d.indexCount < 0 ||
+        d.indexStart + d.indexCount > static_cast<int>(indexList.size()))
         throw EngineError(Where(*this) + ": sub-mesh " + std::to_string(index) + " range [" +
                           std::to_string(d.indexStart) + ", " + std::to_string(d.indexStart + d.indexCount) +
                           ") is outside the " + std::to_string(indexList.size()) + " indices");
@@ -119,7 +124,8 @@ void Mesh::FillDerived(SubMeshDescriptor& d) const {
         return;
     }
     int lo = vertexCount(), hi = -1;
-    Vector3 mn = vertexList[static_cast<std::size_t>(indexList[static_cast<std::size_t>(d.indexStart)] + d.baseVertex)];
+    Vector3 mn = vertexList[static_cast<std::size_t>(indexList[static_cast<std::size_t>(d.indexStart)] +
+                                                     d.baseVertex)];
     Vector3 mx = mn;
     for (int i = d.indexStart; i < d.indexStart + d.indexCount; ++i) {
         int v = indexList[static_cast<std::size_t>(i)] + d.baseVertex;
@@ -156,8 +162,10 @@ void Mesh::RecalculateNormals() {
         if (d.topology != MeshTopology::Triangles) continue;
         for (int i = d.indexStart; i + 2 < d.indexStart + d.indexCount + 0; i += 3) {
             const auto a = static_cast<std::size_t>(indexList[static_cast<std::size_t>(i)] + d.baseVertex);
-            const auto b = static_cast<std::size_t>(indexList[static_cast<std::size_t>(i) + 1] + d.baseVertex);
-            const auto c = static_cast<std::size_t>(indexList[static_cast<std::size_t>(i) + 2] + d.baseVertex);
+            const auto b =
+                static_cast<std::size_t>(indexList[static_cast<std::size_t>(i) + 1] + d.baseVertex);
+            const auto c =
+                static_cast<std::size_t>(indexList[static_cast<std::size_t>(i) + 2] + d.baseVertex);
             // The cross product's length is twice the area, so larger faces weigh more.
             Vector3 n = Vector3::Cross(vertexList[b] - vertexList[a], vertexList[c] - vertexList[a]);
             normalList[a] += n;

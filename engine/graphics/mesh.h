@@ -70,7 +70,10 @@ public:
 
     // Local bounds of the vertices.
     const Bounds& bounds() const { return meshBounds; }
-    void SetBounds(const Bounds& b) { meshBounds = b; Touch(); }
+    void SetBounds(const Bounds& b) {
+        meshBounds = b;
+        Touch();
+    }
 
     // Area-weighted face normals of the triangle sub-meshes, averaged per vertex.
     void RecalculateNormals();

@@ -25,13 +25,17 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("randomSeed", randomSeed);
 }
 
-void ParticleSystem::Awake() { particleList.reserve(static_cast<std::size_t>(std::max(0, maxParticles))); }
+void ParticleSystem::Awake() {
+    particleList.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
+}
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) PlaySelf();
 }
 
-void ParticleSystem::OnDisable() { StopSelf(true); }
+void ParticleSystem::OnDisable() {
+    StopSelf(true);
+}
 
 void ParticleSystem::PlaySelf() {
     if (playing) return;
@@ -73,7 +77,8 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     StopSelf(clear);
-    if (withChildren) ForChildSystems(transform(), false, [clear](ParticleSystem* ps) { ps->Stop(true, clear); });
+    if (withChildren)
+        ForChildSystems(transform(), false, [clear](ParticleSystem* ps) { ps->Stop(true, clear); });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -87,7 +92,8 @@ void ParticleSystem::EmitOne() {
     // A direction inside the cone: uniform turn about the axis, tilt up to the cone's angle.
     const float turn = random.UnitInclusive() * 360.0f;
     const float tilt = random.UnitInclusive() * shapeAngle;
-    const Quaternion local = Quaternion::AngleAxis(turn, Vector3::forward()) * Quaternion::AngleAxis(tilt, Vector3::right());
+    const Quaternion local =
+        Quaternion::AngleAxis(turn, Vector3::forward()) * Quaternion::AngleAxis(tilt, Vector3::right());
     const Vector3 dir = t->rotation() * (local * Vector3::forward());
     Particle p;
     p.position = t->position();

@@ -22,7 +22,7 @@ public:
         Vector3 velocity;  // world units per second
         float age = 0;     // seconds
         float lifetime = 0;
-        float size = 1;    // world units
+        float size = 1;  // world units
         Color color;
     };
 

@@ -90,7 +90,8 @@ std::shared_ptr<Mesh> MakeCube() {
 
 std::shared_ptr<Mesh> MakeSphere() {
     Builder b;
-    LatLong(b, 16, 24, 0.5f, [](float) { return 0.0f; }, 0);
+    LatLong(
+        b, 16, 24, 0.5f, [](float) { return 0.0f; }, 0);
     return b.Finish("primitive:Sphere");
 }
 
@@ -99,7 +100,9 @@ std::shared_ptr<Mesh> MakeCapsule() {
     // An even ring count puts the equator on a ring, where the two halves are pulled apart.
     const int rings = 16;
     const int first = 0;
-    LatLong(b, rings, 24, 0.5f, [](float theta) { return theta <= Mathf::PI * 0.5f + 1e-4f ? 0.5f : -0.5f; }, 2.0f);
+    LatLong(
+        b, rings, 24, 0.5f, [](float theta) { return theta <= Mathf::PI * 0.5f + 1e-4f ? 0.5f : -0.5f; },
+        2.0f);
     // The equator ring belongs to the upper half; add the band between it and a copy below.
     const int stride = 25;
     const int eq = first + (rings / 2) * stride;
@@ -118,7 +121,8 @@ std::shared_ptr<Mesh> MakeCapsule() {
     const int nextRing = eq + stride;
     for (std::size_t t = 0; t + 2 < b.idx.size(); t += 3) {
         bool touchesNext = false;
-        for (int k = 0; k < 3; ++k) touchesNext |= b.idx[t + k] >= nextRing && b.idx[t + k] < nextRing + stride;
+        for (int k = 0; k < 3; ++k)
+            touchesNext |= b.idx[t + k] >= nextRing && b.idx[t + k] < nextRing + stride;
         if (!touchesNext) continue;
         for (int k = 0; k < 3; ++k)
             if (b.idx[t + k] >= eq && b.idx[t + k] < eq + stride) b.idx[t + k] = lower + (b.idx[t + k] - eq);

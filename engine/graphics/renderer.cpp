@@ -90,7 +90,9 @@ void Renderer::Fields(FieldVisitor& v) {
     if (materialNames != before) ownCopies = false;
 }
 
-void Renderer::OnEnable() { GraphicsSystem::Of(engine()).Add(this); }
+void Renderer::OnEnable() {
+    GraphicsSystem::Of(engine()).Add(this);
+}
 
 void Renderer::OnDisable() {
     visible = false;

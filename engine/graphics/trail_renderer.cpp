@@ -4,7 +4,9 @@
 
 namespace sg {
 
-void TrailRenderer::Awake() { trail.reserve(64); }
+void TrailRenderer::Awake() {
+    trail.reserve(64);
+}
 
 void TrailRenderer::LateUpdate() {
     const float dt = engine().time().deltaTime;
@@ -16,7 +18,8 @@ void TrailRenderer::LateUpdate() {
     trail.resize(w);
     if (!emitting) return;
     const Vector3 p = transform()->position();
-    if (trail.empty() || Vector3::Distance(trail.back().position, p) >= minVertexDistance) trail.push_back({p, 0});
+    if (trail.empty() || Vector3::Distance(trail.back().position, p) >= minVertexDistance)
+        trail.push_back({p, 0});
 }
 
 Bounds TrailRenderer::localBounds() const {

@@ -43,7 +43,8 @@ void VirtualCamera::Place(float deltaTime, Vector3& position, Quaternion& rotati
     if (!hasPose || lookAtDamping <= 0) {
         poseRotation = wantedRotation;
     } else {
-        poseRotation = Quaternion::Slerp(poseRotation, wantedRotation, 1.0f - std::exp(-deltaTime / lookAtDamping));
+        poseRotation =
+            Quaternion::Slerp(poseRotation, wantedRotation, 1.0f - std::exp(-deltaTime / lookAtDamping));
     }
     hasPose = true;
     self->SetPosition(pose);

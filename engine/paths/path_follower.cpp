@@ -37,7 +37,8 @@ void PathFollower::Place() {
     Transform* t = transform();
     t->SetPosition(p->Evaluate(position));
     if (applyRotation) {
-        Vector3 dir = p->EvaluateDirection(position) * static_cast<float>(direction * (followSpeed < 0 ? -1 : 1));
+        Vector3 dir =
+            p->EvaluateDirection(position) * static_cast<float>(direction * (followSpeed < 0 ? -1 : 1));
         t->SetRotation(Quaternion::LookRotation(dir, upVector));
     }
 }

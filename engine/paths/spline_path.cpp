@@ -105,8 +105,19 @@ double SplinePath::ParameterAt(double percent) const {
     const Sample& a = table[lo - 1];
     const Sample& b = table[lo];
     const double span = b.distance - a.distance;
-    const double f = span > 0 ? (d - a.distance) / span : 0;
-    return a.t + (b.t - a.t) * f;
+    if (span <= 0) return a.t;
+    // Inside one table step the curve's speed still varies: find the parameter whose distance
+    // from the step's start is the one wanted (the step is short enough to measure by chord).
+    const double want = d - a.distance;
+    double t0 = a.t, t1 = b.t;
+    for (int i = 0; i < 20; ++i) {
+        const double mid = 0.5 * (t0 + t1);
+        if (Vector3::Distance(a.position, CurvePoint(mid)) < want)
+            t0 = mid;
+        else
+            t1 = mid;
+    }
+    return 0.5 * (t0 + t1);
 }
 
 Vector3 SplinePath::Evaluate(double percent) const {

@@ -15,15 +15,19 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+bool Canvas::isRootCanvas() const {
+    return rootCanvas() == this;
+}
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     if (root != this) return root->scaleFactor();
-    if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
+    if (scaleMode == ScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     const Engine& e = engine();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    const float w = static_cast<float>(std::max(1, e.screenWidth)), h = static_cast<float>(std::max(1, e.screenHeight));
+    const float w = static_cast<float>(std::max(1, e.screenWidth)),
+                h = static_cast<float>(std::max(1, e.screenHeight));
     const float logW = std::log2(w / referenceResolution.x);
     const float logH = std::log2(h / referenceResolution.y);
     const float m = Mathf::Clamp01(matchWidthOrHeight);

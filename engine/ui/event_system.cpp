@@ -15,7 +15,9 @@ EventSystem* EventSystem::Current(Engine& engine) {
     return s ? s->CurrentEventSystem() : nullptr;
 }
 
-void EventSystem::OnEnable() { UiSystem::Of(engine()).Add(this); }
+void EventSystem::OnEnable() {
+    UiSystem::Of(engine()).Add(this);
+}
 
 void EventSystem::OnDisable() {
     if (pressed) pressed->pressed = false;
@@ -31,7 +33,8 @@ GameObject* EventSystem::HitIn(Transform& t, Vector2 pixel) const {
         if (GameObject* hit = HitIn(*children[i], pixel)) return hit;
     for (const auto& c : g->Components()) {
         auto* graphic = dynamic_cast<const Graphic*>(c.get());
-        if (!graphic || !graphic->raycastTarget || !graphic->enabled() || graphic->IsDestroyPending()) continue;
+        if (!graphic || !graphic->raycastTarget || !graphic->enabled() || graphic->IsDestroyPending())
+            continue;
         if (!graphic->ContainsScreenPoint(pixel)) continue;
         if (!CanvasGroup::EffectiveBlocksRaycasts(*g)) continue;
         return g;
@@ -52,7 +55,9 @@ GameObject* EventSystem::RaycastTop(Vector2 pixel) const {
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverGameObject(int) const { return RaycastTop(Input::Of(engine()).position()) != nullptr; }
+bool EventSystem::IsPointerOverGameObject(int) const {
+    return RaycastTop(Input::Of(engine()).position()) != nullptr;
+}
 
 Button* EventSystem::ButtonOf(GameObject* hit) {
     for (GameObject* g = hit; g; g = g->Parent())

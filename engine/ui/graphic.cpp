@@ -7,9 +7,13 @@
 
 namespace sg {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
-Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
 bool Graphic::ContainsScreenPoint(Vector2 pixel) const {
     const RectTransform* rt = rectTransform();
@@ -30,7 +34,9 @@ bool Graphic::ContainsScreenPoint(Vector2 pixel) const {
     return positive + negative > 0;
 }
 
-float Graphic::EffectiveAlpha() const { return color.a * CanvasGroup::EffectiveAlpha(*gameObject()); }
+float Graphic::EffectiveAlpha() const {
+    return color.a * CanvasGroup::EffectiveAlpha(*gameObject());
+}
 
 void Graphic::Fields(FieldVisitor& v) {
     v.Field("color", color);

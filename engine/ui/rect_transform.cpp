@@ -3,7 +3,9 @@
 namespace sg {
 
 namespace {
-Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
@@ -17,7 +19,9 @@ Rect RectTransform::RectIn(const Rect& parentRect) const {
     return Rect{-pivotPoint.x * w, -pivotPoint.y * h, w, h};
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectTransform::rect() const {
+    return RectIn(ParentRect());
+}
 
 Vector2 RectTransform::AnchorReference(const Rect& p) const {
     const Vector2 a = Lerp2(minAnchor, maxAnchor, pivotPoint);

@@ -13,7 +13,7 @@ namespace sg {
 struct TextRun {
     enum class Kind { Text, Sprite };
     Kind kind = Kind::Text;
-    std::string text;     // for Text runs
+    std::string text;      // for Text runs
     int spriteIndex = -1;  // for Sprite runs
     bool operator==(const TextRun& o) const {
         return kind == o.kind && text == o.text && spriteIndex == o.spriteIndex;

@@ -108,12 +108,10 @@ TEST_F(CameraTest, RenderersReportEnteringAndLeavingTheView) {
         bool visible;
         std::vector<std::string> events;
     } steps[] = {
-        {{0, 0, 10}, true, {"visible"}},
-        {{1, 1, 12}, true, {}},
-        {{100, 0, 10}, false, {"invisible"}},
-        {{3.6f, 0, 10}, true, {"visible"}},  // the cube's edge still reaches into the view
-        {{0, 0, -10}, false, {"invisible"}},  // behind the camera
-        {{0, 0, 0.1f}, true, {"visible"}},  // straddles the near plane
+        {{0, 0, 10}, true, {"visible"}},      {{1, 1, 12}, true, {}}, {{100, 0, 10}, false, {"invisible"}},
+        {{3.6f, 0, 10}, true, {"visible"}},    // the cube's edge still reaches into the view
+        {{0, 0, -10}, false, {"invisible"}},   // behind the camera
+        {{0, 0, 0.1f}, true, {"visible"}},     // straddles the near plane
         {{0, 0, 2000}, false, {"invisible"}},  // past the far plane
     };
     for (const auto& s : steps) {

@@ -189,7 +189,7 @@ TEST_F(GraphicsComponents, AnimatorStoresParametersByName) {
 
 TEST(GraphicsRegistry, EveryComponentIsRegistered) {
     RegisterGraphicsComponents();
-    for (const char* name : {"MeshFilter", "MeshRenderer", "TrailRenderer", "Camera", "VirtualCamera", "ParticleSystem",
-                             "Animator", "ClipPlayer", "Outline", "Light"})
+    for (const char* name : {"MeshFilter", "MeshRenderer", "TrailRenderer", "Camera", "VirtualCamera",
+                             "ParticleSystem", "Animator", "ClipPlayer", "Outline", "Light"})
         EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
 }

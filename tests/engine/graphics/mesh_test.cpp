@@ -50,7 +50,8 @@ Mesh TwoQuads() {
 TEST(Mesh, NormalsFaceAlongTheClockwiseWindingAndBoundsCoverTheVertices) {
     Mesh m = TwoQuads();
     // Clockwise seen from -z: every used vertex faces -z; the unused one gets no normal.
-    for (int v = 1; v < m.vertexCount(); ++v) EXPECT_EQ(m.normals()[static_cast<std::size_t>(v)], Vector3(0, 0, -1)) << v;
+    for (int v = 1; v < m.vertexCount(); ++v)
+        EXPECT_EQ(m.normals()[static_cast<std::size_t>(v)], Vector3(0, 0, -1)) << v;
     EXPECT_EQ(m.normals()[0], Vector3());
     EXPECT_EQ(m.bounds().min(), Vector3(0, 0, 0));
     EXPECT_EQ(m.bounds().max(), Vector3(9, 9, 9));
@@ -104,7 +105,7 @@ TEST(Primitives, ShapesHaveOutwardNormalsTheirSizeAndUvs) {
     struct Case {
         const char* name;
         Vector3 size;
-    } cases[] = {{"Cube", {1, 1, 1}},     {"Sphere", {1, 1, 1}}, {"Capsule", {1, 2, 1}},
+    } cases[] = {{"Cube", {1, 1, 1}},     {"Sphere", {1, 1, 1}},  {"Capsule", {1, 2, 1}},
                  {"Cylinder", {1, 2, 1}}, {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

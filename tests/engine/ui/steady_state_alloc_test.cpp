@@ -22,11 +22,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace sg;
 
@@ -79,7 +89,8 @@ TEST_F(SteadyState, VisibilityAndEventSystemFramesAllocateNothing) {
     {
         // The counter sees allocations at all.
         const long b = gAllocations.load();
-        delete new int(1);
+        int* volatile probe = new int(1);
+        delete probe;
         ASSERT_EQ(gAllocations.load() - b, 1);
     }
     engine.Run(60);  // warm up: lists and scratch space reach their size

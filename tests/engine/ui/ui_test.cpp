@@ -117,7 +117,7 @@ TEST_F(UiFixture, CanvasGroupsMultiplyDownTheTree) {
         {0.5f, 0.5f, true, true, false, true, 0.25f, true, true},
         {0.5f, 1, false, true, false, true, 0.5f, false, true},
         {1, 0.2f, true, false, false, true, 0.2f, true, false},
-        {0.5f, 0.8f, false, true, true, true, 0.8f, true, true},  // the inner group ignores the outer one
+        {0.5f, 0.8f, false, true, true, true, 0.8f, true, true},    // the inner group ignores the outer one
         {0.5f, 0.8f, false, true, false, false, 0.8f, true, true},  // a disabled group counts for nothing
     };
     for (const auto& c : cases) {
@@ -144,7 +144,7 @@ TEST_F(UiFixture, TheHitIsTheLastDrawnRaycastTarget) {
     EXPECT_EQ(HitName({160, 160}), "Second");  // later sibling over earlier
     EXPECT_EQ(HitName({110, 110}), "Cover");   // higher sorting order over lower
     popup->sortingOrder = -1;
-    EXPECT_EQ(HitName({110, 110}), "First");   // child over parent
+    EXPECT_EQ(HitName({110, 110}), "First");  // child over parent
     EXPECT_EQ(HitName({20, 20}), "Panel");
     EXPECT_EQ(HitName({700, 700}), "");
 
@@ -158,7 +158,7 @@ TEST_F(UiFixture, TheHitIsTheLastDrawnRaycastTarget) {
     panel->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     EXPECT_EQ(HitName({160, 160}), "");
     EXPECT_EQ(HitName({110, 110}), "Cover");  // the lower canvas takes the hit the upper one let through
-    cover->color.a = 0;  // invisible but still a target
+    cover->color.a = 0;                       // invisible but still a target
     EXPECT_EQ(HitName({110, 110}), "Cover");
 
     pointer.Press({110, 110});
@@ -181,8 +181,8 @@ TEST_F(UiFixture, AButtonClicksOnPressAndReleaseOverItself) {
         bool interactable = true, groupInteractable = true;
         int clicks;
     } cases[] = {
-        {on, on, true, true, 1},     {on, child, true, true, 1},  {child, on, true, true, 1},
-        {on, off, true, true, 0},    {off, on, true, true, 0},    {on, on, false, true, 0},
+        {on, on, true, true, 1},  {on, child, true, true, 1}, {child, on, true, true, 1},
+        {on, off, true, true, 0}, {off, on, true, true, 0},   {on, on, false, true, 0},
         {on, on, true, false, 0},
     };
     auto* group = canvas->gameObject()->AddComponent<CanvasGroup>();
@@ -258,6 +258,7 @@ TEST_F(UiFixture, TweenShortcutsMoveFadeAndTint) {
 
 TEST(UiRegistry, EveryComponentIsRegistered) {
     RegisterUiComponents();
-    for (const char* name : {"RectTransform", "Canvas", "CanvasGroup", "Image", "Text", "RichLabel", "Button", "EventSystem"})
+    for (const char* name :
+         {"RectTransform", "Canvas", "CanvasGroup", "Image", "Text", "RichLabel", "Button", "EventSystem"})
         EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
 }

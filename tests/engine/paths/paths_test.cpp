@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/paths/path_follower.h"
+#include "engine/paths/register_components.h"
+#include "engine/paths/spline_path.h"
+
+using namespace sg;
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    PathsTest() : scene(engine.CreateScene("paths")) {}
+    SplinePath* MakePath(std::vector<Vector3> points,
+                         SplinePath::Type type = SplinePath::Type::CatmullRomCentripetal,
+                         bool closed = false) {
+        auto* p = scene.CreateGameObject("Path")->AddComponent<SplinePath>();
+        p->points = std::move(points);
+        p->type = type;
+        p->closed = closed;
+        return p;
+    }
+    Engine engine;
+    Scene& scene;
+};
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct EndProbe {
+    std::vector<double> ends;
+    std::vector<double> times;
+    Engine* engine = nullptr;
+    void OnEnd(double percent) {
+        ends.push_back(percent);
+        times.push_back(engine->time().time);
+    }
+};
+
+}  // namespace
+
+TEST_F(PathsTest, TheCurvePassesThroughEveryControlPoint) {
+    const std::vector<Vector3> points{{0, 0, 0}, {1, 3, 0}, {1.2f, 3.1f, 0}, {6, -2, 1}, {7, 0, 0}};
+    for (auto type : {SplinePath::Type::CatmullRomCentripetal, SplinePath::Type::CatmullRomUniform,
+                      SplinePath::Type::Linear})
+        for (bool closed : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(type) * 10 + closed);
+            SplinePath* path = MakePath(points, type, closed);
+            path->transform()->SetPosition({10, 0, 0});
+            for (int i = 0; i < static_cast<int>(points.size()); ++i)
+                ExpectNear(path->Evaluate(path->PercentAtPoint(i)),
+                           points[static_cast<std::size_t>(i)] + Vector3(10, 0, 0));
+            // Percents grow along the points; a closed path comes back to its first point.
+            for (int i = 1; i < static_cast<int>(points.size()); ++i)
+                EXPECT_GT(path->PercentAtPoint(i), path->PercentAtPoint(i - 1));
+            ExpectNear(path->Evaluate(1.0), closed ? Vector3(10, 0, 0) : Vector3(17, 0, 0));
+        }
+}
+
+TEST_F(PathsTest, AStraightPathIsAsLongAsItsLineAndEvenlyParameterised) {
+    SplinePath* path = MakePath({{0, 0, 0}, {2, 0, 0}, {10, 0, 0}});
+    EXPECT_NEAR(path->length(), 10.0f, 1e-4f);
+    ExpectNear(path->Evaluate(0.5), {5, 0, 0});
+    ExpectNear(path->Evaluate(0.25), {2.5f, 0, 0});
+    ExpectNear(path->EvaluateDirection(0.3), {1, 0, 0});
+    EXPECT_NEAR(path->Project({7, 3, 0}), 0.7, 1e-4);
+    // The object's transform carries the path, scale included.
+    path->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(path->length(), 20.0f, 1e-3f);
+    // Edited points take effect at the next query.
+    path->points.push_back({10, 5, 0});
+    EXPECT_GT(path->length(), 20.0f);
+    path->points.clear();
+    EXPECT_THROW(path->Evaluate(0.5), EngineError);
+}
+
+TEST_F(PathsTest, AFollowerReachesTheEndOnTimeAndReportsItOnce) {
+    SplinePath* path = MakePath({{0, 0, 0}, {10, 0, 0}});
+    auto* follower = scene.CreateGameObject("Fly")->AddComponent<PathFollower>();
+    EndProbe probe;
+    probe.engine = &engine;
+    follower->SetPercent(0);
+    follower->onEndReached.Add<&EndProbe::OnEnd>(&probe);
+    follower->SetPath(path);
+    follower->followSpeed = 2;  // 5 seconds for 10 units
+    follower->follow = true;
+    ExpectNear(follower->transform()->position(), {0, 0, 0});
+    engine.Run(150, 1 / 60.f);
+    ExpectNear(follower->transform()->position(), {5, 0, 0}, 1e-3f);
+    ExpectNear(follower->transform()->forward(), {1, 0, 0});
+    engine.Run(300, 1 / 60.f);
+    ASSERT_EQ(probe.ends.size(), 1u);
+    EXPECT_EQ(probe.ends[0], 1.0);
+    EXPECT_NEAR(probe.times[0], 5.0, 1.5 / 60);
+    ExpectNear(follower->transform()->position(), {10, 0, 0});
+
+    // Placed back at the start it runs and reports again; switched off it holds still.
+    follower->SetPercent(0);
+    follower->follow = false;
+    engine.Run(60, 1 / 60.f);
+    EXPECT_EQ(follower->percent(), 0.0);
+    follower->follow = true;
+    engine.Run(310, 1 / 60.f);
+    EXPECT_EQ(probe.ends.size(), 2u);
+}
+
+TEST_F(PathsTest, LoopingAndPingPongReportEveryPass) {
+    SplinePath* path = MakePath({{0, 0, 0}, {1, 0, 0}});
+    auto* loop = scene.CreateGameObject("Loop")->AddComponent<PathFollower>();
+    auto* bounce = scene.CreateGameObject("Bounce")->AddComponent<PathFollower>();
+    EndProbe loopEnds, bounceEnds, bounceStarts;
+    loopEnds.engine = bounceEnds.engine = bounceStarts.engine = &engine;
+    loop->wrapMode = PathFollower::Wrap::Loop;
+    bounce->wrapMode = PathFollower::Wrap::PingPong;
+    for (auto* f : {loop, bounce}) {
+        f->SetPath(path);
+        f->followSpeed = 1;
+    }
+    loop->onEndReached.Add<&EndProbe::OnEnd>(&loopEnds);
+    bounce->onEndReached.Add<&EndProbe::OnEnd>(&bounceEnds);
+    bounce->onBeginningReached.Add<&EndProbe::OnEnd>(&bounceStarts);
+    engine.Run(210, 1 / 60.f);  // 3.5 seconds
+    EXPECT_EQ(loopEnds.ends.size(), 3u);
+    EXPECT_NEAR(loop->percent(), 0.5, 0.02);
+    EXPECT_EQ(bounceEnds.ends.size(), 2u);
+    EXPECT_EQ(bounceStarts.ends.size(), 1u);
+    EXPECT_NEAR(bounce->percent(), 0.5, 0.02);
+}
+
+TEST_F(PathsTest, ComponentsAreRegistered) {
+    RegisterPathComponents();
+    EXPECT_NE(ComponentRegistry::Find("SplinePath"), nullptr);
+    EXPECT_NE(ComponentRegistry::Find("PathFollower"), nullptr);
+}
