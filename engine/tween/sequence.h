@@ -1,0 +1,94 @@
+#pragma once
+// A handle to a sequence: tweens, pauses and callbacks laid out on one timeline that plays as a
+// whole. Build it before its first update (the frame it was made in):
+//   Sequence s = Tweens::CreateSequence(this);
+//   s.Append(Tweens::Scale(star1, 1.3f, 0.5f)).Append(Tweens::Scale(star1, 1.0f, 0.5f))
+//    .AppendInterval(0.5f).AppendCallback([this] { Done(); }).SetLoops(-1).SetDelay(1.5f);
+// A tween reads its start value when the timeline first reaches it. Each loop restarts the
+// timeline: the tweens that ran are rewound to their start values (last one first), then the
+// timeline plays again, callbacks included. Like Tween, a small value that reads as inactive once
+// the sequence is gone; calls on an inactive handle do nothing.
+#include <cstdint>
+
+#include "engine/tween/tween.h"
+
+namespace sg {
+
+class Sequence {
+public:
+    Sequence() = default;
+
+    bool IsActive() const;
+    bool IsPlaying() const;
+    TweenManager* manager() const { return owner; }
+
+    // --- building (before the first update; errors are EngineError) ---
+    // Adds `tween` at the end of the timeline.
+    Sequence& Append(Tween tween);
+    // Adds `tween` at the start time of the element added last.
+    Sequence& Join(Tween tween);
+    // Adds `tween` at `atPosition` seconds from the start of the timeline.
+    Sequence& Insert(float atPosition, Tween tween);
+    // Adds a pause of `seconds` at the end.
+    Sequence& AppendInterval(float seconds);
+    // Adds a callback at the end / at `atPosition` seconds.
+    Sequence& AppendCallback(TweenCallback callback);
+    Sequence& InsertCallback(float atPosition, TweenCallback callback);
+    template <auto Method, class C>
+    Sequence& AppendCallback(C* target) {
+        return AppendCallback(TweenCallback::Member<Method>(target));
+    }
+    template <auto Method, class C>
+    Sequence& InsertCallback(float atPosition, C* target) {
+        return InsertCallback(atPosition, TweenCallback::Member<Method>(target));
+    }
+
+    // --- settings ---
+    // Plays `loops` times (-1: without end), restarting each time (LoopType::Restart only).
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // Seconds before the first loop starts.
+    Sequence& SetDelay(float seconds);
+    // true: unscaled time, independent of the time scale; false (default): game time.
+    Sequence& SetUpdate(bool isIndependentUpdate);
+    // The object whose destruction silently stops the sequence, its tweens and its callbacks.
+    Sequence& SetTarget(Object* owner);
+
+    Sequence& OnComplete(TweenCallback callback);
+    Sequence& OnUpdate(TweenCallback callback);
+    Sequence& OnKill(TweenCallback callback);
+    template <auto Method, class C>
+    Sequence& OnComplete(C* target) {
+        return OnComplete(TweenCallback::Member<Method>(target));
+    }
+    template <auto Method, class C>
+    Sequence& OnKill(C* target) {
+        return OnKill(TweenCallback::Member<Method>(target));
+    }
+
+    // --- control ---
+    // Stops where it is (its tweens die with it), or with complete = true first jumps to the end
+    // of the timeline (every tween to its end value; the callbacks on the way are not run) and
+    // fires OnComplete.
+    void Kill(bool complete = false);
+    void Complete();
+    void Pause();
+    void Play();
+
+    // Seconds of one loop (all loops with includeLoops; -1 for endless loops).
+    float Duration(bool includeLoops = true) const;
+    // Seconds played since the delay ended (within the current loop without includeLoops).
+    float Elapsed(bool includeLoops = true) const;
+    int CompletedLoops() const;
+
+    bool operator==(const Sequence& o) const = default;
+
+private:
+    friend class TweenManager;
+    Sequence(TweenManager* m, std::uint32_t i, std::uint32_t g) : owner(m), index(i), generation(g) {}
+
+    TweenManager* owner = nullptr;
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+};
+
+}  // namespace sg

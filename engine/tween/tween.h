@@ -1,0 +1,130 @@
+#pragma once
+// A handle to a running tween: a small value (manager, slot, generation) that reads as inactive
+// once its tween has completed, been killed or stopped because its target was destroyed. Setters
+// return the handle, so a tween is configured in one expression:
+//   Tween t = Tweens::Move(transform, {0, 10, 0}, 2.0f).SetEase(Ease::Linear).OnComplete<&Fly::Hide>(this);
+// Every call on an inactive handle does nothing (getters return 0 / false).
+#include <cstdint>
+
+#include "engine/core/math.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/tween_callback.h"
+#include "engine/tween/tween_value.h"
+
+namespace sg {
+
+class Object;
+class TweenManager;
+class Sequence;
+
+// How a tween or sequence with more than one loop plays the following loops.
+enum class LoopType : std::uint8_t {
+    // Every loop starts again from the start value.
+    Restart,
+    // Loops go forward and backward in turn (tweens only).
+    Yoyo,
+    // Every loop continues from where the previous one ended, by the same change (tweens only).
+    Incremental,
+};
+
+// How a rotation tween given in Euler angles travels.
+enum class RotateMode : std::uint8_t {
+    // The shortest way to the target rotation (never more than 180 degrees).
+    Fast,
+    // The Euler angles themselves are tweened, so (0, 360, 0) turns a full circle.
+    FastBeyond360,
+};
+
+class Tween {
+public:
+    Tween() = default;
+
+    // Running, paused or waiting for its delay; false once completed, killed or its target destroyed.
+    bool IsActive() const;
+    // Active and not paused.
+    bool IsPlaying() const;
+    // Added to a sequence (the sequence then drives it).
+    bool IsInSequence() const;
+    TweenManager* manager() const { return owner; }
+
+    // --- settings: give them before the tween's first update ---
+    Tween& SetEase(Ease ease);
+    // Back: `overshootOrAmplitude` is the overshoot (default 1.70158); Elastic: the amplitude
+    // (at least 1) and `period` a fraction of the duration (default 0.3).
+    Tween& SetEase(Ease ease, float overshootOrAmplitude, float period = 0.0f);
+    Tween& SetEase(EaseFunction curve);
+    // Plays `loops` times (-1: without end). Loops of a tween in a sequence must be counted.
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // Seconds (of the tween's update time) before it starts.
+    Tween& SetDelay(float seconds);
+    // The duration given when the tween was made is a speed: units (degrees for rotations) per
+    // second; the duration follows from the distance when the tween starts.
+    Tween& SetSpeedBased(bool speedBased = true);
+    // The end value is an offset from the start value.
+    Tween& SetRelative(bool relative = true);
+    // true: runs on unscaled time, independent of the time scale; false (default): game time.
+    Tween& SetUpdate(bool isIndependentUpdate);
+    // The object whose destruction silently stops the tween (tweens of transforms have it already).
+    Tween& SetTarget(Object* target);
+
+    // The target jumps at once to the value given when the tween was made (an offset from its
+    // current value if `isRelative`) and tweens back to where it was.
+    Tween& From(bool isRelative = false);
+    // The target jumps at once to `value` and tweens to the end value. A float sets the axis of a
+    // single-axis tween (MoveY); a Vector3 is Euler angles for rotations.
+    Tween& From(float value);
+    Tween& From(Vector2 value);
+    Tween& From(Vector3 value);
+    Tween& From(Color value);
+    Tween& From(Quaternion value);
+
+    // --- callbacks (each replaces the previous one of its kind) ---
+    // After the last loop ended (also on Complete and Kill(true)); not on a plain Kill.
+    Tween& OnComplete(TweenCallback callback);
+    // After every update that changed the value.
+    Tween& OnUpdate(TweenCallback callback);
+    // When the tween dies by completing or being killed; not when its target was destroyed.
+    Tween& OnKill(TweenCallback callback);
+    template <auto Method, class C>
+    Tween& OnComplete(C* target) {
+        return OnComplete(TweenCallback::Member<Method>(target));
+    }
+    template <auto Method, class C>
+    Tween& OnUpdate(C* target) {
+        return OnUpdate(TweenCallback::Member<Method>(target));
+    }
+    template <auto Method, class C>
+    Tween& OnKill(C* target) {
+        return OnKill(TweenCallback::Member<Method>(target));
+    }
+
+    // --- control ---
+    // Stops the tween where it is (complete = false) or jumps to its end and fires OnComplete
+    // first (complete = true). A tween in a sequence is taken out of it (never completed).
+    void Kill(bool complete = false);
+    // Jumps to the end (the end of the current loop for endless loops), fires OnComplete, dies.
+    void Complete();
+    void Pause();
+    void Play();
+
+    // Seconds of one loop (all loops with includeLoops; -1 for endless loops). For a speed-based
+    // tween that has not started yet: the speed.
+    float Duration(bool includeLoops = true) const;
+    // Seconds played since the delay ended (within the current loop without includeLoops).
+    float Elapsed(bool includeLoops = true) const;
+    int CompletedLoops() const;
+
+    bool operator==(const Tween& o) const = default;
+
+private:
+    friend class TweenManager;
+    friend class Sequence;
+    Tween(TweenManager* m, std::uint32_t i, std::uint32_t g) : owner(m), index(i), generation(g) {}
+    Tween& SetFromValue(const tween_detail::TweenValue& v, TweenValueKind kind);
+
+    TweenManager* owner = nullptr;
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+};
+
+}  // namespace sg

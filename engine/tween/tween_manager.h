@@ -1,0 +1,164 @@
+#pragma once
+// The engine system that runs every tween, sequence and delayed call of an engine. Found with
+// TweenManager::Of(engine) (the Tweens:: functions find it from their target). It updates in the
+// engine's after-update step (after the per-frame callbacks, invokes and routines, before the
+// late callbacks), in creation order, with the frame's scaled delta time, or the unscaled one for
+// tweens set to independent update.
+//
+// Time: a tween counts time from the frame after the one it was made in: in the update of its
+// own frame it starts (reads its start value, fires at once if it has no duration and no delay)
+// but does not move. So a 1 s tween or delayed call made during a frame ends 1 s of frames later,
+// like an invoke of 1 s.
+//
+// Memory: tweens and sequences are pooled records recycled by generation. Set the usual peak once
+// (SetCapacity(500, 200) for a level); starting and running tweens then allocates nothing. Beyond
+// the capacity the pools grow (doubling) with a warning in the log.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/tween/sequence.h"
+#include "engine/tween/tween.h"
+
+namespace sg {
+
+namespace tween_detail {
+// A value tween as the Tweens:: functions describe it.
+struct ValueTweenSpec {
+    Object* target = nullptr;
+    Accessor accessor;
+    TweenValueKind kind = TweenValueKind::Float;
+    TweenValue end;
+    float duration = 0;
+    // Which components the tween writes (TweenAxis bits); the others keep their current values.
+    std::uint8_t axisMask = static_cast<std::uint8_t>(TweenAxis::All);
+    // For quaternion values: `end` holds Euler angles (degrees).
+    bool eulerEnd = false;
+    RotateMode rotateMode = RotateMode::Fast;
+};
+// A shake of a Vector3 value around the value it has when the shake starts.
+struct ShakeSpec {
+    Object* target = nullptr;
+    Accessor accessor;
+    float duration = 0;
+    Vector3 strength;
+    int vibrato = 10;
+    float randomness = 90;
+    bool fadeOut = true;
+};
+}  // namespace tween_detail
+
+class TweenManager final : public EngineSystem {
+public:
+    TweenManager();
+    ~TweenManager() override;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // The engine's manager (added on first use).
+    static TweenManager& Of(Engine& engine);
+
+    // Reserves records for `tweens` tweens (the tweens inside sequences count) and `sequences`
+    // sequences alive at once. Without a call: 200 and 50.
+    void SetCapacity(int tweens, int sequences);
+    int tweenCapacity() const { return tweenCap; }
+    int sequenceCapacity() const { return sequenceCap; }
+    // Live tweens (standalone, in sequences and delayed calls) and live sequences.
+    int TweenCount() const { return liveTweens; }
+    int SequenceCount() const { return liveSequences; }
+
+    // The ease of tweens made without one (and of Ease::Unset); OutQuad unless changed.
+    Ease defaultEase() const { return defaultEaseValue; }
+    void SetDefaultEase(Ease ease) { defaultEaseValue = ease == Ease::Unset ? Ease::OutQuad : ease; }
+    // Seeds the generator of the shakes' random directions.
+    void SetRandomSeed(std::uint64_t seed) { random.Seed(seed); }
+
+    // --- making ---
+    Tween CreateTween(const tween_detail::ValueTweenSpec& spec);
+    Tween CreateShake(const tween_detail::ShakeSpec& spec);
+    // Calls `callback` after `delay` seconds of game time (or of real time with ignoreTimeScale).
+    // With an owner, the call is dropped silently if the owner is destroyed first.
+    Tween DelayedCall(float delay, TweenCallback callback, bool ignoreTimeScale = false,
+                      Object* owner = nullptr);
+    Sequence CreateSequence(Object* owner = nullptr);
+
+    // --- control ---
+    // Kills every tween whose target is `target` (also inside sequences, where they are taken out
+    // without completing) and every sequence owned by it. Returns how many were killed.
+    int Kill(const Object* target, bool complete = false);
+    int KillAll(bool complete = false);
+    bool IsTweening(const Object* target) const;
+
+    void AfterUpdate(Engine& engine) override;
+
+private:
+    friend class Tween;
+    friend class Sequence;
+    struct TweenRecord;
+    struct SequenceRecord;
+    struct Entry {
+        std::uint32_t index;
+        std::uint32_t generation;
+        bool sequence;
+    };
+
+    TweenRecord& T(std::uint32_t i) const;
+    SequenceRecord& S(std::uint32_t i) const;
+    TweenRecord* LiveTween(std::uint32_t i, std::uint32_t g) const;
+    SequenceRecord* LiveSequence(std::uint32_t i, std::uint32_t g) const;
+
+    std::int64_t CurrentFrame() const;
+    std::uint32_t AllocTween();
+    std::uint32_t AllocSequence();
+    void EnsureTweenSlots(std::uint32_t count);
+    void EnsureSequenceSlots(std::uint32_t count);
+    Tween NewTween(std::uint32_t index, Object* target);
+
+    void UpdateTween(std::uint32_t i, std::uint32_t g, float dt);
+    void UpdateSequence(std::uint32_t i, std::uint32_t g, float dt);
+    void Startup(TweenRecord& r);
+    void Setup(TweenRecord& r, const tween_detail::TweenValue* fromValue, bool from);
+    void ComputeDuration(TweenRecord& r);
+    void ApplyAt(TweenRecord& r, int loopIndex, float position);
+    void ApplyEnd(TweenRecord& r);
+    void Write(TweenRecord& r, const tween_detail::TweenValue& v);
+    Vector3 ShakeOffset(const TweenRecord& r, float fraction) const;
+    bool TargetGone(const TweenRecord& r) const;
+    void FinishTween(std::uint32_t i, std::uint32_t g);
+    void CompleteTween(std::uint32_t i, std::uint32_t g);
+    void KillTween(std::uint32_t i, bool fireOnKill);
+
+    bool Advance(std::uint32_t i, std::uint32_t g, float dt);
+    bool Goto(std::uint32_t i, std::uint32_t g, float from, float to, bool includeFrom, bool callbacks);
+    void Rewind(SequenceRecord& s);
+    bool ApplyNested(std::uint32_t ti, std::uint32_t tg, float local);
+    void FinishSequence(std::uint32_t i, std::uint32_t g);
+    void CompleteSequence(std::uint32_t i, std::uint32_t g);
+    void KillSequence(std::uint32_t i, bool fireOnKill);
+    SequenceRecord& Building(std::uint32_t i, std::uint32_t g, const char* what);
+    void AddTween(std::uint32_t i, std::uint32_t g, Tween tween, float at, const char* what);
+    void AddCallback(std::uint32_t i, std::uint32_t g, float at, TweenCallback callback, const char* what);
+
+    Engine* engine = nullptr;
+    Ease defaultEaseValue = Ease::OutQuad;
+    RandomStream random{0x7ea5e5ULL};
+
+    std::vector<std::unique_ptr<TweenRecord[]>> tweenChunks;
+    std::vector<std::uint32_t> freeTweens;  // grows with the pool only
+    std::uint32_t tweenSlots = 0;
+    int liveTweens = 0;
+    int tweenCap = 0;
+
+    std::vector<std::unique_ptr<SequenceRecord[]>> sequenceChunks;
+    std::vector<std::uint32_t> freeSequences;
+    std::uint32_t sequenceSlots = 0;
+    int liveSequences = 0;
+    int sequenceCap = 0;
+
+    // Live tweens and sequences in creation order; dead entries are dropped after each update.
+    std::vector<Entry> active;  // reserved for the capacity, grows only beyond it
+};
+
+}  // namespace sg
