@@ -793,14 +793,16 @@ TweenManager::SequenceRecord& TweenManager::Building(std::uint32_t i, std::uint3
 
 void TweenManager::AddTween(std::uint32_t i, std::uint32_t g, Tween tween, float at, const char* what) {
     SequenceRecord& s = Building(i, g, what);
-    const std::string where = std::string("Sequence::") + what + ": ";
-    if (tween.owner != this) throw EngineError(where + "the tween is empty or belongs to another engine");
+    auto fail = [what](const char* why) {
+        return EngineError(std::string("Sequence::") + what + ": " + why);
+    };
+    if (tween.owner != this) throw fail("the tween is empty or belongs to another engine");
     TweenRecord* r = LiveTween(tween.index, tween.generation);
-    if (!r) throw EngineError(where + "the tween is no longer active");
-    if (r->sequence) throw EngineError(where + "the tween is already in a sequence");
-    if (r->updatedOnce) throw EngineError(where + "the tween has already started on its own");
-    if (r->loops < 0) throw EngineError(where + "a tween in a sequence needs a counted number of loops");
-    if (r->speedBased) throw EngineError(where + "a speed-based tween has no length to place on a timeline");
+    if (!r) throw fail("the tween is no longer active");
+    if (r->sequence) throw fail("the tween is already in a sequence");
+    if (r->updatedOnce) throw fail("the tween has already started on its own");
+    if (r->loops < 0) throw fail("a tween in a sequence needs a counted number of loops");
+    if (r->speedBased) throw fail("a speed-based tween has no length to place on a timeline");
     const float start = at == kAppend ? s.duration : (at == kJoin ? s.lastStart : at);
     const float length = r->delay + r->duration * static_cast<float>(r->loops);
     r->sequence = i + 1;
