@@ -193,31 +193,31 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::Optimize() {
+    // The scratch lists are members, so that a mesh rewritten every frame optimises without
+    // allocating once they have grown to its size.
     const std::size_t n = vertexList.size();
-    std::vector<int> newIndexOf(n, -1);
-    std::vector<std::size_t> order;
-    order.reserve(n);
-    for (const auto& d : subMeshes)
-        for (int i = d.indexStart; i < d.indexStart + d.indexCount; ++i) {
-            auto v = static_cast<std::size_t>(indexList[static_cast<std::size_t>(i)] + d.baseVertex);
-            if (newIndexOf[v] < 0) {
-                newIndexOf[v] = static_cast<int>(order.size());
-                order.push_back(v);
-            }
-        }
-    for (std::size_t v = 0; v < n; ++v)
+    std::vector<int>& newIndexOf = scratchIndex;
+    std::vector<int>& order = scratchOrder;
+    newIndexOf.assign(n, -1);
+    order.clear();
+    auto visit = [&](std::size_t v) {
         if (newIndexOf[v] < 0) {
             newIndexOf[v] = static_cast<int>(order.size());
-            order.push_back(v);
+            order.push_back(static_cast<int>(v));
         }
-    auto reorder = [&order](auto& list) {
-        if (list.size() != order.size()) return;  // an attribute of another length is left alone
-        auto copy = list;
-        for (std::size_t i = 0; i < order.size(); ++i) list[i] = copy[order[i]];
     };
-    reorder(vertexList);
-    reorder(normalList);
-    reorder(uvList);
+    for (const auto& d : subMeshes)
+        for (int i = d.indexStart; i < d.indexStart + d.indexCount; ++i)
+            visit(static_cast<std::size_t>(indexList[static_cast<std::size_t>(i)] + d.baseVertex));
+    for (std::size_t v = 0; v < n; ++v) visit(v);
+    auto reorder = [&order](auto& list, auto& scratch) {
+        if (list.size() != order.size()) return;  // an attribute of another length is left alone
+        scratch.assign(list.begin(), list.end());
+        for (std::size_t i = 0; i < order.size(); ++i) list[i] = scratch[static_cast<std::size_t>(order[i])];
+    };
+    reorder(vertexList, scratchVectors);
+    reorder(normalList, scratchVectors);
+    reorder(uvList, scratchUvs);
     for (auto& d : subMeshes) {
         for (int i = d.indexStart; i < d.indexStart + d.indexCount; ++i) {
             int& idx = indexList[static_cast<std::size_t>(i)];

@@ -98,6 +98,11 @@ private:
     std::vector<SubMeshDescriptor> subMeshes;
     Bounds meshBounds;
     std::uint32_t editVersion = 0;
+    // Scratch space of Optimize (grows once, then reused).
+    std::vector<int> scratchIndex;
+    std::vector<int> scratchOrder;
+    std::vector<Vector3> scratchVectors;
+    std::vector<Vector2> scratchUvs;
 };
 
 }  // namespace sg

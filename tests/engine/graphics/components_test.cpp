@@ -7,6 +7,7 @@
 #include "engine/graphics/animator.h"
 #include "engine/graphics/assets.h"
 #include "engine/graphics/clip_player.h"
+#include "engine/graphics/graphics_tweens.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/particle_system.h"
@@ -192,4 +193,20 @@ TEST(GraphicsRegistry, EveryComponentIsRegistered) {
     for (const char* name : {"MeshFilter", "MeshRenderer", "TrailRenderer", "Camera", "VirtualCamera",
                              "ParticleSystem", "Animator", "ClipPlayer", "Outline", "Light"})
         EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
+}
+
+TEST_F(GraphicsComponents, MaterialColourTweensStopWithTheirOwner) {
+    auto* r = scene.CreateGameObject("Bullet")->AddComponent<MeshRenderer>();
+    r->SetSharedMaterials(
+        {AssetLibrary::FindMaterial("color:#000000"), AssetLibrary::FindMaterial("color:#000000")});
+    auto tinted = r->materials()[0], faded = r->materials()[1];
+    Tweens::MaterialColor(r, tinted.get(), Color::white(), 1.0f).SetEase(Ease::Linear);
+    Tweens::MaterialFade(r, faded.get(), 0.0f, 2.0f).SetEase(Ease::Linear);
+    engine.Run(30, 1 / 60.f);
+    EXPECT_NEAR(tinted->color().r, 0.5f, 0.02f);
+    EXPECT_NEAR(faded->color().a, 0.75f, 0.02f);
+    EXPECT_EQ(faded->color().r, 0.0f);
+    engine.Destroy(r->gameObject());
+    engine.Run(60, 1 / 60.f);  // the owner is gone: the tweens stopped without touching the material
+    EXPECT_NEAR(faded->color().a, 0.75f, 0.02f);
 }

@@ -1,5 +1,5 @@
-// The per-frame work of the visibility pass and the event system allocates nothing once warm.
-// This binary replaces the global operator new to count allocations.
+// The per-frame work of the visibility pass, the event system and a mesh rewritten every frame
+// allocates nothing once warm. This binary replaces the global operator new to count allocations.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -54,6 +54,37 @@ public:
     }
 };
 
+// Rewrites its own mesh every frame, as a moving surface does.
+class Rewriter : public Component {
+public:
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uvs;
+    std::vector<int> indices;
+    void Awake() override {
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 8; ++j) {
+                vertices.push_back({static_cast<float>(j), 0, static_cast<float>(i)});
+                uvs.push_back({j / 8.0f, i / 8.0f});
+            }
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j) {
+                int a = i * 9 + j;
+                indices.insert(indices.end(), {a, a + 9, a + 10, a, a + 10, a + 1});
+            }
+    }
+    void Update() override {
+        for (auto& v : vertices) v.y = v.y > 0 ? 0.0f : 0.5f;
+        Mesh& m = *gameObject()->GetComponent<MeshFilter>()->mesh();
+        m.Clear();
+        m.SetVertices(vertices);
+        m.SetUVs(uvs);
+        m.SetTriangles(indices);
+        m.RecalculateNormals();
+        m.RecalculateBounds();
+        m.Optimize();
+    }
+};
+
 struct ClickCounter {
     int clicks = 0;
     void OnClick() { ++clicks; }
@@ -63,7 +94,7 @@ class SteadyState : public sg::testing::UiFixture {};
 
 }  // namespace
 
-TEST_F(SteadyState, VisibilityAndEventSystemFramesAllocateNothing) {
+TEST_F(SteadyState, VisibilityEventSystemAndMeshRewriteFramesAllocateNothing) {
     GameObject* cam = scene.CreateGameObject("Camera");
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>();
@@ -75,6 +106,10 @@ TEST_F(SteadyState, VisibilityAndEventSystemFramesAllocateNothing) {
         blinkers.push_back(g->AddComponent<Blinker>());
         g->transform()->SetPosition({static_cast<float>(i % 2) * 100.0f, 0, 10});
     }
+    GameObject* sea = scene.CreateGameObject("Sea");
+    sea->AddComponent<MeshFilter>();
+    sea->AddComponent<MeshRenderer>();
+    sea->AddComponent<Rewriter>();
     Button* button = MakeButton("Button", canvas->transform(), {100, 100}, {200, 200});
     MakeButton("Other", canvas->transform(), {500, 500}, {200, 200});
     for (int i = 0; i < 20; ++i) MakeImage("Deco", canvas->transform(), {10.0f * i, 900}, {50, 50});
