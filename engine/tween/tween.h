@@ -66,9 +66,13 @@ public:
     Tween& SetUpdate(bool isIndependentUpdate);
     // The object whose destruction silently stops the tween (tweens of transforms have it already).
     Tween& SetTarget(Object* target);
+    // Writes only this axis (or colour channel) of a vector value; game code may change the
+    // others meanwhile: Tweens::To<...>(rect, Vector2{0, 300}, 1.0f).SetAxis(TweenAxis::Y).
+    Tween& SetAxis(TweenAxis axis);
 
     // The target jumps at once to the value given when the tween was made (an offset from its
-    // current value if `isRelative`) and tweens back to where it was.
+    // current value if `isRelative`) and tweens back to where it was. From fixes the start and
+    // end values, so call it after SetRelative and SetAxis.
     Tween& From(bool isRelative = false);
     // The target jumps at once to `value` and tweens to the end value. A float sets the axis of a
     // single-axis tween (MoveY); a Vector3 is Euler angles for rotations.

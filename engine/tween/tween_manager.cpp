@@ -1024,6 +1024,19 @@ Tween& Tween::SetTarget(Object* target) {
     return *this;
 }
 
+Tween& Tween::SetAxis(TweenAxis axis) {
+    auto* r = owner ? owner->LiveTween(index, generation) : nullptr;
+    if (!r) return *this;
+    if (r->kind != TweenKind::Value || r->valueKind == TweenValueKind::Quaternion)
+        throw EngineError("Tween::SetAxis: only tweens of vectors and colours have axes");
+    if (r->startupDone)
+        throw EngineError("Tween::SetAxis: the tween has already fixed its values (call it before From)");
+    const std::uint8_t full = FullMask(r->valueKind);
+    const std::uint8_t mask = static_cast<std::uint8_t>(axis) & full;
+    r->axisMask = mask ? mask : full;
+    return *this;
+}
+
 Tween& Tween::From(bool isRelative) {
     auto* r = owner ? owner->LiveTween(index, generation) : nullptr;
     if (!r) return *this;

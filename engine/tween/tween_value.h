@@ -129,18 +129,30 @@ struct FieldThunks {
 };
 
 // Member getter and setter: (target->*Get)() and (target->*Set)(value).
+template <class F>
+struct MemberGetterTraits;
+template <class C, class R>
+struct MemberGetterTraits<R (C::*)() const> {
+    using Class = C;
+    using Value = std::remove_cvref_t<R>;
+};
+template <class C, class R>
+struct MemberGetterTraits<R (C::*)()> {
+    using Class = C;
+    using Value = std::remove_cvref_t<R>;
+};
+template <class C, class R>
+struct MemberGetterTraits<R (C::*)() const noexcept> {
+    using Class = C;
+    using Value = std::remove_cvref_t<R>;
+};
+template <class C, class R>
+struct MemberGetterTraits<R (C::*)() noexcept> {
+    using Class = C;
+    using Value = std::remove_cvref_t<R>;
+};
 template <auto M>
-struct GetterOf;
-template <class C, class R, R (C::*M)() const>
-struct GetterOf<M> {
-    using Class = C;
-    using Value = std::remove_cvref_t<R>;
-};
-template <class C, class R, R (C::*M)()>
-struct GetterOf<M> {
-    using Class = C;
-    using Value = std::remove_cvref_t<R>;
-};
+struct GetterOf : MemberGetterTraits<decltype(M)> {};
 
 template <auto Get, auto Set, class C>
 struct MemberThunks {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -95,6 +96,38 @@ TEST_F(TweenTest, FromTweensJumpAtOnceAndTravelBack) {
     EXPECT_EQ(c->color, Color(0, 1, 0, 1));
     Run(0.5f);
     EXPECT_EQ(c->color, Color(0, 0.5f, 0.5f, 1));
+}
+
+struct Panel : Component {
+    Vector2 anchored{10, 20};
+    Vector2 anchoredPosition() const noexcept { return anchored; }
+    void SetAnchoredPosition(const Vector2& p) { anchored = p; }
+};
+
+// A panel slides in from 100 units above its authored place with OutElastic, as result screens do.
+TEST_F(TweenTest, SlideInIsARelativeFromTweenOfAMemberValue) {
+    auto* panel = go->AddComponent<Panel>();
+    Tween slide =
+        Tweens::To<&Panel::anchoredPosition, &Panel::SetAnchoredPosition>(panel, Vector2{0, 100}, 2.0f)
+            .SetEase(Ease::OutElastic)
+            .From(true);
+    EXPECT_EQ(panel->anchored, Vector2(10, 120));
+    float lowest = 1000;
+    while (slide.IsActive()) {
+        engine.Tick(kDt);
+        lowest = std::min(lowest, panel->anchored.y);
+    }
+    EXPECT_LT(lowest, 19.0f) << "the elastic ease swings past the place";
+    EXPECT_EQ(panel->anchored, Vector2(10, 20));
+
+    // One axis of the same value, from a float.
+    Tweens::To<&Panel::anchoredPosition, &Panel::SetAnchoredPosition>(panel, Vector2{0, 50}, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetAxis(TweenAxis::Y)
+        .From(0.0f);
+    EXPECT_EQ(panel->anchored, Vector2(10, 0));
+    Run(0.5f);
+    EXPECT_EQ(panel->anchored, Vector2(10, 25));
 }
 
 TEST_F(TweenTest, RelativeSingleAxisTweenLeavesTheOtherAxesToOthers) {
