@@ -11,48 +11,46 @@ namespace sg {
 
 namespace {
 
-struct Plane {
-    Vector3 n;
-    float d;  // inside where Dot(n, p) + d >= 0
-};
+using Frustum = GraphicsSystem::Frustum;
 
-Plane Through(Vector3 normal, Vector3 point) {
-    Vector3 n = normal.normalized();
-    return {n, -Vector3::Dot(n, point)};
+void SetPlane(Frustum& f, int i, Vector3 normal, Vector3 point) {
+    const Vector3 n = normal.normalized();
+    f.normal[i] = n;
+    f.offset[i] = -Vector3::Dot(n, point);
 }
 
-// The six planes of the camera's view volume, normals inward.
-void FrustumPlanes(const Camera& cam, Plane (&out)[6]) {
+void ViewOf(const Camera& cam, Frustum& out) {
     const Transform* t = cam.transform();
     const Vector3 p = t->position();
     const Quaternion r = t->rotation();
     const Vector3 f = r * Vector3::forward();
-    out[0] = Through(f, p + f * cam.nearClipPlane);
-    out[1] = Through(-f, p + f * cam.farClipPlane);
+    SetPlane(out, 0, f, p + f * cam.nearClipPlane);
+    SetPlane(out, 1, -f, p + f * cam.farClipPlane);
     if (cam.orthographic) {
         const float h = cam.orthographicSize, w = h * cam.aspect();
         const Vector3 right = r * Vector3::right(), up = r * Vector3::up();
-        out[2] = Through(right, p - right * w);
-        out[3] = Through(-right, p + right * w);
-        out[4] = Through(up, p - up * h);
-        out[5] = Through(-up, p + up * h);
+        SetPlane(out, 2, right, p - right * w);
+        SetPlane(out, 3, -right, p + right * w);
+        SetPlane(out, 4, up, p - up * h);
+        SetPlane(out, 5, -up, p + up * h);
         return;
     }
     const float tanV = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float tanH = tanV * cam.aspect();
-    out[2] = Through(r * Vector3(1, 0, tanH), p);
-    out[3] = Through(r * Vector3(-1, 0, tanH), p);
-    out[4] = Through(r * Vector3(0, 1, tanV), p);
-    out[5] = Through(r * Vector3(0, -1, tanV), p);
+    SetPlane(out, 2, r * Vector3(1, 0, tanH), p);
+    SetPlane(out, 3, r * Vector3(-1, 0, tanH), p);
+    SetPlane(out, 4, r * Vector3(0, 1, tanV), p);
+    SetPlane(out, 5, r * Vector3(0, -1, tanV), p);
 }
 
-bool Intersects(const Plane (&planes)[6], const Bounds& b) {
-    for (const Plane& pl : planes) {
+bool Intersects(const Frustum& f, const Bounds& b) {
+    for (int i = 0; i < 6; ++i) {
+        const Vector3 n = f.normal[i];
         // The box corner farthest along the plane's normal.
-        Vector3 corner(b.center.x + (pl.n.x >= 0 ? b.extents.x : -b.extents.x),
-                       b.center.y + (pl.n.y >= 0 ? b.extents.y : -b.extents.y),
-                       b.center.z + (pl.n.z >= 0 ? b.extents.z : -b.extents.z));
-        if (Vector3::Dot(pl.n, corner) + pl.d < 0) return false;
+        const Vector3 corner(b.center.x + (n.x >= 0 ? b.extents.x : -b.extents.x),
+                             b.center.y + (n.y >= 0 ? b.extents.y : -b.extents.y),
+                             b.center.z + (n.z >= 0 ? b.extents.z : -b.extents.z));
+        if (Vector3::Dot(n, corner) + f.offset[i] < 0) return false;
     }
     return true;
 }
@@ -167,9 +165,8 @@ void GraphicsSystem::DriveMainCamera(Engine& engine) {
 }
 
 void GraphicsSystem::UpdateVisibility(Engine&) {
-    Camera* cam = MainCamera();
-    Plane planes[6];
-    if (cam) FrustumPlanes(*cam, planes);
+    frusta.resize(cameras.size());  // grows with the cameras, then reused
+    for (std::size_t c = 0; c < cameras.size(); ++c) ViewOf(*cameras[c], frusta[c]);
     inPass = true;
     struct Exit {
         GraphicsSystem* s;
@@ -182,7 +179,13 @@ void GraphicsSystem::UpdateVisibility(Engine&) {
     for (std::size_t i = 0; i < n; ++i) {
         Renderer* r = renderers[i];
         if (!r) continue;
-        const bool now = cam && Intersects(planes, r->bounds());
+        const Bounds b = r->bounds();
+        bool now = false;
+        for (const Frustum& f : frusta)
+            if (Intersects(f, b)) {
+                now = true;
+                break;
+            }
         if (now == r->visible) continue;
         r->visible = now;
         Notify(*r->gameObject(), now);

@@ -1,8 +1,9 @@
 #pragma once
 // The graphics side of the frame. Keeps the enabled cameras, renderers and virtual cameras; after
 // the late callbacks it lets the active virtual camera place the main camera, then tests every
-// enabled renderer's world bounds against the main camera's view and tells the renderer's object
-// (its IVisibilityHandler components) when the renderer came into or left the view.
+// enabled renderer's world bounds against the views of the enabled cameras (a renderer is visible
+// while at least one camera sees it) and tells the renderer's object (its IVisibilityHandler
+// components) when the renderer came into or left every view.
 // The pass allocates nothing; its lists grow only when objects are enabled.
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,12 @@ class VirtualCamera;
 
 class GraphicsSystem : public EngineSystem {
 public:
+    // The six planes of one camera's view volume, normals inward: inside where
+    // Dot(normal, p) + offset >= 0 for all six.
+    struct Frustum {
+        Vector3 normal[6];
+        float offset[6];
+    };
     // The engine's graphics system, created on first use.
     static GraphicsSystem& Of(Engine& engine) { return engine.GetOrAddSystem<GraphicsSystem>(); }
 
@@ -49,6 +56,7 @@ private:
     template <class T>
     static void EraseFrom(std::vector<T*>& list, T* item);
 
+    std::vector<Frustum> frusta;  // one per enabled camera, reused every pass
     std::vector<Camera*> cameras;
     std::vector<Renderer*> renderers;
     std::vector<VirtualCamera*> virtualCameras;

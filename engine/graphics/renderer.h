@@ -1,7 +1,7 @@
 #pragma once
 // The base of everything that draws in the world: its materials, whether it is drawn (enabled)
-// and whether the main camera saw it in the last frame (isVisible). Enabled renderers are known
-// to the GraphicsSystem, which tests them against the main camera's view after the late
+// and whether a camera saw it in the last frame (isVisible). Enabled renderers are known
+// to the GraphicsSystem, which tests them against the cameras' views after the late
 // callbacks and tells the object's IVisibilityHandler components when that changes.
 //
 // sharedMaterials are the assets; materials() gives this renderer copies of them (made on first
@@ -35,7 +35,7 @@ public:
     std::shared_ptr<Material> material();
     void SetMaterial(std::shared_ptr<Material> m);
 
-    // The main camera saw the renderer's bounds in the last visibility pass.
+    // An enabled camera saw the renderer's bounds in the last visibility pass.
     bool isVisible() const { return visible; }
     // Bounds in the object's local space (an empty box at the origin unless a subclass knows better).
     virtual Bounds localBounds() const { return Bounds(); }

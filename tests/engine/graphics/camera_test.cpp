@@ -149,10 +149,26 @@ TEST_F(CameraTest, SwitchingARendererOffMakesItUnseenWithoutAnEvent) {
     box->SetActive(true);
     engine.Tick(1 / 60.f);
     EXPECT_EQ(probe->events, (std::vector<std::string>{"visible", "visible"}));
-    // Without a main camera nothing is seen.
+    // Without a camera nothing is seen.
     camera->SetEnabled(false);
     engine.Tick(1 / 60.f);
     EXPECT_EQ(probe->events.back(), "invisible");
+}
+
+TEST_F(CameraTest, ARendererIsVisibleWhileAnyCameraSeesIt) {
+    GameObject* box = scene.CreateGameObject("Box");
+    box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+    auto* renderer = box->AddComponent<MeshRenderer>();
+    box->transform()->SetPosition({0, 0, -10});  // behind the main camera
+    GameObject* rear = scene.CreateGameObject("Rear");
+    rear->AddComponent<Camera>();
+    rear->transform()->LookAt({0, 0, -1});
+    engine.Tick(1 / 60.f);
+    EXPECT_TRUE(renderer->isVisible());
+    EXPECT_EQ(Camera::main(engine), camera);
+    rear->SetActive(false);
+    engine.Tick(1 / 60.f);
+    EXPECT_FALSE(renderer->isVisible());
 }
 
 TEST_F(CameraTest, TheActiveVirtualCameraPlacesTheMainCamera) {
