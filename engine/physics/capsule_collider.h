@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/physics/collider.h"
+
+namespace sg {
+
+// A capsule along one local axis: `height` end to end (at least two radii), its radius scaled by
+// the larger of the lossy scale's two other axes.
+class CapsuleCollider : public Collider {
+public:
+    Vector3 center;
+    // Local units.
+    float radius = 0.5f;
+    // Local units, end to end.
+    float height = 2.0f;
+    // 0 along x, 1 along y, 2 along z.
+    int direction = 1;
+
+    ColliderShape Shape() const override;
+    void Fields(FieldVisitor& v) override;
+};
+
+}  // namespace sg

@@ -1,0 +1,130 @@
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace sg {
+
+bool ColliderShape::SameAs(const ColliderShape& o) const {
+    // The centre only moves the shape, so it is not compared.
+    if (kind != o.kind) return false;
+    switch (kind) {
+    case Kind::Box: return size.x == o.size.x && size.y == o.size.y && size.z == o.size.z;
+    case Kind::Sphere: return radius == o.radius;
+    case Kind::Capsule: return radius == o.radius && height == o.height && direction == o.direction;
+    case Kind::Mesh: return convex == o.convex && vertices == o.vertices && meshVersion == o.meshVersion;
+    }
+    return false;
+}
+
+// --- Collider ---
+
+Collider::~Collider() {
+    if (world) world->ReleaseCollider(*this);
+}
+
+void Collider::OnEnable() { PhysicsWorld::Of(engine()).AddCollider(*this); }
+
+void Collider::OnDisable() {
+    if (world) world->RemoveCollider(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return PhysicsWorld::FindBody(*this); }
+
+bool Collider::IsInWorld() const { return PhysicsWorld::ColliderInWorld(*this); }
+
+Bounds Collider::bounds() const { return world ? world->ColliderBounds(*this) : Bounds(); }
+
+void Collider::Fields(FieldVisitor& v) {
+    v.Field("isTrigger", isTrigger);
+    material.Fields(v, "material");
+}
+
+// --- shapes ---
+
+ColliderShape BoxCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.center = center;
+    s.size = size;
+    return s;
+}
+
+void BoxCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v.Field("center", center);
+    v.Field("size", size);
+}
+
+ColliderShape SphereCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
+void SphereCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v.Field("center", center);
+    v.Field("radius", radius);
+}
+
+ColliderShape CapsuleCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
+
+void CapsuleCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v.Field("center", center);
+    v.Field("radius", radius);
+    v.Field("height", height);
+    v.Field("direction", direction);
+}
+
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indices) {
+    if (indices.size() % 3 != 0)
+        throw EngineError("MeshCollider.SetMesh on '" + Path() + "': " + std::to_string(indices.size()) +
+                          " indices are not whole triangles");
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size())
+            throw EngineError("MeshCollider.SetMesh on '" + Path() + "': index " + std::to_string(indices[i]) +
+                              " at " + std::to_string(i) + " is outside the " + std::to_string(vertices.size()) +
+                              " vertices");
+    meshVertices = std::move(vertices);
+    meshIndices = std::move(indices);
+    ++version;
+}
+
+ColliderShape MeshCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Mesh;
+    s.convex = convex;
+    s.vertices = &meshVertices;
+    s.indices = &meshIndices;
+    s.meshVersion = version;
+    return s;
+}
+
+void MeshCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v.Field("convex", convex);
+    v.Field("vertices", meshVertices);
+    v.Field("indices", meshIndices);
+    // A visitor may have written the data: the world builds the shape again.
+    ++version;
+}
+
+}  // namespace sg

@@ -1,0 +1,92 @@
+#pragma once
+// The world's Bullet side (only the physics sources include this). Each collider in the world
+// has a ColliderProxy: its shape and either a collision object of its own (static colliders,
+// triggers, non-convex meshes) or a place in its rigid body's compound shape (solid colliders of
+// a body). Each rigid body has a BodyProxy: a Bullet rigid body over a compound shape.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_settings.h"
+
+namespace sg {
+
+class Collider;
+class Rigidbody;
+struct BodyProxy;
+
+// What the pair filter knows of a Bullet collision object (its user pointer points here) and of
+// a collider's shape (its user pointer points at the ColliderProxy).
+struct WorldObject {
+    enum Kind { kCollider = 1, kBody = 2 };
+    explicit WorldObject(Kind k) : kind(k) {}
+    Kind kind;
+    std::uint32_t layerBits = 0;  // the layers this object's colliders are on
+    std::uint32_t collidesWith = 0;  // the layers those collide with
+    bool trigger = false;
+    bool dynamic = false;
+    const BodyProxy* owner = nullptr;  // the body the object moves with
+};
+
+struct ColliderProxy : WorldObject {
+    ColliderProxy() : WorldObject(kCollider) {}
+    enum class Rep { None, Standalone, Child };
+
+    Collider* collider = nullptr;
+    std::uint64_t serial = 0;  // order of joining the world; new on every join
+    bool inWorld = false;
+    int layer = -1;
+    bool appliedTrigger = false;
+    bool repDirty = true;
+
+    ColliderShape desc;
+    bool hasDesc = false;
+    btVector3 scale{1, 1, 1};
+    std::unique_ptr<btCollisionShape> shape;
+    // Triangle mesh data (own copies) behind a non-convex mesh shape.
+    std::vector<int> meshIndices;
+    std::vector<btScalar> meshVertices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+
+    std::unique_ptr<btCollisionObject> object;  // Rep::Standalone
+    Rep rep = Rep::None;
+    BodyProxy* repBody = nullptr;  // Rep::Child: the compound it is in
+    BodyProxy* body = nullptr;  // the body it belongs to
+    const void* parentSeen = nullptr;
+    btTransform pose = btTransform::getIdentity();  // world (standalone) or body-local (child)
+    bool hasPose = false;
+};
+
+struct BodyProxy : WorldObject {
+    BodyProxy() : WorldObject(kBody) {}
+    Rigidbody* rb = nullptr;
+    std::uint64_t serial = 0;
+    bool inWorld = false;
+    bool added = false;  // in the Bullet world
+    bool structureDirty = true;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> placeholder;  // the compound's only child while it has no solid collider
+    bool placeholderIn = false;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> children;  // same order as the compound's children
+
+    bool appliedKinematic = false;
+    float appliedMass = -1;
+    int appliedConstraints = -1;
+    // The transform's pose as last read or written by the world.
+    Vector3 writtenPosition;
+    Quaternion writtenRotation;
+    bool hasWritten = false;
+    btVector3 velocityBefore{0, 0, 0};  // at the start of the step
+    btVector3 originBefore{0, 0, 0};
+    btQuaternion rotationBefore = btQuaternion::getIdentity();
+};
+
+}  // namespace sg

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sg {
+
+// Registers Rigidbody, BoxCollider, SphereCollider, CapsuleCollider and MeshCollider with the
+// component registry.
+void RegisterPhysicsComponents();
+
+}  // namespace sg
