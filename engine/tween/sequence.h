@@ -6,8 +6,11 @@
 //    .AppendInterval(0.5f).AppendCallback([this] { Done(); }).SetLoops(-1).SetDelay(1.5f);
 // A tween reads its start value when the timeline first reaches it. Each loop restarts the
 // timeline: the tweens that ran are rewound to their start values (last one first), then the
-// timeline plays again, callbacks included. Like Tween, a small value that reads as inactive once
-// the sequence is gone; calls on an inactive handle do nothing.
+// timeline plays again, callbacks included. A sequence of no length runs its elements once, whatever
+// its loops. Like Tween, a small value that reads as inactive once the sequence is gone; control
+// calls on an inactive handle do nothing, building calls on one are errors.
+// Give a sequence an owner (CreateSequence(this)) when its callbacks use the owner: it then stops
+// silently with the owner instead of calling into a destroyed object.
 #include <cstdint>
 
 #include "engine/tween/tween.h"

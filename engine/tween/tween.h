@@ -75,7 +75,8 @@ public:
     // end values, so call it after SetRelative and SetAxis.
     Tween& From(bool isRelative = false);
     // The target jumps at once to `value` and tweens to the end value. A float sets the axis of a
-    // single-axis tween (MoveY); a Vector3 is Euler angles for rotations.
+    // single-axis tween (MoveY) or every axis of a vector (Scale(t, 1, d).From(0.0f)); a Vector3
+    // is Euler angles for rotations.
     Tween& From(float value);
     Tween& From(Vector2 value);
     Tween& From(Vector3 value);

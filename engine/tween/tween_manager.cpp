@@ -1068,13 +1068,17 @@ Tween& Tween::SetFromValue(const tween_detail::TweenValue& v, TweenValueKind kin
     } else if (kind == TweenValueKind::Vector2 && r->valueKind == TweenValueKind::Vector3) {
         fits = true;
     } else if (kind == TweenValueKind::Float && r->valueKind != TweenValueKind::Float) {
-        // One axis of a single-axis tween.
+        // One axis of a single-axis tween, or every axis of a vector (a uniform scale).
         for (int c = 0; c < 4; ++c)
             if (r->axisMask == (1u << c)) {
                 from = TweenValue{};
                 from.v[c] = v.v[0];
                 fits = true;
             }
+        if (!fits && r->valueKind != TweenValueKind::Color && r->axisMask == FullMask(r->valueKind)) {
+            from = TweenValue{{v.v[0], v.v[0], v.v[0], v.v[0]}};
+            fits = true;
+        }
     }
     if (!fits)
         throw EngineError(std::string("Tween::From: a ") + KindName(kind) + " value for a tween of a " +

@@ -1,6 +1,7 @@
 #pragma once
 // The engine system that runs every tween, sequence and delayed call of an engine. Found with
-// TweenManager::Of(engine) (the Tweens:: functions find it from their target). It updates in the
+// TweenManager::Of(engine), which also tells it its engine (the Tweens:: functions find it from
+// their target the same way). It updates in the
 // engine's after-update step (after the per-frame callbacks, invokes and routines, before the
 // late callbacks), in creation order, with the frame's scaled delta time, or the unscaled one for
 // tweens set to independent update.

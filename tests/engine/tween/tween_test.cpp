@@ -425,6 +425,13 @@ TEST_F(TweenTest, ShakeWithoutFadeKeepsItsStrengthAndEndsAtTheStart) {
     EXPECT_EQ(vertex, Vector3(0, 0, 0));
 }
 
+TEST_F(TweenTest, UniformScaleGrowsFromAFloat) {
+    Tweens::Scale(t, 2.0f, 1.0f).SetEase(Ease::Linear).From(0.0f);
+    EXPECT_EQ(t->localScale(), Vector3(0, 0, 0));
+    Run(0.5f);
+    EXPECT_EQ(t->localScale(), Vector3(1, 1, 1));
+}
+
 TEST_F(TweenTest, FromWithAValueOfTheWrongTypeIsAnError) {
     EXPECT_THROW(Tweens::Scale(t, 2.0f, 1.0f).From(Color(1, 1, 1, 1)), EngineError);
     EXPECT_THROW(Tweens::ShakePosition(t, 1.0f).From(), EngineError);
