@@ -196,8 +196,8 @@ void Mesh::Optimize() {
     // The scratch lists are members, so that a mesh rewritten every frame optimises without
     // allocating once they have grown to its size.
     const std::size_t n = vertexList.size();
-    std::vector<int>& newIndexOf = scratchIndex;
-    std::vector<int>& order = scratchOrder;
+    std::vector<int>& newIndexOf = scratch.index;
+    std::vector<int>& order = scratch.order;
     newIndexOf.assign(n, -1);
     order.clear();
     auto visit = [&](std::size_t v) {
@@ -210,14 +210,14 @@ void Mesh::Optimize() {
         for (int i = d.indexStart; i < d.indexStart + d.indexCount; ++i)
             visit(static_cast<std::size_t>(indexList[static_cast<std::size_t>(i)] + d.baseVertex));
     for (std::size_t v = 0; v < n; ++v) visit(v);
-    auto reorder = [&order](auto& list, auto& scratch) {
+    auto reorder = [&order](auto& list, auto& copy) {
         if (list.size() != order.size()) return;  // an attribute of another length is left alone
-        scratch.assign(list.begin(), list.end());
-        for (std::size_t i = 0; i < order.size(); ++i) list[i] = scratch[static_cast<std::size_t>(order[i])];
+        copy.assign(list.begin(), list.end());
+        for (std::size_t i = 0; i < order.size(); ++i) list[i] = copy[static_cast<std::size_t>(order[i])];
     };
-    reorder(vertexList, scratchVectors);
-    reorder(normalList, scratchVectors);
-    reorder(uvList, scratchUvs);
+    reorder(vertexList, scratch.vectors);
+    reorder(normalList, scratch.vectors);
+    reorder(uvList, scratch.uvs);
     for (auto& d : subMeshes) {
         for (int i = d.indexStart; i < d.indexStart + d.indexCount; ++i) {
             int& idx = indexList[static_cast<std::size_t>(i)];

@@ -98,11 +98,17 @@ private:
     std::vector<SubMeshDescriptor> subMeshes;
     Bounds meshBounds;
     std::uint32_t editVersion = 0;
-    // Scratch space of Optimize (grows once, then reused).
-    std::vector<int> scratchIndex;
-    std::vector<int> scratchOrder;
-    std::vector<Vector3> scratchVectors;
-    std::vector<Vector2> scratchUvs;
+    // Scratch space of Optimize (grows once, then reused); a copy of the mesh starts without it.
+    struct Scratch {
+        std::vector<int> index;
+        std::vector<int> order;
+        std::vector<Vector3> vectors;
+        std::vector<Vector2> uvs;
+        Scratch() = default;
+        Scratch(const Scratch&) {}
+        Scratch& operator=(const Scratch&) { return *this; }
+    };
+    Scratch scratch;
 };
 
 }  // namespace sg

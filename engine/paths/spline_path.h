@@ -17,6 +17,7 @@ public:
 
     // Control points in the path object's local space.
     std::vector<Vector3> points;
+    // Joins the last point back to the first (with at least three points).
     bool closed = false;
     Type type = Type::CatmullRomCentripetal;
     // Straight pieces per segment in the arc-length table.
