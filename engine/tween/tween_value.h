@@ -73,10 +73,10 @@ template <class T>
 struct ContextThunks {
     using Get = T (*)(void*);
     using Set = void (*)(void*, T);
-    static TweenValue DoGet(const Accessor& a) {
+    static TweenValue Read(const Accessor& a) {
         return ValueTraits<T>::Pack(reinterpret_cast<Get>(a.rawGet)(a.context));
     }
-    static void DoSet(const Accessor& a, const TweenValue& v) {
+    static void Write(const Accessor& a, const TweenValue& v) {
         reinterpret_cast<Set>(a.rawSet)(a.context, ValueTraits<T>::Unpack(v));
     }
     static Accessor Make(void* context, Get get, Set set) {
@@ -84,8 +84,8 @@ struct ContextThunks {
         a.context = context;
         a.rawGet = reinterpret_cast<void (*)()>(get);
         a.rawSet = reinterpret_cast<void (*)()>(set);
-        a.get = &DoGet;
-        a.set = &DoSet;
+        a.get = &Read;
+        a.set = &Write;
         return a;
     }
 };
@@ -95,10 +95,10 @@ template <class C, class T>
 struct TypedThunks {
     using Get = T (*)(C*);
     using Set = void (*)(C*, T);
-    static TweenValue DoGet(const Accessor& a) {
+    static TweenValue Read(const Accessor& a) {
         return ValueTraits<T>::Pack(reinterpret_cast<Get>(a.rawGet)(static_cast<C*>(a.context)));
     }
-    static void DoSet(const Accessor& a, const TweenValue& v) {
+    static void Write(const Accessor& a, const TweenValue& v) {
         reinterpret_cast<Set>(a.rawSet)(static_cast<C*>(a.context), ValueTraits<T>::Unpack(v));
     }
     static Accessor Make(C* target, Get get, Set set) {
@@ -106,8 +106,8 @@ struct TypedThunks {
         a.context = target;
         a.rawGet = reinterpret_cast<void (*)()>(get);
         a.rawSet = reinterpret_cast<void (*)()>(set);
-        a.get = &DoGet;
-        a.set = &DoSet;
+        a.get = &Read;
+        a.set = &Write;
         return a;
     }
 };
@@ -115,15 +115,15 @@ struct TypedThunks {
 // A plain variable: *value.
 template <class T>
 struct FieldThunks {
-    static TweenValue DoGet(const Accessor& a) { return ValueTraits<T>::Pack(*static_cast<T*>(a.context)); }
-    static void DoSet(const Accessor& a, const TweenValue& v) {
+    static TweenValue Read(const Accessor& a) { return ValueTraits<T>::Pack(*static_cast<T*>(a.context)); }
+    static void Write(const Accessor& a, const TweenValue& v) {
         *static_cast<T*>(a.context) = ValueTraits<T>::Unpack(v);
     }
     static Accessor Make(T* value) {
         Accessor a;
         a.context = value;
-        a.get = &DoGet;
-        a.set = &DoSet;
+        a.get = &Read;
+        a.set = &Write;
         return a;
     }
 };
@@ -157,17 +157,17 @@ struct GetterOf : MemberGetterTraits<decltype(M)> {};
 template <auto Get, auto Set, class C>
 struct MemberThunks {
     using Value = typename GetterOf<Get>::Value;
-    static TweenValue DoGet(const Accessor& a) {
+    static TweenValue Read(const Accessor& a) {
         return ValueTraits<Value>::Pack((static_cast<C*>(a.context)->*Get)());
     }
-    static void DoSet(const Accessor& a, const TweenValue& v) {
+    static void Write(const Accessor& a, const TweenValue& v) {
         (static_cast<C*>(a.context)->*Set)(ValueTraits<Value>::Unpack(v));
     }
     static Accessor Make(C* target) {
         Accessor a;
         a.context = target;
-        a.get = &DoGet;
-        a.set = &DoSet;
+        a.get = &Read;
+        a.set = &Write;
         return a;
     }
 };
