@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/content/checked_fields.h"
 #include "engine/content/template_store.h"
 #include "engine/content/transform_types.h"
 #include "engine/core/engine.h"
@@ -571,6 +572,17 @@ void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems
                     JsonFieldReader reader(layer.fields, layer.origin, nullptr, &resolver, &store.project(), problems);
                     c.proto->Fields(reader);
                     reader.ReportUnknownFields(c.typeName);
+                }
+                if (const auto* checked = dynamic_cast<const ICheckedFields*>(c.proto.get())) {
+                    FieldChecks checks(store.project());
+                    checked->CheckFields(checks);
+                    for (const auto& f : checks.Failures()) {
+                        // at the last place that set the field, else at the component
+                        FieldOrigin at = c.where;
+                        for (const auto& layer : c.layers)
+                            if (layer.fields.contains(f.field)) at = {layer.origin.file, JsonPointerAppend(layer.origin.pointer, f.field)};
+                        problems.Add(at.file, at.pointer, "field \"" + f.field + "\" of " + c.typeName + ": " + f.expected);
+                    }
                 }
             }
         });

@@ -1,5 +1,6 @@
 #include "foundation/scenes/scene_load_button.h"
 
+#include "engine/content/project_settings.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "foundation/scenes/scene_load_button_int.h"
@@ -22,6 +23,17 @@ void SceneLoadButton::OnDestroy() {
     if (button) button->onClick.Remove<&SceneLoadButton::OnClick>(this);
 }
 void SceneLoadButton::OnClick() { sceneManager->LoadSceneAsync(SceneName); }
+
+void SceneLoadButton::CheckFields(sg::FieldChecks& checks) const {
+    if (checks.project().SceneIndex(SceneName) >= 0) return;
+    std::string list;
+    for (const auto& s : checks.project().scenes) list += (list.empty() ? "" : ", ") + s;
+    checks.Fail("SceneName", "expected the name of a scene of the build (" + list + "), not \"" + SceneName + "\"");
+}
+
+void SceneLoadButton_int::CheckFields(sg::FieldChecks& checks) const {
+    checks.Range("n_SceneName", n_SceneName, 0, static_cast<int>(checks.project().scenes.size()) - 1);
+}
 
 void SceneLoadButton_int::Awake() {
     button = &ButtonOf(*this);

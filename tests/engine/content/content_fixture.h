@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/checked_fields.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/transform_types.h"
 #include "engine/core/engine.h"
@@ -43,7 +44,7 @@ public:
     void Fields(FieldVisitor&) override {}
 };
 
-class Everything : public Component {
+class Everything : public Component, public ICheckedFields {
 public:
     bool flag = false;
     int count = 1;
@@ -82,6 +83,8 @@ public:
         v.Field("face", face);
         v.Field("place", place);
     }
+    // speed has limits
+    void CheckFields(FieldChecks& checks) const override { checks.Range("speed", speed, 0.0f, 100.0f); }
     void Awake() override {
         seenCountAtAwake = count;
         seenTargetAtAwake = target ? target->id : -2;

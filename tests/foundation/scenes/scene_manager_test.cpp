@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -217,6 +218,31 @@ TEST_F(SceneManagerTest, SceneButtonsLoadTheirScenesWhenClicked) {
     EXPECT_EQ(loader->activeSceneBuildIndex(), 0);
     // the start scene again: still one kept service
     EXPECT_EQ(engine.PersistentScene().Roots().size(), 1u);
+}
+
+TEST_F(SceneManagerTest, ScenesWhoseButtonsNameNoSceneOfTheBuildAreRefused) {
+    Start("");
+    struct Case {
+        const char* component;
+        const char* pointer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"type": "SceneLoadButton", "fields": {"SceneName": "scenes/Level2.json"}})", "/objects/0/components/1/fields/SceneName",
+         "expected the name of a scene of the build (Start, Level1, Level2)"},
+        {R"({"type": "SceneLoadButton"})", "/objects/0/components/1", "not \"\""},
+        {R"({"type": "SceneLoadButton_int", "fields": {"n_SceneName": 3}})", "/objects/0/components/1/fields/n_SceneName",
+         "expected a value from 0 to 2, not 3"},
+    };
+    for (const auto& c : cases) {
+        auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "B", "components": [{"type": "Button"}, )") +
+                                         c.component + "]}]}");
+        sg::ContentProblems problems;
+        EXPECT_EQ(sg::SceneDocument::Parse(loader->templates(), doc, "scenes/X.json", problems), nullptr) << c.component;
+        ASSERT_EQ(problems.size(), 1u) << c.component;
+        EXPECT_EQ(problems.All()[0].pointer, c.pointer);
+        EXPECT_NE(problems.All()[0].message.find(c.expected), std::string::npos) << problems.All()[0].message;
+    }
 }
 
 TEST_F(SceneManagerTest, AnObserverThatFailsEndsTheRoutine) {
