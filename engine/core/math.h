@@ -217,7 +217,7 @@ struct Quaternion {
         return v + t * w + Vector3::Cross(u, t);
     }
     // Same rotation (q and -q are one rotation).
-    bool operator==(Quaternion o) const { return Dot(*this, o) > 1.0f - 1e-6f; }
+    bool operator==(Quaternion o) const { return std::fabs(Dot(*this, o)) > 1.0f - 1e-6f; }
     bool operator!=(Quaternion o) const { return !(*this == o); }
 };
 
