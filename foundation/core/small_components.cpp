@@ -1,6 +1,7 @@
 #include "foundation/core/small_components.h"
 
 #include "engine/core/registry.h"
+#include "foundation/core/canvas_controller.h"
 #include "foundation/core/game_state_manager.h"
 #include "foundation/core/rand.h"
 #include "foundation/core/reparent_on_awake.h"
@@ -35,6 +36,10 @@ void RegisterFoundationCoreComponents() {
     ComponentRegistry::Register<DvigRot>("DvigRot");
     ComponentRegistry::Register<GOBRandom>("GOBRandom");
     ComponentRegistry::Register<GameStateManager>("GameStateManager");
+    ComponentRegistry::Register<CanvasController>("CanvasController");
+    ComponentRegistry::Register<FadeCanvasAnimator>("FadeCanvasAnimator");
+    ComponentRegistry::Register<PushStateButton>("PushStateButton");
+    ComponentRegistry::Register<PopCurrentStateButton>("PopCurrentStateButton");
 }
 
 }  // namespace Foundation
