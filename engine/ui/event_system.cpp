@@ -66,6 +66,8 @@ Button* EventSystem::ButtonOf(GameObject* hit) {
 }
 
 void EventSystem::Update() {
+    // Only the current event system works the pointer, so a second one clicks nothing twice.
+    if (Current(engine()) != this) return;
     Input& in = Input::Of(engine());
     if (in.pressedThisFrame()) {
         if (pressed) pressed->pressed = false;

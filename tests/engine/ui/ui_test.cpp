@@ -198,7 +198,8 @@ TEST_F(UiFixture, AButtonClicksOnPressAndReleaseOverItself) {
         engine.Run(5);
         EXPECT_EQ(counter.clicks, c.clicks);
     }
-    // Dragging away and back before releasing still clicks.
+    // Dragging away and back before releasing still clicks, once even with a second event system.
+    scene.CreateGameObject("Second EventSystem")->AddComponent<EventSystem>();
     counter.clicks = 0;
     button->interactable = true;
     group->interactable = true;
