@@ -76,6 +76,9 @@ struct BodyProxy : WorldObject {
     bool placeholderIn = false;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderProxy*> children;  // same order as the compound's children
+    // The body's shape is its only child's shape itself (a collider on the body's own object,
+    // centred): no compound in its pairs. The compound still lists the child.
+    bool direct = false;
 
     bool appliedKinematic = false;
     float appliedMass = -1;

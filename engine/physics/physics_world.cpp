@@ -22,10 +22,12 @@ namespace sg {
 
 namespace {
 
-// A pair that was touching stays in contact while its surfaces are at most this far apart
-// (world units), so that resting contacts do not flicker in and out.
+// A trigger pair begins when its shapes overlap; a solid pair when the solver first works on it
+// (its surfaces closer than the contact margin), so that the velocities it reports are those of
+// the impact. Both stay in contact while the surfaces are at most kStayDistance apart (world
+// units), so that resting contacts do not flicker in and out.
 constexpr float kTriggerEnterDistance = 0.0f;
-constexpr float kCollisionEnterDistance = 0.01f;
+constexpr float kCollisionEnterDistance = 0.02f;
 constexpr float kStayDistance = 0.02f;
 // Ray hits at this fraction or below started inside the collider and do not count.
 constexpr btScalar kInsideFraction = 1e-6f;
@@ -48,10 +50,16 @@ btVector3 AbsScale(Vector3 s) {
 }
 
 // The collider's world pose as its transform says: rotation of the transform, centre moved
-// through the transform.
+// through the transform (one walk up the parents).
 btTransform ColliderWorldPose(const Collider& c, const ColliderShape& d) {
-    const Transform* t = c.transform();
-    return Pose(t->TransformPoint(d.center), t->rotation());
+    Vector3 p = d.center;
+    Quaternion r = Quaternion::identity();
+    for (const Transform* t = c.transform(); t; t = t->parent()) {
+        const Quaternion lr = t->localRotation();
+        p = t->localPosition() + lr * Vector3::Scale(t->localScale(), p);
+        r = lr * r;
+    }
+    return Pose(p, r.normalized());
 }
 
 bool PairAllowed(const WorldObject& a, const WorldObject& b) {
@@ -108,6 +116,8 @@ ColliderProxy* Resolve(const btCollisionObject* obj, int child) {
     auto* w = static_cast<WorldObject*>(obj->getUserPointer());
     if (!w) return nullptr;
     if (w->kind == WorldObject::kCollider) return static_cast<ColliderProxy*>(w);
+    auto* b = static_cast<BodyProxy*>(w);
+    if (b->direct) return b->children.front();
     auto* compound = static_cast<const btCompoundShape*>(obj->getCollisionShape());
     if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
     return static_cast<ColliderProxy*>(compound->getChildShape(child)->getUserPointer());
@@ -379,6 +389,12 @@ struct PhysicsWorld::Impl {
             world->removeCollisionObject(c.object.get());
         } else if (c.rep == ColliderProxy::Rep::Child) {
             BodyProxy& b = *c.repBody;
+            if (b.direct) {
+                // The body must not keep a shape that may go away: back to the compound until
+                // it is configured again.
+                b.body->setCollisionShape(b.compound.get());
+                b.direct = false;
+            }
             auto it = std::find(b.children.begin(), b.children.end(), &c);
             int index = static_cast<int>(it - b.children.begin());
             // The compound moves its last child into the gap; the list does the same.
@@ -571,6 +587,10 @@ struct PhysicsWorld::Impl {
 
     // --- bodies ---
 
+    static bool DirectFits(const BodyProxy& b, const ColliderProxy& c) {
+        return c.collider->transform() == b.rb->transform() && Same(c.desc.center, Vector3());
+    }
+
     void ConfigureBody(BodyProxy& b) {
         Rigidbody& r = *b.rb;
         btRigidBody& body = *b.body;
@@ -586,8 +606,10 @@ struct PhysicsWorld::Impl {
             b.hasWritten = false;
             readd = true;
         }
+        bool direct = b.direct;
         if (b.structureDirty) {
             b.compound->recalculateLocalAabb();
+            direct = b.children.size() == 1 && DirectFits(b, *b.children.front());
             b.layerBits = 0;
             b.collidesWith = 0;
             for (const ColliderProxy* c : b.children) {
@@ -602,7 +624,8 @@ struct PhysicsWorld::Impl {
             if (r.isKinematic) {
                 body.setMassProps(0, inertia);
             } else {
-                if (!b.children.empty()) b.compound->calculateLocalInertia(mass, inertia);
+                btCollisionShape* shape = direct ? b.children.front()->shape.get() : b.compound.get();
+                if (!b.children.empty()) shape->calculateLocalInertia(mass, inertia);
                 body.setMassProps(mass, inertia);
             }
             body.updateInertiaTensor();
@@ -620,8 +643,11 @@ struct PhysicsWorld::Impl {
         b.trigger = false;
         b.dynamic = !r.isKinematic;
         b.owner = &b;
+        if (direct != b.direct) readd = true;
         if (readd) {
             if (b.added) world->removeRigidBody(&body);
+            b.direct = direct;
+            body.setCollisionShape(direct ? b.children.front()->shape.get() : static_cast<btCollisionShape*>(b.compound.get()));
             world->addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
             b.added = true;
         }
@@ -657,7 +683,9 @@ struct PhysicsWorld::Impl {
         }
         btTransform inverse = Pose(p, q).inverse();
         bool childChanged = false;
-        for (std::size_t i = 0; i < b.children.size(); ++i) {
+        // A direct child that got a centre needs the compound again (from the next sync on).
+        if (b.direct && !DirectFits(b, *b.children.front())) b.structureDirty = true;
+        for (std::size_t i = 0; !b.direct && i < b.children.size(); ++i) {
             ColliderProxy& c = *b.children[i];
             btTransform local = inverse * ColliderWorldPose(*c.collider, c.desc);
             if (!c.hasPose || !(local == c.pose)) {
@@ -943,6 +971,11 @@ struct PhysicsWorld::Impl {
 
     // The leaf world pose of a collider that is in the world.
     btTransform LeafPose(const ColliderProxy& c, const btCollisionObject*& owner, int& index) const {
+        if (c.rep == ColliderProxy::Rep::Child && c.repBody->direct) {
+            owner = c.repBody->body.get();
+            index = -1;
+            return owner->getWorldTransform();
+        }
         if (c.rep == ColliderProxy::Rep::Child) {
             owner = c.repBody->body.get();
             auto it = std::find(c.repBody->children.begin(), c.repBody->children.end(), &c);
