@@ -122,6 +122,18 @@ TEST(Primitives, ShapesHaveOutwardNormalsTheirSizeAndUvs) {
                 ASSERT_GT(Vector3::Dot(mesh->normals()[v], recomputed.normals()[v]), 0.5f) << "vertex " << v;
             }
     }
+    // The closed shapes are convex around the origin: every face points away from it.
+    for (const char* name : {"Cube", "Sphere", "Capsule", "Cylinder"}) {
+        auto mesh = Primitives::ByName(name);
+        const auto& v = mesh->vertices();
+        const auto& idx = mesh->triangles();
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            Vector3 a = v[static_cast<std::size_t>(idx[t])], b = v[static_cast<std::size_t>(idx[t + 1])],
+                    c = v[static_cast<std::size_t>(idx[t + 2])];
+            ASSERT_GT(Vector3::Dot(Vector3::Cross(b - a, c - a), (a + b + c) / 3.0f), 0)
+                << name << " triangle " << t / 3;
+        }
+    }
     EXPECT_EQ(Primitives::Quad()->normals()[0], Vector3(0, 0, -1));
     EXPECT_EQ(Primitives::Plane()->normals()[0], Vector3(0, 1, 0));
     EXPECT_EQ(Primitives::ByName("Teapot"), nullptr);
