@@ -6,6 +6,8 @@
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/observer_relay.h"
 #include "foundation/core/scene_state_manager.h"
+#include "foundation/data/data_main_manager.h"
+#include "foundation/input/touch_manager.h"
 
 namespace silkgrove {
 namespace {
@@ -48,17 +50,36 @@ private:
     Relay<IOnStateResignTopmost, &StateWatcher::Resign> resignRelay{this};
 };
 
-// Opens the pause overlay at frame 120, closes it at 240 and shows the result screen at 480.
-class DemoDirector : public sg::Component {
+// A click toggles the pause overlay; frame 480 shows the result screen and counts the run.
+class DemoDirector : public AbstractBehaviour, public IOnTouchClick {
 public:
     sg::Ref<ISceneStateManager> manager;
+    sg::Ref<ITouchManager> touch;
+    sg::Ref<IDataMainManager> data;
     sg::Ref<SceneState> overlay, result;
-    void Inject(sg::Injector& in) override { in.Require(manager); }
+    int clicks = 0;
+
+    void Inject(sg::Injector& in) override {
+        in.Require(manager);
+        in.Require(touch);
+        in.Require(data);
+    }
+    void OnEnable() override {
+        AbstractBehaviour::OnEnable();
+        Observe<IOnTouchClick>(touch->OnTouchClick());
+    }
+    void Do(sg::Vector2, float) override {
+        ++clicks;
+        if (overlay->IsVisible()) {
+            manager->Pop(overlay.get());
+        } else {
+            manager->Push(overlay.get());
+        }
+    }
     void Update() override {
-        const auto frame = engine().time().frameCount;
-        if (frame == 120) manager->Push(overlay.get());
-        if (frame == 240) manager->Pop(overlay.get());
-        if (frame == 480) manager->Push(result.get());
+        if (engine().time().frameCount != 480) return;
+        manager->Push(result.get());
+        data->PlusDataMain(DataMainPeremen::countCoin, std::int32_t{1}, true);
     }
 };
 
@@ -73,10 +94,14 @@ SceneState* AddState(sg::Scene& scene, const char* name, bool updateParent) {
 
 }  // namespace
 
-DemoScene BuildDemoScene(sg::Engine& engine) {
-    sg::Scene& scene = engine.activeScene() ? *engine.activeScene() : engine.CreateScene("Demo");
+void BuildDemoScene(sg::Engine& engine) {
+    sg::Scene& scene = engine.CreateScene("Demo", 0);
+    engine.SetActiveScene(scene);
     sg::Engine::Construction batch(engine);
-    auto* manager = scene.CreateGameObject("SceneStateManager")->AddComponent<SceneStateManager>();
+    auto* services = scene.CreateGameObject("Services");
+    auto* manager = services->AddComponent<SceneStateManager>();
+    services->AddComponent<TouchManager>();
+    services->AddComponent<DataMainManager>();
     auto* play = AddState(scene, "Play", false);
     auto* overlay = AddState(scene, "PauseOverlay", false);
     auto* result = AddState(scene, "ResultScreen", true);
@@ -85,7 +110,16 @@ DemoScene BuildDemoScene(sg::Engine& engine) {
     director->overlay = overlay;
     director->result = result;
     batch.Finish();
-    return {&scene};
+}
+
+void QueueDemoAutoplay(sg::ScriptedPointer& pointer) {
+    const sg::Vector2 centre(540, 960);
+    pointer.Idle(118);
+    pointer.Press(centre);  // frame 119 down, 120 up: a click
+    pointer.Release(centre);
+    pointer.Idle(118);
+    pointer.Press(centre);  // frame 239 down, 240 up
+    pointer.Release(centre);
 }
 
 std::string DemoReport(sg::Engine& engine) {
@@ -97,6 +131,11 @@ std::string DemoReport(sg::Engine& engine) {
             << " paused frames, " << w->fixed << " physics steps, " << w->lates << " late passes, shown "
             << w->shown << "x, hidden " << w->hidden << "x, topmost " << w->topmost << "x, resigned "
             << w->resigned << "x\n";
+    }
+    if (auto* d = engine.FindObjectOfType<DemoDirector>()) {
+        out << "clicks: " << d->clicks << "\n";
+        out << "progress: level " << d->data->GetDataMainInt(DataMainPeremen::nLevel) << ", coins "
+            << d->data->GetDataMainInt(DataMainPeremen::countCoin) << "\n";
     }
     return out.str();
 }

@@ -1,44 +1,96 @@
-// silkgrove: starts the game. For now the game is the built-in demo of the scene-state stack:
-// headless, it runs its frames at a fixed 60 frames per second and prints what the states did.
-#include <cstdio>
+// silkgrove: starts the game. In this build the game is the built-in demo scene (see
+// demo_scene.h); without a display, or with --headless, it runs without a window at a fixed 60
+// frames per second and prints what its scene states did.
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 
+#include "app/common/content_dir.h"
+#include "app/common/register_all.h"
 #include "app/game/demo_scene.h"
 #include "app/game/options.h"
+#include "engine/content/validate_content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/di/container.h"
+#include "engine/io/data_storage.h"
+#include "engine/io/file_system.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/platform/pointer_recorder.h"
+#include "engine/platform/pointer_replay.h"
+#include "engine/ui/pointer.h"
 #include "foundation/core/rand.h"
+
+namespace {
+
+int Run(silkgrove::Options& options) {
+    silkgrove::RegisterAllComponents();
+    if (options.validateContent) {
+        const std::filesystem::path dir =
+            options.contentDir.empty() ? silkgrove::FindContentDir() : std::filesystem::path(options.contentDir);
+        const int problems = sg::ValidateContent(dir, std::cout);
+        std::cout << (problems == 0 ? "content is valid: " : std::to_string(problems) + " problem(s) in ")
+                  << dir.string() << "\n";
+        return problems == 0 ? 0 : 1;
+    }
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!options.headless) {
+        sg::Log::Info(hasDisplay ? "this build has no renderer yet: running headless" : "no display: running headless");
+        options.headless = true;
+    }
+    if (options.seed) {
+        sg::Random::InitState(*options.seed);
+        Foundation::Rand::Seed(*options.seed);
+    }
+
+    sg::Engine engine;
+    sg::DataStorage storage(sg::PosixFileSystem::Instance(),
+                            sg::DataFolder::Resolve(options.dataDir.empty()
+                                                        ? std::optional<std::filesystem::path>()
+                                                        : std::optional<std::filesystem::path>(options.dataDir)));
+    engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
+
+    // Input: the platform's pointer, the autoplayer's script, or a recorded session.
+    sg::ScriptedPointer autoplayer;
+    sg::HeadlessPlatform platform(1080, 1920, options.autoplay ? &autoplayer : nullptr);
+    std::unique_ptr<sg::PointerReplay> replay;
+    std::unique_ptr<sg::PointerRecorder> recorder;
+    sg::PointerSource* source = &platform;
+    if (!options.replayFile.empty()) {
+        replay = std::make_unique<sg::PointerReplay>(options.replayFile);
+        replay->SetPlatform(&platform);
+        engine.SetWallClock(&replay->wallClock());
+        source = replay.get();
+    } else if (!options.recordFile.empty()) {
+        recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, &platform);
+        source = recorder.get();
+    }
+    if (options.autoplay) silkgrove::QueueDemoAutoplay(autoplayer);
+    sg::Input::Of(engine).SetSource(source);
+    platform.ApplyScreen(engine);
+
+    silkgrove::BuildDemoScene(engine);
+    const int frames = options.frames > 0 ? options.frames
+                       : replay          ? static_cast<int>(replay->FrameCount())
+                                         : 600;
+    int ran = 0;
+    for (; ran < frames && !(replay && replay->Finished()); ++ran)
+        engine.Tick(replay ? replay->NextDeltaTime() : 1.0f / 60.0f);
+    if (recorder) recorder->Close();
+    std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time)\n"
+              << silkgrove::DemoReport(engine);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     silkgrove::Options options;
     if (auto code = silkgrove::ParseOptions(argc, argv, options)) return *code;
     try {
-        if (options.validateContent) {
-            std::cerr << "silkgrove: --validate-content: there is no content to check in this build yet\n";
-            return 0;
-        }
-        const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-        if (!options.headless && !hasDisplay) options.headless = true;
-        if (!options.headless) {
-            sg::Log::Info("no renderer in this build yet: running headless");
-            options.headless = true;
-        }
-        if (options.seed) {
-            sg::Random::InitState(*options.seed);
-            Foundation::Rand::Seed(*options.seed);
-        }
-        const int frames = options.frames > 0 ? options.frames : 600;
-
-        sg::Engine engine;
-        engine.CreateScene("Demo", 0);
-        silkgrove::BuildDemoScene(engine);
-        for (int i = 0; i < frames; ++i) engine.Tick(1.0f / 60.0f);
-        std::cout << "silkgrove: ran " << frames << " frames (" << engine.time().time << " s of game time)\n"
-                  << silkgrove::DemoReport(engine);
-        return 0;
+        return Run(options);
     } catch (const std::exception& e) {
         std::cerr << "silkgrove: " << e.what() << "\n";
         return 1;

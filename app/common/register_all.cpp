@@ -1,0 +1,34 @@
+#include "app/common/register_all.h"
+
+#include "engine/content/project_settings.h"
+#include "engine/content/transform_types.h"
+#include "engine/core/registry.h"
+#include "engine/graphics/register_components.h"
+#include "engine/paths/register_components.h"
+#include "engine/physics/register_components.h"
+#include "engine/ui/register_components.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/core/small_components.h"
+#include "foundation/data/data_main_manager.h"
+#include "foundation/input/register_components.h"
+#include "foundation/scenes/register_components.h"
+
+namespace silkgrove {
+
+void RegisterAllComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    sg::RegisterCoreComponents();
+    sg::RegisterPhysicsComponents();
+    sg::RegisterGraphicsComponents();
+    sg::RegisterUiComponents();
+    sg::RegisterContentTransform<sg::RectTransform>();
+    sg::RegisterPathComponents();
+    Foundation::RegisterFoundationCoreComponents();
+    Foundation::RegisterFoundationScenesComponents();
+    Foundation::RegisterFoundationInputComponents();
+    Foundation::RegisterFoundationDataComponents();
+}
+
+}  // namespace silkgrove
