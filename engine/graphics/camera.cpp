@@ -90,6 +90,7 @@ void Camera::Fields(FieldVisitor& v) {
     v.Field("orthographicSize", orthographicSize);
     v.Field("backgroundColor", backgroundColor);
     v.Field("depth", depth);
+    v.Field("cullingMask", cullingMask);
 }
 
 void Camera::OnEnable() {

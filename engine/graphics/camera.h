@@ -34,6 +34,8 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     // Cameras draw in increasing depth.
     float depth = 0.0f;
+    // The layers of the objects the camera draws and sees (all by default).
+    LayerMask cullingMask{-1};
 
     // The enabled camera on an object tagged "MainCamera" (the first enabled one), else the first
     // enabled camera, else nullptr.

@@ -166,7 +166,10 @@ void GraphicsSystem::DriveMainCamera(Engine& engine) {
 
 void GraphicsSystem::UpdateVisibility(Engine&) {
     frusta.resize(cameras.size());  // grows with the cameras, then reused
-    for (std::size_t c = 0; c < cameras.size(); ++c) ViewOf(*cameras[c], frusta[c]);
+    for (std::size_t c = 0; c < cameras.size(); ++c) {
+        ViewOf(*cameras[c], frusta[c]);
+        frusta[c].layers = cameras[c]->cullingMask;
+    }
     inPass = true;
     struct Exit {
         GraphicsSystem* s;
@@ -180,9 +183,12 @@ void GraphicsSystem::UpdateVisibility(Engine&) {
         Renderer* r = renderers[i];
         if (!r) continue;
         const Bounds b = r->bounds();
+        const int layer = r->gameObject()->layer;
         bool now = false;
+        // The views were taken before the pass: a handler that switches a camera off changes
+        // what the next pass sees.
         for (const Frustum& f : frusta)
-            if (Intersects(f, b)) {
+            if (f.layers.Contains(layer) && Intersects(f, b)) {
                 now = true;
                 break;
             }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 
 namespace sg {
 
@@ -23,6 +24,7 @@ public:
     struct Frustum {
         Vector3 normal[6];
         float offset[6];
+        LayerMask layers;  // the camera's culling mask
     };
     // The engine's graphics system, created on first use.
     static GraphicsSystem& Of(Engine& engine) { return engine.GetOrAddSystem<GraphicsSystem>(); }

@@ -166,6 +166,14 @@ TEST_F(CameraTest, ARendererIsVisibleWhileAnyCameraSeesIt) {
     engine.Tick(1 / 60.f);
     EXPECT_TRUE(renderer->isVisible());
     EXPECT_EQ(Camera::main(engine), camera);
+    // A camera sees only the layers of its mask.
+    rear->GetComponent<Camera>()->cullingMask.value = ~(1 << 5);
+    box->layer = 5;
+    engine.Tick(1 / 60.f);
+    EXPECT_FALSE(renderer->isVisible());
+    box->layer = 0;
+    engine.Tick(1 / 60.f);
+    EXPECT_TRUE(renderer->isVisible());
     rear->SetActive(false);
     engine.Tick(1 / 60.f);
     EXPECT_FALSE(renderer->isVisible());
