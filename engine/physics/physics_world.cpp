@@ -29,10 +29,10 @@ namespace {
 constexpr float kTriggerEnterDistance = 0.0f;
 constexpr float kCollisionEnterDistance = 0.02f;
 constexpr float kStayDistance = 0.02f;
-// Ray hits at this fraction or below started inside the collider and do not count.
-constexpr btScalar kInsideFraction = 1e-6f;
-// Longest ray Bullet is given, world units.
-constexpr float kMaxRayLength = 1e6f;
+// Ray hits this close to the origin (world units) started inside the collider and do not count.
+constexpr float kInsideDistance = 1e-5f;
+// Longest ray Bullet is given, world units (longer ones lose precision).
+constexpr float kMaxRayLength = 1e5f;
 constexpr float kMinExtent = 1e-4f;
 constexpr btScalar kHullMargin = 0.005f;
 
@@ -126,11 +126,12 @@ ColliderProxy* Resolve(const btCollisionObject* obj, int child) {
 struct RayCallback : btCollisionWorld::RayResultCallback {
     std::uint32_t mask;
     bool hitTriggers;
+    btScalar insideFraction;
     const ColliderProxy* best = nullptr;
     btVector3 normal{0, 0, 0};
 
-    RayCallback(std::int32_t layerMask, bool triggers)
-        : mask(static_cast<std::uint32_t>(layerMask)), hitTriggers(triggers) {}
+    RayCallback(std::int32_t layerMask, bool triggers, float length)
+        : mask(static_cast<std::uint32_t>(layerMask)), hitTriggers(triggers), insideFraction(kInsideDistance / length) {}
 
     bool Accepts(const WorldObject& w) const { return (w.layerBits & mask) != 0 && (hitTriggers || !w.trigger); }
 
@@ -143,7 +144,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const ColliderProxy* c = Resolve(r.m_collisionObject, child);
-        if (!c || !Accepts(*c) || r.m_hitFraction <= kInsideFraction || r.m_hitFraction >= m_closestHitFraction)
+        if (!c || !Accepts(*c) || r.m_hitFraction <= insideFraction || r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -1018,7 +1019,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     float length = std::min(maxDistance, kMaxRayLength);
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * length);
-    RayCallback cb(layerMask, impl->HitsTriggers(triggers));
+    RayCallback cb(layerMask, impl->HitsTriggers(triggers), length);
     impl->world->rayTest(from, to, cb);
     if (!cb.best) return false;
     hit.point = FromBt(from.lerp(to, cb.m_closestHitFraction));

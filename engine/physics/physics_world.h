@@ -8,6 +8,9 @@
 //   4. contacts are compared with the previous step's; trigger exits, trigger enters and
 //      collision enters are delivered, each group in a stable order (by the colliders' order of
 //      joining the world).
+// A step finds the contacts of the poses it began with (where the sync put everything), so a
+// dynamic body moving on its own velocity is reported touching one step after it got there;
+// kinematic and static colliders placed by code are reported at the step that follows the move.
 // Queries sync the poses first, so they see colliders where their transforms are now.
 //
 // A steady step allocates nothing: the contact, pair and event buffers are members that grow

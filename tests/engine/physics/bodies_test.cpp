@@ -142,6 +142,10 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBody) {
     EXPECT_NEAR(root->transform()->position().y, 0.5f, 0.05f);
     EXPECT_NEAR(left->transform()->position().y, 0.5f, 0.05f);
     EXPECT_NEAR(right->transform()->position().x - left->transform()->position().x, 2.0f, 1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({1, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, right);
+    EXPECT_EQ(hit.rigidbody(), body);
     // Without the body the spheres are static colliders where they stand.
     body->SetEnabled(false);
     EXPECT_EQ(left->attachedRigidbody(), nullptr);

@@ -63,6 +63,32 @@ TEST_F(PhysicsTest, EventsReachTheObjectOfTheBodyAColliderBelongsTo) {
     EXPECT_EQ(rootLog->events, (Events{"enter zone"}));
 }
 
+TEST_F(PhysicsTest, TriggerCarriedByAMovingDynamicBodyFollowsIt) {
+    // A body with only a trigger below it, moving at 5 units per second through a wall.
+    BoxCollider* wall = Box("wall", {0, 0, 0}, {0.5f, 4, 4}, 8);
+    EventRecorder* wallLog = Recorder(wall);
+    GameObject* root = Object("spider", {-3, 0, 0});
+    Rigidbody* body = root->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->SetVelocity({5, 0, 0});
+    auto* rootLog = root->AddComponent<EventRecorder>();
+    auto* sense = Object("sense", {-3, 0, 0}, 9, root->transform())->AddComponent<SphereCollider>();
+    sense->radius = 0.3f;
+    sense->isTrigger = true;
+    // A step finds the contacts of where things were when it began: the sphere's edge passes
+    // the wall's face (x = -0.25) during the 25th step, the 26th finds it.
+    Steps(25);
+    EXPECT_TRUE(wallLog->events.empty());
+    Steps(1);
+    EXPECT_EQ(wallLog->events, (Events{"enter sense"}));
+    EXPECT_EQ(rootLog->events, (Events{"enter wall"}));
+    EXPECT_NEAR(sense->transform()->position().x, -0.4f, 1e-3f);
+    Steps(24);
+    EXPECT_EQ(wallLog->events, (Events{"enter sense", "exit sense"}));
+    EXPECT_EQ(rootLog->events, (Events{"enter wall", "exit wall"}));
+    EXPECT_NEAR(root->transform()->position().x, 2.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, DynamicBallLandingOnGroundCollidesOnceWithUpwardNormal) {
     BoxCollider* ground = Box("ground", {0, -0.5f, 0}, {10, 1, 10});
     EventRecorder* groundLog = Recorder(ground);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -40,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"both layers: the first", {"Tree", "PL"}, 100, "player", 0.5f},
                       RayCase{"just short of the first tree", {"Tree"}, 2.49f, "", 0},
                       RayCase{"just reaching it", {"Tree"}, 2.51f, "near", 2.5f},
-                      RayCase{"unused layer", {"Web"}, 100, "", 0}),
+                      RayCase{"unused layer", {"Web"}, 100, "", 0},
+                      RayCase{"no limit", {"PL"}, std::numeric_limits<float>::infinity(), "player", 0.5f},
+                      RayCase{"no distance", {"PL"}, 0, "", 0}),
     [](const auto& info) {
         std::string n = info.param.what;
         std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
@@ -153,6 +156,20 @@ TEST_F(PhysicsTest, OverlapSphereFindsEveryColliderInItsRadiusAndNoOther) {
     // A buffer too small takes what fits.
     EXPECT_EQ(world.OverlapSphereNonAlloc({0, 0, 0}, 2, found, 2), 2);
     EXPECT_EQ(world.OverlapSphereNonAlloc({0, 0, 0}, 2, found, 0), 0);
+}
+
+TEST_F(PhysicsTest, LayerOrTriggerChangedByCodeIsSeenByTheNextQuery) {
+    BoxCollider* box = Box("box", {0, 0, 3});
+    const std::int32_t tree = world.layers().GetMask({"Tree"});
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10, tree), "");
+    box->gameObject()->layer = 8;
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10, tree), "box");
+    box->isTrigger = true;
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10, tree, QueryTriggerInteraction::Ignore), "");
+    box->size = {1, 1, 5};  // now reaches back to z = 0.5
+    float d = 0;
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10, tree, QueryTriggerInteraction::Collide, &d), "box");
+    EXPECT_NEAR(d, 0.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, LayersAreLookedUpByNameAndNumber) {
