@@ -74,7 +74,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (auto& s : systems) s->OnSceneUnloading(scene);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneUnloading(scene);
     // Every root, last first, with its subtree.
     while (!scene.roots.empty()) DestroyNow(scene.roots.back().get());
     if (active == &scene) active = nullptr;
@@ -195,7 +195,7 @@ void Engine::Tick(float unscaledDelta) {
     clock.time += clock.deltaTime;
     clock.unscaledTime += dt;
 
-    for (auto& s : systems) s->PollInput(*this);
+    ForEachSystem(&EngineSystem::PollInput);
     RunStarts();
 
     fixedStepRan = false;
@@ -205,7 +205,7 @@ void Engine::Tick(float unscaledDelta) {
         clock.inFixedTimeStep = true;
         clock.deltaTime = clock.fixedDeltaTime;
         RunFixedCallbacks();
-        for (auto& s : systems) s->FixedStep(*this);
+        ForEachSystem(&EngineSystem::FixedStep);
         clock.inFixedTimeStep = false;
         fixedStepRan = true;
     }
@@ -214,12 +214,17 @@ void Engine::Tick(float unscaledDelta) {
     RunUpdates();
     RunInvokes();
     RunRoutines();
-    for (auto& s : systems) s->AfterUpdate(*this);
+    ForEachSystem(&EngineSystem::AfterUpdate);
     RunLateUpdates();
-    for (auto& s : systems) s->AfterLateUpdate(*this);
-    for (auto& s : systems) s->Render(*this);
+    ForEachSystem(&EngineSystem::AfterLateUpdate);
+    ForEachSystem(&EngineSystem::Render);
     FlushDestroys();
     Compact();
+}
+
+void Engine::ForEachSystem(void (EngineSystem::*hook)(Engine&)) {
+    // By index: a hook may add a system (the first canvas switched on by a tween's callback).
+    for (std::size_t i = 0; i < systems.size(); ++i) (systems[i].get()->*hook)(*this);
 }
 
 void Engine::RunStarts() {
@@ -463,7 +468,7 @@ void Engine::DestroyNow(Component* c) {
 void Engine::DestroyNow(GameObject* object) {
     if (object->destroyPending) return;
     Ref<GameObject> alive(object);
-    for (auto& s : systems) s->OnObjectDestroying(*object);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnObjectDestroying(*object);
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     for (GameObject* g : subtree) g->destroyPending = true;
@@ -520,23 +525,24 @@ void Engine::CloneTree(const GameObject& src, Transform* parent, Scene& scene,
     dst->layer = src.layer;
     dst->SetActive(src.activeSelf());
     remap[&src] = dst;
-    const Transform* st = src.transform();
-    if (typeid(*st) != typeid(Transform)) {
-        const auto* entry = ComponentRegistry::Find(std::type_index(typeid(*st)));
+    const Transform& st = *src.transform();
+    if (typeid(st) != typeid(Transform)) {
+        const auto* entry = ComponentRegistry::Find(std::type_index(typeid(st)));
         if (!entry)
-            throw EngineError("cannot copy " + src.Path() + ": its " + TypeDisplayName(typeid(*st)) +
+            throw EngineError("cannot copy " + src.Path() + ": its " + TypeDisplayName(typeid(st)) +
                               " is not a registered component type");
         auto made = entry->create();
         std::unique_ptr<Transform> owned(dynamic_cast<Transform*>(made.release()));
         dst->ReplaceTransform(std::move(owned));
     }
-    remap[st] = dst->transform();
-    pairs.emplace_back(const_cast<Transform*>(st), dst->transform());
+    remap[&st] = dst->transform();
+    pairs.emplace_back(const_cast<Transform*>(&st), dst->transform());
     for (const auto& c : src.Components()) {
-        if (c.get() == st || c->IsDestroyPending()) continue;
-        const auto* entry = ComponentRegistry::Find(std::type_index(typeid(*c)));
+        if (c.get() == &st || c->IsDestroyPending()) continue;
+        const Component& component = *c;
+        const auto* entry = ComponentRegistry::Find(std::type_index(typeid(component)));
         if (!entry)
-            throw EngineError("cannot copy " + src.Path() + ": its " + TypeDisplayName(typeid(*c)) +
+            throw EngineError("cannot copy " + src.Path() + ": its " + TypeDisplayName(typeid(component)) +
                               " is not a registered component type");
         auto made = entry->create();
         made->isEnabled = c->enabled();
@@ -544,7 +550,7 @@ void Engine::CloneTree(const GameObject& src, Transform* parent, Scene& scene,
         remap[c.get()] = raw;
         pairs.emplace_back(c.get(), raw);
     }
-    for (Transform* child : st->Children())
+    for (Transform* child : st.Children())
         CloneTree(*child->gameObject(), dst->transform(), scene, remap, pairs);
 }
 
