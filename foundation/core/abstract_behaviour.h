@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/di/container.h"
 #include "foundation/core/observer_handle_manager.h"
 #include "foundation/core/observer_list.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "foundation/scenes/loading_screen.h"
+#include "foundation/scenes/scene_begin_c.h"
 #include "foundation/scenes/scene_load_button.h"
 #include "foundation/scenes/scene_load_button_int.h"
 #include "foundation/scenes/scene_manager.h"
@@ -13,6 +14,7 @@ void RegisterFoundationScenesComponents() {
     sg::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
     sg::ComponentRegistry::Register<SceneLoadButton>("SceneLoadButton");
     sg::ComponentRegistry::Register<SceneLoadButton_int>("SceneLoadButton_int");
+    sg::ComponentRegistry::Register<SceneBegin_C>("SceneBegin_C");
 }
 
 }  // namespace Foundation
