@@ -50,7 +50,8 @@ public:
     // The collider takes part in the world now (enabled, active, and of a usable shape once the
     // world has built it).
     bool IsInWorld() const;
-    // World-space box around the collider's current shape (empty bounds when it has none yet).
+    // World-space box around the collider's shape as of the world's last sync (step or query);
+    // empty bounds when it has none yet.
     Bounds bounds() const;
 
     virtual ColliderShape Shape() const = 0;

@@ -80,6 +80,7 @@ struct BodyProxy : WorldObject {
     // centred): no compound in its pairs. The compound still lists the child.
     bool direct = false;
 
+    bool configured = false;
     bool appliedKinematic = false;
     float appliedMass = -1;
     int appliedConstraints = -1;
@@ -88,6 +89,10 @@ struct BodyProxy : WorldObject {
     Quaternion writtenRotation;
     bool hasWritten = false;
     btVector3 velocityBefore{0, 0, 0};  // at the start of the step
+    // Velocities read back after the last step: a body at rest that is given other ones wakes.
+    Vector3 readVelocity;
+    Vector3 readSpin;
+    bool readGravity = true;
     btVector3 originBefore{0, 0, 0};
     btQuaternion rotationBefore = btQuaternion::getIdentity();
 };

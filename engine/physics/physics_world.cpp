@@ -35,6 +35,11 @@ constexpr float kInsideDistance = 1e-5f;
 constexpr float kMaxRayLength = 1e5f;
 constexpr float kMinExtent = 1e-4f;
 constexpr btScalar kHullMargin = 0.005f;
+// A dynamic body slower than these (world units and radians per second) for kSleepSeconds
+// falls asleep: its velocities become exactly zero until something moves it again.
+constexpr btScalar kSleepLinear = 0.1f;
+constexpr btScalar kSleepAngular = 0.1f;
+constexpr btScalar kSleepSeconds = 0.5f;
 
 btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -220,7 +225,6 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> current, previous;
     std::vector<Event> events;
     std::vector<ContactPoint> eventContacts;
-    std::vector<btVector3> eventNormals;
     std::vector<ContactPoint> sideContacts;
 
     Impl() {
@@ -235,6 +239,7 @@ struct PhysicsWorld::Impl {
         gCompoundChildShapePairCallback = &ChildPairAllowed;
         gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
         gContactAddedCallback = &CombineMaterials;
+        gDeactivationTime = kSleepSeconds;
         querySphere = std::make_unique<btSphereShape>(1.0f);
         queryObject = std::make_unique<btCollisionObject>();
         queryObject->setCollisionShape(querySphere.get());
@@ -243,7 +248,6 @@ struct PhysicsWorld::Impl {
         previous.reserve(128);
         events.reserve(64);
         eventContacts.reserve(256);
-        eventNormals.reserve(256);
         sideContacts.reserve(64);
     }
 
@@ -277,8 +281,6 @@ struct PhysicsWorld::Impl {
         p->inWorld = true;
         p->serial = nextSerial++;
         p->repDirty = true;
-        p->parentSeen = nullptr;
-        p->body = nullptr;
         p->hasPose = false;
         p->body = BodyFor(c);
         p->parentSeen = c.transform()->parent();
@@ -319,7 +321,7 @@ struct PhysicsWorld::Impl {
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, p->compound.get(), btVector3(0, 0, 0));
             p->body = std::make_unique<btRigidBody>(info);
             p->body->setUserPointer(static_cast<WorldObject*>(p.get()));
-            p->body->setActivationState(DISABLE_DEACTIVATION);
+            p->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
             p->body->setFlags(p->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             p->body->setDamping(0, 0);
             p->body->setCollisionFlags(p->body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -335,7 +337,7 @@ struct PhysicsWorld::Impl {
         p->structureDirty = true;
         p->appliedMass = -1;
         p->appliedConstraints = -1;
-        p->appliedKinematic = !r.isKinematic;  // configured at the next sync
+        p->configured = false;  // flags, mass and factors are set at the next sync
         p->hasWritten = false;
         bodies.push_back(p);
         attachAll = true;
@@ -596,13 +598,15 @@ struct PhysicsWorld::Impl {
         Rigidbody& r = *b.rb;
         btRigidBody& body = *b.body;
         bool readd = b.structureDirty || !b.added;
-        if (r.isKinematic != b.appliedKinematic) {
+        if (!b.configured || r.isKinematic != b.appliedKinematic) {
+            b.configured = true;
             b.appliedKinematic = r.isKinematic;
             int flags = body.getCollisionFlags();
             if (r.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             else flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
             body.setCollisionFlags(flags);
-            body.setActivationState(DISABLE_DEACTIVATION);
+            // Kinematic bodies never sleep; dynamic ones may.
+            body.forceActivationState(r.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
             b.appliedMass = -1;
             b.hasWritten = false;
             readd = true;
@@ -620,6 +624,8 @@ struct PhysicsWorld::Impl {
             b.appliedMass = -1;
         }
         float mass = std::max(r.mass, 1e-6f);
+        int cons = static_cast<int>(r.constraints);
+        const bool wake = mass != b.appliedMass || cons != b.appliedConstraints;
         if (mass != b.appliedMass) {
             btVector3 inertia(0, 0, 0);
             if (r.isKinematic) {
@@ -632,7 +638,6 @@ struct PhysicsWorld::Impl {
             body.updateInertiaTensor();
             b.appliedMass = mass;
         }
-        int cons = static_cast<int>(r.constraints);
         if (cons != b.appliedConstraints) {
             auto free = [&](RigidbodyConstraints f) { return HasFlag(r.constraints, f) ? 0.0f : 1.0f; };
             body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
@@ -652,6 +657,7 @@ struct PhysicsWorld::Impl {
             world->addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
             b.added = true;
         }
+        if (readd || wake) body.activate(true);
         b.structureDirty = false;
     }
 
@@ -706,6 +712,11 @@ struct PhysicsWorld::Impl {
             b.velocityBefore = btVector3(0, 0, 0);
             return;
         }
+        // Anything but the world's own results wakes a sleeping body.
+        if (changed || !Same(r.linearVelocity, b.readVelocity) || !Same(r.spin, b.readSpin) ||
+            r.useGravity != b.readGravity || !Same(r.force, Vector3()) || !Same(r.torque, Vector3()) ||
+            !Same(r.torqueImpulse, Vector3()) || !Same(r.angularAcceleration, Vector3()))
+            body.activate(true);
         Vector3 v = r.linearVelocity * (1.0f / (1.0f + std::max(r.drag, 0.0f) * dt));
         Vector3 w = r.spin * (1.0f / (1.0f + std::max(r.angularDrag, 0.0f) * dt)) + r.angularAcceleration * dt;
         v = r.FrozenLinear(v);
@@ -788,6 +799,9 @@ struct PhysicsWorld::Impl {
             b->writtenRotation = t->rotation();
             r.linearVelocity = r.FrozenLinear(FromBt(body.getLinearVelocity()));
             r.spin = r.FrozenAngular(FromBt(body.getAngularVelocity()));
+            b->readVelocity = r.linearVelocity;
+            b->readSpin = r.spin;
+            b->readGravity = r.useGravity;
         }
     }
 
@@ -809,7 +823,6 @@ struct PhysicsWorld::Impl {
         raw.clear();
         events.clear();
         eventContacts.clear();
-        eventNormals.clear();
         std::uint32_t seq = 0;
         const int manifolds = dispatcher->getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {

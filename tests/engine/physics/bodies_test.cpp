@@ -152,6 +152,25 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBody) {
     EXPECT_EQ(HitName({-1, 5, 0}, {0, -1, 0}), "left");
 }
 
+TEST_F(PhysicsTest, BodyAtRestSleepsWithExactlyZeroVelocityAndWakesWhenMoved) {
+    Box("ground", {0, -0.5f, 0}, {10, 1, 10});
+    BoxCollider* crate = Box("crate", {0, 1, 0}, {1, 1, 1});
+    Rigidbody* body = Body(crate, false);
+    Steps(100);
+    EXPECT_EQ(body->velocity().x, 0.0f);
+    EXPECT_EQ(body->velocity().y, 0.0f);
+    EXPECT_EQ(body->velocity().z, 0.0f);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+    body->SetVelocity({0, 3, 0});
+    Steps(5);
+    EXPECT_GT(crate->transform()->position().y, 0.7f);
+    // Lifted by code while asleep, it falls again.
+    Steps(100);
+    crate->transform()->SetPosition({0, 4, 0});
+    Steps(10);
+    EXPECT_LT(crate->transform()->position().y, 3.9f);
+}
+
 TEST_F(PhysicsTest, ComponentsRegisterAndCopyTheirAuthoredFields) {
     RegisterPhysicsComponents();
     for (const char* n : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"})
