@@ -238,7 +238,9 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunFixedCallbacks() {
+// Runs a per-frame callback on every live, enabled component, in creation order; a component
+// gets its Start first if it has not had it yet. Components added meanwhile wait for the next walk.
+void Engine::RunFrameCallbacks(void (Component::*callback)()) {
     const std::size_t n = components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components[i];
@@ -248,23 +250,12 @@ void Engine::RunFixedCallbacks() {
             c->Start();
             if (!components[i] || !c->enableCalled) continue;
         }
-        c->FixedUpdate();
+        (c->*callback)();
     }
 }
 
-void Engine::RunUpdates() {
-    const std::size_t n = components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components[i];
-        if (!c || !c->enableCalled || c->destroyPending) continue;
-        if (!c->started) {
-            c->started = true;
-            c->Start();
-            if (!components[i] || !c->enableCalled) continue;
-        }
-        c->Update();
-    }
-}
+void Engine::RunFixedCallbacks() { RunFrameCallbacks(&Component::FixedUpdate); }
+void Engine::RunUpdates() { RunFrameCallbacks(&Component::Update); }
 
 void Engine::RunLateUpdates() {
     const std::size_t n = components.size();

@@ -170,6 +170,7 @@ private:
     void CallDisable(Component* c);
     void ForEachSystem(void (EngineSystem::*hook)(Engine&));
     void RunStarts();
+    void RunFrameCallbacks(void (Component::*callback)());
     void RunFixedCallbacks();
     void RunUpdates();
     void RunLateUpdates();
