@@ -40,6 +40,9 @@ int Run(silkgrove::Options& options) {
         sg::Log::Info(hasDisplay ? "this build has no renderer yet: running headless" : "no display: running headless");
         options.headless = true;
     }
+    if (!options.screenshotsDir.empty())
+        sg::Log::Warning("--screenshots: this build has no renderer, so no screenshots are written");
+    if (options.level) sg::Log::Warning("--level: the built-in scene of this build has no levels; it runs as it is");
     if (options.seed) {
         sg::Random::InitState(*options.seed);
         Foundation::Rand::Seed(*options.seed);
