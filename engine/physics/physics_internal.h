@@ -60,6 +60,7 @@ struct ColliderProxy : WorldObject {
     BodyProxy* repBody = nullptr;  // Rep::Child: the compound it is in
     BodyProxy* body = nullptr;  // the body it belongs to
     const void* parentSeen = nullptr;
+    btTransform worldPose = btTransform::getIdentity();  // from the transforms, at the last sync
     btTransform pose = btTransform::getIdentity();  // world (standalone) or body-local (child)
     bool hasPose = false;
 };

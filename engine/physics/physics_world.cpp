@@ -54,16 +54,20 @@ btVector3 AbsScale(Vector3 s) {
             std::max(std::fabs(s.z), kMinExtent)};
 }
 
-// The collider's world pose as its transform says: rotation of the transform, centre moved
-// through the transform (one walk up the parents).
-btTransform ColliderWorldPose(const Collider& c, const ColliderShape& d) {
-    Vector3 p = d.center;
+// The collider's world pose as its transform says (rotation of the transform, centre moved
+// through the transform) and its lossy scale, in one walk up the parents.
+btTransform ColliderWorldPose(const Transform* leaf, Vector3 center, Vector3& scale) {
+    Vector3 p = center;
     Quaternion r = Quaternion::identity();
-    for (const Transform* t = c.transform(); t; t = t->parent()) {
+    Vector3 s(1, 1, 1);
+    for (const Transform* t = leaf; t; t = t->parent()) {
         const Quaternion lr = t->localRotation();
-        p = t->localPosition() + lr * Vector3::Scale(t->localScale(), p);
+        const Vector3 ls = t->localScale();
+        p = t->localPosition() + lr * Vector3::Scale(ls, p);
         r = lr * r;
+        s = Vector3::Scale(ls, s);
     }
+    scale = s;
     return Pose(p, r.normalized());
 }
 
@@ -515,7 +519,9 @@ struct PhysicsWorld::Impl {
         int layer = std::clamp(col.gameObject()->layer, 0, PhysicsSettings::kLayerCount - 1);
         bool trigger = col.isTrigger;
         ColliderShape d = col.Shape();
-        btVector3 s = AbsScale(col.transform()->lossyScale());
+        Vector3 lossy;
+        c.worldPose = ColliderWorldPose(col.transform(), d.center, lossy);
+        btVector3 s = AbsScale(lossy);
         bool shapeChanged = !c.hasDesc || !d.SameAs(c.desc);
         bool scaleChanged = s != c.scale;
         if (shapeChanged || (scaleChanged && !Rescalable(d.kind))) {
@@ -551,7 +557,7 @@ struct PhysicsWorld::Impl {
         bool meshOnly = c.desc.kind == ColliderShape::Kind::Mesh && !c.desc.convex;
         if (c.body && !trigger && !meshOnly) {
             const Transform* bt = c.body->rb->transform();
-            btTransform local = Pose(bt->position(), bt->rotation()).inverse() * ColliderWorldPose(*c.collider, c.desc);
+            btTransform local = Pose(bt->position(), bt->rotation()).inverse() * c.worldPose;
             AddChild(*c.body, c, local);
             c.rep = ColliderProxy::Rep::Child;
             c.repBody = c.body;
@@ -581,7 +587,7 @@ struct PhysicsWorld::Impl {
     // A collider of its own object: at its transform's pose, or, when it belongs to a body, at
     // the same place relative to the body as its transform is to the body's transform.
     btTransform StandalonePose(const ColliderProxy& c) const {
-        btTransform w = ColliderWorldPose(*c.collider, c.desc);
+        const btTransform& w = c.worldPose;
         if (!c.body) return w;
         const Transform* bt = c.body->rb->transform();
         btTransform local = Pose(bt->position(), bt->rotation()).inverse() * w;
@@ -694,7 +700,7 @@ struct PhysicsWorld::Impl {
         if (b.direct && !DirectFits(b, *b.children.front())) b.structureDirty = true;
         for (std::size_t i = 0; !b.direct && i < b.children.size(); ++i) {
             ColliderProxy& c = *b.children[i];
-            btTransform local = inverse * ColliderWorldPose(*c.collider, c.desc);
+            btTransform local = inverse * c.worldPose;
             if (!c.hasPose || !(local == c.pose)) {
                 b.compound->updateChildTransform(static_cast<int>(i), local, false);
                 c.pose = local;
@@ -758,9 +764,9 @@ struct PhysicsWorld::Impl {
                     c->repDirty = true;
                 }
             }
+            UpdateCollider(*c);
         }
         attachAll = false;
-        for (ColliderProxy* c : colliders) UpdateCollider(*c);
         for (BodyProxy* b : bodies) ConfigureBody(*b);
         for (BodyProxy* b : bodies) PoseBody(*b, forStep, dt);
         for (ColliderProxy* c : colliders) PoseCollider(*c);
