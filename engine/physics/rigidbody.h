@@ -6,6 +6,10 @@
 //
 // Values set here apply at the next physics step (or query); velocities are kept by the
 // component, so they read back what was set until a step changes them.
+//
+// A dynamic body slower than 0.1 units (and radians) per second for half a second falls asleep:
+// its velocities read exactly zero until code moves it, sets a velocity, adds a force, or a
+// moving body touches it.
 #include <cstdint>
 
 #include "engine/core/component.h"
