@@ -53,17 +53,24 @@ struct World {
         }
         for (auto* st : states) manager->InitialStates.emplace_back(st);
         batch.Finish();
-        for (int i = 0; i < 5; ++i) engine.Tick(0.02f);  // first frames: starts, pushes, rebuilds
+        // The first frames start components, push the states and grow buffers to their size.
+        for (int i = 0; i < 120; ++i) engine.Tick(0.02f);
     }
 };
 
 void BM_SceneStateFrame(benchmark::State& state) {
     World world(1000);
-    std::uint64_t allocs = bench::AllocationCount(), bytesBefore = bench::AllocatedBytes();
+    // Heap use of 1000 steady frames, counted outside the benchmark's own loop (whose
+    // bookkeeping may allocate now and then).
+    constexpr int kCounted = 1000;
+    const std::uint64_t allocs = bench::AllocationCount(), bytesBefore = bench::AllocatedBytes();
+    for (int i = 0; i < kCounted; ++i) world.engine.Tick(0.02f);
+    // Both read before the counters map allocates its entries.
+    const double allocsPerFrame = static_cast<double>(bench::AllocationCount() - allocs) / kCounted;
+    const double bytesPerFrame = static_cast<double>(bench::AllocatedBytes() - bytesBefore) / kCounted;
+    state.counters["allocs_per_frame"] = allocsPerFrame;
+    state.counters["bytes_per_frame"] = bytesPerFrame;
     for (auto _ : state) world.engine.Tick(0.02f);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocs) / frames;
-    state.counters["bytes_per_frame"] = static_cast<double>(bench::AllocatedBytes() - bytesBefore) / frames;
     state.counters["observers"] = 1000;
     benchmark::DoNotOptimize(world.workers.front()->sum);
 }
