@@ -41,10 +41,13 @@ void PhysicMaterial::Fields(FieldVisitor& v, std::string_view prefix) {
     v.Field(field("dynamicFriction"), dynamicFriction);
     v.Field(field("staticFriction"), staticFriction);
     v.Field(field("bounciness"), bounciness);
-    // Visited as the ints they are stored as: copies keep a pointer to the visited value.
-    static_assert(sizeof(PhysicMaterialCombine) == sizeof(int));
-    v.Enum(field("frictionCombine"), *reinterpret_cast<int*>(&frictionCombine), combines);
-    v.Enum(field("bounceCombine"), *reinterpret_cast<int*>(&bounceCombine), combines);
+    // Visited through members: a copying visitor keeps a pointer to the visited value.
+    frictionCombineField = static_cast<int>(frictionCombine);
+    bounceCombineField = static_cast<int>(bounceCombine);
+    v.Enum(field("frictionCombine"), frictionCombineField, combines);
+    v.Enum(field("bounceCombine"), bounceCombineField, combines);
+    frictionCombine = static_cast<PhysicMaterialCombine>(frictionCombineField);
+    bounceCombine = static_cast<PhysicMaterialCombine>(bounceCombineField);
 }
 
 }  // namespace sg

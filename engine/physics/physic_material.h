@@ -27,6 +27,10 @@ struct PhysicMaterial {
 
     // The combined value of two surfaces' values.
     static float Combine(float a, PhysicMaterialCombine modeA, float b, PhysicMaterialCombine modeB);
+
+    // The combine modes as Fields visits them.
+    int frictionCombineField = 0;
+    int bounceCombineField = 0;
 };
 
 }  // namespace sg

@@ -93,9 +93,10 @@ void Rigidbody::Fields(FieldVisitor& v) {
     v.Field("angularDrag", angularDrag);
     v.Field("useGravity", useGravity);
     v.Field("isKinematic", isKinematic);
-    // Visited as the int it is stored as: copies keep a pointer to the visited value.
-    static_assert(sizeof(RigidbodyConstraints) == sizeof(int));
-    v.Enum("constraints", *reinterpret_cast<int*>(&constraints), constraintNames);
+    // Visited through a member: a copying visitor keeps a pointer to the visited value.
+    constraintsField = static_cast<int>(constraints);
+    v.Enum("constraints", constraintsField, constraintNames);
+    constraints = static_cast<RigidbodyConstraints>(constraintsField);
 }
 
 }  // namespace sg

@@ -98,6 +98,7 @@ private:
 
     PhysicsWorld* world = nullptr;
     BodyProxy* proxy = nullptr;
+    int constraintsField = 0;  // `constraints` as Fields visits it
     Vector3 linearVelocity;
     Vector3 spin;
     // Accumulated until the next step (Newtons, Newton metres, Newton metre seconds).

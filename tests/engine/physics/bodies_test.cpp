@@ -186,6 +186,7 @@ TEST_F(PhysicsTest, ComponentsRegisterAndCopyTheirAuthoredFields) {
     box->center = {0, 1, 0};
     box->isTrigger = true;
     box->material.bounciness = 0.7f;
+    box->material.bounceCombine = PhysicMaterialCombine::Maximum;
     auto* mesh = original->AddComponent<MeshCollider>();
     mesh->convex = true;
     mesh->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 2});
@@ -201,6 +202,7 @@ TEST_F(PhysicsTest, ComponentsRegisterAndCopyTheirAuthoredFields) {
     EXPECT_EQ(box2->center, Vector3(0, 1, 0));
     EXPECT_TRUE(box2->isTrigger);
     EXPECT_EQ(box2->material.bounciness, 0.7f);
+    EXPECT_EQ(box2->material.bounceCombine, PhysicMaterialCombine::Maximum);
     EXPECT_TRUE(mesh2->convex);
     EXPECT_EQ(mesh2->vertices().size(), 4u);
     EXPECT_EQ(mesh2->indices(), (std::vector<int>{0, 1, 2}));
