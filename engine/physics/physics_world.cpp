@@ -538,6 +538,9 @@ struct PhysicsWorld::Impl {
             c.hasPose = false;
         }
         c.desc.center = d.center;
+        // A body's own collider that got a centre needs the compound again.
+        if (c.rep == ColliderProxy::Rep::Child && c.repBody->direct && !DirectFits(*c.repBody, c))
+            c.repBody->structureDirty = true;
         if (layer != c.layer || trigger != c.appliedTrigger) c.repDirty = true;
         if (c.repDirty) Place(c, layer, trigger);
     }
@@ -696,8 +699,6 @@ struct PhysicsWorld::Impl {
         }
         btTransform inverse = Pose(p, q).inverse();
         bool childChanged = false;
-        // A direct child that got a centre needs the compound again (from the next sync on).
-        if (b.direct && !DirectFits(b, *b.children.front())) b.structureDirty = true;
         for (std::size_t i = 0; !b.direct && i < b.children.size(); ++i) {
             ColliderProxy& c = *b.children[i];
             btTransform local = inverse * c.worldPose;

@@ -171,6 +171,36 @@ TEST_F(PhysicsTest, BodyAtRestSleepsWithExactlyZeroVelocityAndWakesWhenMoved) {
     EXPECT_LT(crate->transform()->position().y, 3.9f);
 }
 
+TEST_F(PhysicsTest, CollidersJoinABodyAddedAfterThemAndFollowTheirCentres) {
+    // A box on the body's own object (its shape is the body's), moving at 1 unit per second.
+    BoxCollider* own = Box("crate", {0, 10, 0});
+    Rigidbody* body = Body(own, false, false);
+    body->SetVelocity({1, 0, 0});
+    Steps(50);
+    float x = own->transform()->position().x;
+    EXPECT_NEAR(x, 1.0f, 1e-3f);
+    // Its centre moves it off the body's origin at once.
+    own->center = {0, 0, -3};
+    EXPECT_EQ(HitName({x, 20, -3}, {0, -1, 0}), "crate");
+    EXPECT_EQ(HitName({x, 20, 0}, {0, -1, 0}), "");
+    // A collider added below the body later moves with it too.
+    auto* extra = Object("extra", {x, 10, 0}, 0, own->transform())->AddComponent<SphereCollider>();
+    extra->center = {0, 0, 3};
+    Steps(50);
+    x = own->transform()->position().x;
+    EXPECT_NEAR(x, 2.0f, 1e-3f);
+    EXPECT_EQ(extra->attachedRigidbody(), body);
+    EXPECT_EQ(HitName({x, 20, 3}, {0, -1, 0}), "extra");
+    EXPECT_EQ(HitName({x, 20, -3}, {0, -1, 0}), "crate");
+    // Back to a single centred collider.
+    extra->SetEnabled(false);
+    own->center = {};
+    EXPECT_EQ(HitName({x, 20, 0}, {0, -1, 0}), "crate");
+    Steps(50);
+    EXPECT_NEAR(own->transform()->position().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(body->velocity().x, 1.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, ComponentsRegisterAndCopyTheirAuthoredFields) {
     RegisterPhysicsComponents();
     for (const char* n : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"})
