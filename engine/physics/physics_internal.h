@@ -72,6 +72,7 @@ struct BodyProxy : WorldObject {
     bool inWorld = false;
     bool added = false;  // in the Bullet world
     bool structureDirty = true;
+    bool aabbDirty = false;  // a child's scale changed
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> placeholder;  // the compound's only child while it has no solid collider
     bool placeholderIn = false;

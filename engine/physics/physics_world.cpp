@@ -49,6 +49,16 @@ bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z;
 bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
 
+// Two body-local poses that differ only by rounding (the same hierarchy composed along two
+// paths): a child that did not move relative to its body.
+bool Near(const btTransform& a, const btTransform& b) {
+    constexpr btScalar eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    for (int i = 0; i < 3; ++i)
+        if ((a.getBasis()[i] - b.getBasis()[i]).length2() > eps * eps) return false;
+    return true;
+}
+
 btVector3 AbsScale(Vector3 s) {
     return {std::max(std::fabs(s.x), kMinExtent), std::max(std::fabs(s.y), kMinExtent),
             std::max(std::fabs(s.z), kMinExtent)};
@@ -534,6 +544,7 @@ struct PhysicsWorld::Impl {
             if (c.rep == ColliderProxy::Rep::Child) {
                 c.repBody->compound->recalculateLocalAabb();
                 c.repBody->appliedMass = -1;  // inertia follows the new size
+                c.repBody->aabbDirty = true;
             }
             c.hasPose = false;
         }
@@ -702,7 +713,7 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; !b.direct && i < b.children.size(); ++i) {
             ColliderProxy& c = *b.children[i];
             btTransform local = inverse * c.worldPose;
-            if (!c.hasPose || !(local == c.pose)) {
+            if (!c.hasPose || !Near(local, c.pose)) {
                 b.compound->updateChildTransform(static_cast<int>(i), local, false);
                 c.pose = local;
                 c.hasPose = true;
@@ -713,7 +724,8 @@ struct PhysicsWorld::Impl {
             b.compound->recalculateLocalAabb();
             b.appliedMass = -1;
         }
-        if (changed || childChanged) world->updateSingleAabb(&body);
+        if (changed || childChanged || b.aabbDirty) world->updateSingleAabb(&body);
+        b.aabbDirty = false;
         if (!forStep) return;
         if (r.isKinematic) {
             b.velocityBefore = btVector3(0, 0, 0);

@@ -146,6 +146,8 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBody) {
     ASSERT_TRUE(world.Raycast({1, 5, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider, right);
     EXPECT_EQ(hit.rigidbody(), body);
+    // At rest, two children and all, it sleeps.
+    EXPECT_EQ(body->velocity().y, 0.0f);
     // Without the body the spheres are static colliders where they stand.
     body->SetEnabled(false);
     EXPECT_EQ(left->attachedRigidbody(), nullptr);
