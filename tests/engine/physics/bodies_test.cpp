@@ -203,6 +203,25 @@ TEST_F(PhysicsTest, CollidersJoinABodyAddedAfterThemAndFollowTheirCentres) {
     EXPECT_NEAR(body->velocity().x, 1.0f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, ConvexPieceFallsOntoATriangleMeshFloorAndRests) {
+    auto* floor = Object("floor", {0, 0, 0})->AddComponent<MeshCollider>();
+    floor->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    EventRecorder* floorLog = floor->gameObject()->AddComponent<EventRecorder>();
+    // An octahedron of radius 0.5, as broken pieces are made, scaled twice in x.
+    GameObject* piece = Object("piece", {0, 3, 0});
+    piece->transform()->SetLocalScale({2, 1, 1});
+    auto* hull = piece->AddComponent<MeshCollider>();
+    hull->convex = true;
+    hull->SetMesh({{.5f, 0, 0}, {0, .5f, 0}, {0, 0, .5f}, {-.5f, 0, 0}, {0, -.5f, 0}, {0, 0, -.5f}},
+                  {0, 1, 5, 0, 5, 4, 0, 4, 2, 0, 2, 1, 3, 4, 5, 3, 5, 1, 3, 1, 2, 3, 2, 4});
+    piece->AddComponent<Rigidbody>();
+    Steps(150);
+    EXPECT_EQ(floorLog->events, (Events{"collide piece"}));
+    const float y = piece->transform()->position().y;
+    EXPECT_GT(y, 0.1f);
+    EXPECT_LT(y, 0.6f);
+}
+
 TEST_F(PhysicsTest, ComponentsRegisterAndCopyTheirAuthoredFields) {
     RegisterPhysicsComponents();
     for (const char* n : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"})

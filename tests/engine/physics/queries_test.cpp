@@ -208,6 +208,12 @@ TEST_F(PhysicsTest, TriangleMeshIsHitOnItsTriangles) {
     EXPECT_EQ(HitName({3, 1, 0}, {0, -1, 0}), "");  // beside the floor
     EXPECT_EQ(HitName({0, 10, 0}, {0, -1, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d), "hull");
     EXPECT_NEAR(d, 6.5f, 0.01f);
+    Collider* found[4];
+    EXPECT_EQ(world.OverlapSphereNonAlloc({1, 0.4f, 1}, 0.5f, found, 4), 1);
+    EXPECT_EQ(found[0], floor);
+    EXPECT_EQ(world.OverlapSphereNonAlloc({1, 0.6f, 1}, 0.5f, found, 4), 0);
+    EXPECT_EQ(world.OverlapSphereNonAlloc({0, 2.2f, 0}, 0.5f, found, 4), 1);
+    EXPECT_EQ(found[0], hull);
     EXPECT_THROW(floor->SetMesh({{0, 0, 0}}, {0, 0}), EngineError);
     EXPECT_THROW(floor->SetMesh({{0, 0, 0}}, {0, 0, 1}), EngineError);
 }
