@@ -30,7 +30,9 @@ void* CountingAlloc(std::size_t size) {
     ++gBulletAllocs;
     return std::malloc(size);
 }
-void CountingFree(void* p) { std::free(p); }
+void CountingFree(void* p) {
+    std::free(p);
+}
 
 // Flies back and forth along x, moved by its transform each frame (as a path follower would).
 class Fly : public sg::Component, public sg::ICollisionHandler {
@@ -60,7 +62,8 @@ struct Level {
         for (int i = 0; i < 200; ++i) {
             sg::GameObject* g = scene.CreateGameObject("branch");
             g->layer = 8;
-            g->transform()->SetPosition({static_cast<float>(i % 20) * 2 - 20, static_cast<float>(i / 20) * 2, 0});
+            g->transform()->SetPosition(
+                {static_cast<float>(i % 20) * 2 - 20, static_cast<float>(i / 20) * 2, 0});
             g->transform()->SetEulerAngles({0, 0, static_cast<float>(i * 37 % 180)});
             auto* c = g->AddComponent<sg::CapsuleCollider>();
             c->radius = 0.2f;
@@ -68,13 +71,15 @@ struct Level {
         }
         for (int i = 0; i < 40; ++i) {
             sg::GameObject* g = scene.CreateGameObject("ball");
-            g->transform()->SetPosition({static_cast<float>(i % 10) * 3 - 15, -8, static_cast<float>(i / 10) * 3});
+            g->transform()->SetPosition(
+                {static_cast<float>(i % 10) * 3 - 15, -8, static_cast<float>(i / 10) * 3});
             g->AddComponent<sg::SphereCollider>()->radius = 0.5f;
             g->AddComponent<sg::Rigidbody>();
         }
         for (int i = 0; i < 20; ++i) {
             sg::GameObject* zone = scene.CreateGameObject("zone");
-            zone->transform()->SetPosition({static_cast<float>(i % 5) * 4 - 8, static_cast<float>(i / 5) * 4 + 1, 3});
+            zone->transform()->SetPosition(
+                {static_cast<float>(i % 5) * 4 - 8, static_cast<float>(i / 5) * 4 + 1, 3});
             auto* z = zone->AddComponent<sg::BoxCollider>();
             z->isTrigger = true;
             z->size = {1, 1, 1};

@@ -22,14 +22,14 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vector3 center;
-    Vector3 size;  // box
-    float radius = 0;  // sphere, capsule
-    float height = 0;  // capsule, end to end
-    int direction = 1;  // capsule axis: 0 x, 1 y, 2 z
-    bool convex = false;  // mesh
+    Vector3 size;                                    // box
+    float radius = 0;                                // sphere, capsule
+    float height = 0;                                // capsule, end to end
+    int direction = 1;                               // capsule axis: 0 x, 1 y, 2 z
+    bool convex = false;                             // mesh
     const std::vector<Vector3>* vertices = nullptr;  // mesh
-    const std::vector<int>* indices = nullptr;  // mesh, three per triangle
-    std::uint32_t meshVersion = 0;  // mesh: changes whenever the data changes
+    const std::vector<int>* indices = nullptr;       // mesh, three per triangle
+    std::uint32_t meshVersion = 0;                   // mesh: changes whenever the data changes
 
     // Same shape (mesh data compared by version).
     bool SameAs(const ColliderShape& o) const;

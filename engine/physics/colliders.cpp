@@ -15,10 +15,14 @@ bool ColliderShape::SameAs(const ColliderShape& o) const {
     // The centre only moves the shape, so it is not compared.
     if (kind != o.kind) return false;
     switch (kind) {
-    case Kind::Box: return size.x == o.size.x && size.y == o.size.y && size.z == o.size.z;
-    case Kind::Sphere: return radius == o.radius;
-    case Kind::Capsule: return radius == o.radius && height == o.height && direction == o.direction;
-    case Kind::Mesh: return convex == o.convex && vertices == o.vertices && meshVersion == o.meshVersion;
+        case Kind::Box:
+            return size.x == o.size.x && size.y == o.size.y && size.z == o.size.z;
+        case Kind::Sphere:
+            return radius == o.radius;
+        case Kind::Capsule:
+            return radius == o.radius && height == o.height && direction == o.direction;
+        case Kind::Mesh:
+            return convex == o.convex && vertices == o.vertices && meshVersion == o.meshVersion;
     }
     return false;
 }
@@ -29,17 +33,25 @@ Collider::~Collider() {
     if (world) world->ReleaseCollider(*this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(engine()).AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(engine()).AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (world) world->RemoveCollider(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return PhysicsWorld::FindBody(*this); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return PhysicsWorld::FindBody(*this);
+}
 
-bool Collider::IsInWorld() const { return PhysicsWorld::ColliderInWorld(*this); }
+bool Collider::IsInWorld() const {
+    return PhysicsWorld::ColliderInWorld(*this);
+}
 
-Bounds Collider::bounds() const { return world ? world->ColliderBounds(*this) : Bounds(); }
+Bounds Collider::bounds() const {
+    return world ? world->ColliderBounds(*this) : Bounds();
+}
 
 void Collider::Fields(FieldVisitor& v) {
     v.Field("isTrigger", isTrigger);
@@ -100,9 +112,9 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
                           " indices are not whole triangles");
     for (std::size_t i = 0; i < indices.size(); ++i)
         if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size())
-            throw EngineError("MeshCollider.SetMesh on '" + Path() + "': index " + std::to_string(indices[i]) +
-                              " at " + std::to_string(i) + " is outside the " + std::to_string(vertices.size()) +
-                              " vertices");
+            throw EngineError("MeshCollider.SetMesh on '" + Path() + "': index " +
+                              std::to_string(indices[i]) + " at " + std::to_string(i) + " is outside the " +
+                              std::to_string(vertices.size()) + " vertices");
     meshVertices = std::move(vertices);
     meshIndices = std::move(indices);
     ++version;

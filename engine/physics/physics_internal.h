@@ -27,7 +27,7 @@ struct WorldObject {
     enum Kind { kCollider = 1, kBody = 2 };
     explicit WorldObject(Kind k) : kind(k) {}
     Kind kind;
-    std::uint32_t layerBits = 0;  // the layers this object's colliders are on
+    std::uint32_t layerBits = 0;     // the layers this object's colliders are on
     std::uint32_t collidesWith = 0;  // the layers those collide with
     bool trigger = false;
     bool dynamic = false;
@@ -58,10 +58,10 @@ struct ColliderProxy : WorldObject {
     std::unique_ptr<btCollisionObject> object;  // Rep::Standalone
     Rep rep = Rep::None;
     BodyProxy* repBody = nullptr;  // Rep::Child: the compound it is in
-    BodyProxy* body = nullptr;  // the body it belongs to
+    BodyProxy* body = nullptr;     // the body it belongs to
     const void* parentSeen = nullptr;
     btTransform worldPose = btTransform::getIdentity();  // from the transforms, at the last sync
-    btTransform pose = btTransform::getIdentity();  // world (standalone) or body-local (child)
+    btTransform pose = btTransform::getIdentity();       // world (standalone) or body-local (child)
     bool hasPose = false;
 };
 

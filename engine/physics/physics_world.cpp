@@ -41,13 +41,27 @@ constexpr btScalar kSleepLinear = 0.1f;
 constexpr btScalar kSleepAngular = 0.1f;
 constexpr btScalar kSleepSeconds = 0.5f;
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()).normalized(); }
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.x(), q.y(), q.z(), q.w()).normalized();
+}
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+btTransform Pose(Vector3 p, Quaternion q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // Two body-local poses that differ only by rounding (the same hierarchy composed along two
 // paths): a child that did not move relative to its body.
@@ -112,8 +126,8 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     if (!a || !b || !a->collider || !b->collider) return true;
     const PhysicMaterial& ma = a->collider->material;
     const PhysicMaterial& mb = b->collider->material;
-    cp.m_combinedFriction =
-        PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
+    cp.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine,
+                                                    mb.dynamicFriction, mb.frictionCombine);
     cp.m_combinedRestitution =
         PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
     return true;
@@ -150,9 +164,13 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 
     RayCallback(std::int32_t layerMask, bool triggers, float length)
-        : mask(static_cast<std::uint32_t>(layerMask)), hitTriggers(triggers), insideFraction(kInsideDistance / length) {}
+        : mask(static_cast<std::uint32_t>(layerMask)),
+          hitTriggers(triggers),
+          insideFraction(kInsideDistance / length) {}
 
-    bool Accepts(const WorldObject& w) const { return (w.layerBits & mask) != 0 && (hitTriggers || !w.trigger); }
+    bool Accepts(const WorldObject& w) const {
+        return (w.layerBits & mask) != 0 && (hitTriggers || !w.trigger);
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -163,13 +181,15 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const ColliderProxy* c = Resolve(r.m_collisionObject, child);
-        if (!c || !Accepts(*c) || r.m_hitFraction <= insideFraction || r.m_hitFraction >= m_closestHitFraction)
+        if (!c || !Accepts(*c) || r.m_hitFraction <= insideFraction ||
+            r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         best = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return m_closestHitFraction;
     }
 };
@@ -177,7 +197,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 // Records whether a closest-points query found the two shapes touching.
 struct OverlapResult : btManifoldResult {
     bool touching = false;
-    OverlapResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    OverlapResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b) {}
     void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
         if (depth <= 0) touching = true;
     }
@@ -228,7 +249,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> queryObject;
 
     std::vector<ColliderProxy*> colliders;  // in the world, by serial
-    std::vector<BodyProxy*> bodies;  // in the world, by serial
+    std::vector<BodyProxy*> bodies;         // in the world, by serial
     std::vector<std::unique_ptr<ColliderProxy>> ownedColliders;
     std::vector<std::unique_ptr<BodyProxy>> ownedBodies;
     std::uint64_t nextSerial = 1;
@@ -246,7 +267,8 @@ struct PhysicsWorld::Impl {
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                          config.get());
         broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world->setGravity(ToBt(settings.gravity));
         // Pure functions of the shapes' colliders, so one setting serves every world.
@@ -332,13 +354,15 @@ struct PhysicsWorld::Impl {
             p->placeholder = std::make_unique<btEmptyShape>();
             p->compound->addChildShape(btTransform::getIdentity(), p->placeholder.get());
             p->placeholderIn = true;
-            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, p->compound.get(), btVector3(0, 0, 0));
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, p->compound.get(),
+                                                          btVector3(0, 0, 0));
             p->body = std::make_unique<btRigidBody>(info);
             p->body->setUserPointer(static_cast<WorldObject*>(p.get()));
             p->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
             p->body->setFlags(p->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             p->body->setDamping(0, 0);
-            p->body->setCollisionFlags(p->body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+            p->body->setCollisionFlags(p->body->getCollisionFlags() |
+                                       btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
             p->owner = p.get();
             r.proxy = p.get();
             r.world = owner;
@@ -378,8 +402,8 @@ struct PhysicsWorld::Impl {
         if (!r.proxy) return;
         RemoveBody(r);
         BodyProxy* p = r.proxy;
-        ownedBodies.erase(
-            std::find_if(ownedBodies.begin(), ownedBodies.end(), [p](const auto& o) { return o.get() == p; }));
+        ownedBodies.erase(std::find_if(ownedBodies.begin(), ownedBodies.end(),
+                                       [p](const auto& o) { return o.get() == p; }));
         r.proxy = nullptr;
         r.world = nullptr;
     }
@@ -444,59 +468,64 @@ struct PhysicsWorld::Impl {
         c.hasDesc = true;
         c.scale = s;
         switch (d.kind) {
-        case ColliderShape::Kind::Box: {
-            btVector3 half(std::max(std::fabs(d.size.x) * 0.5f, kMinExtent), std::max(std::fabs(d.size.y) * 0.5f, kMinExtent),
-                           std::max(std::fabs(d.size.z) * 0.5f, kMinExtent));
-            auto box = std::make_unique<btBoxShape>(half);
-            box->setLocalScaling(s);
-            FitBoxMargin(*box, half * s);
-            c.shape = std::move(box);
-            break;
-        }
-        case ColliderShape::Kind::Sphere: {
-            auto sphere = std::make_unique<btSphereShape>(std::max(d.radius, kMinExtent));
-            btScalar m = s[s.maxAxis()];
-            sphere->setLocalScaling(btVector3(m, m, m));
-            c.shape = std::move(sphere);
-            break;
-        }
-        case ColliderShape::Kind::Capsule: {
-            int axis = std::clamp(d.direction, 0, 2);
-            btScalar radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            btScalar r = std::max(d.radius * radial, kMinExtent);
-            btScalar cylinder = std::max<btScalar>(0, d.height * s[axis] - 2 * r);
-            if (axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            else if (axis == 1) c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            else c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            break;
-        }
-        case ColliderShape::Kind::Mesh: {
-            if (!d.vertices || d.vertices->empty()) break;
-            if (d.convex) {
-                auto hull = std::make_unique<btConvexHullShape>();
-                for (const Vector3& v : *d.vertices) hull->addPoint(ToBt(v), false);
-                hull->recalcLocalAabb();
-                hull->setLocalScaling(s);
-                hull->setMargin(kHullMargin);
-                c.shape = std::move(hull);
-            } else {
-                if (!d.indices || d.indices->size() < 3) break;
-                c.meshIndices.assign(d.indices->begin(), d.indices->end());
-                c.meshVertices.clear();
-                c.meshVertices.reserve(d.vertices->size() * 3);
-                for (const Vector3& v : *d.vertices) {
-                    c.meshVertices.push_back(v.x);
-                    c.meshVertices.push_back(v.y);
-                    c.meshVertices.push_back(v.z);
-                }
-                c.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-                    static_cast<int>(c.meshIndices.size() / 3), c.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-                    static_cast<int>(d.vertices->size()), c.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-                c.meshShape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true, true);
-                c.shape = std::make_unique<btScaledBvhTriangleMeshShape>(c.meshShape.get(), s);
+            case ColliderShape::Kind::Box: {
+                btVector3 half(std::max(std::fabs(d.size.x) * 0.5f, kMinExtent),
+                               std::max(std::fabs(d.size.y) * 0.5f, kMinExtent),
+                               std::max(std::fabs(d.size.z) * 0.5f, kMinExtent));
+                auto box = std::make_unique<btBoxShape>(half);
+                box->setLocalScaling(s);
+                FitBoxMargin(*box, half * s);
+                c.shape = std::move(box);
+                break;
             }
-            break;
-        }
+            case ColliderShape::Kind::Sphere: {
+                auto sphere = std::make_unique<btSphereShape>(std::max(d.radius, kMinExtent));
+                btScalar m = s[s.maxAxis()];
+                sphere->setLocalScaling(btVector3(m, m, m));
+                c.shape = std::move(sphere);
+                break;
+            }
+            case ColliderShape::Kind::Capsule: {
+                int axis = std::clamp(d.direction, 0, 2);
+                btScalar radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+                btScalar r = std::max(d.radius * radial, kMinExtent);
+                btScalar cylinder = std::max<btScalar>(0, d.height * s[axis] - 2 * r);
+                if (axis == 0)
+                    c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+                else if (axis == 1)
+                    c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+                else
+                    c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                break;
+            }
+            case ColliderShape::Kind::Mesh: {
+                if (!d.vertices || d.vertices->empty()) break;
+                if (d.convex) {
+                    auto hull = std::make_unique<btConvexHullShape>();
+                    for (const Vector3& v : *d.vertices) hull->addPoint(ToBt(v), false);
+                    hull->recalcLocalAabb();
+                    hull->setLocalScaling(s);
+                    hull->setMargin(kHullMargin);
+                    c.shape = std::move(hull);
+                } else {
+                    if (!d.indices || d.indices->size() < 3) break;
+                    c.meshIndices.assign(d.indices->begin(), d.indices->end());
+                    c.meshVertices.clear();
+                    c.meshVertices.reserve(d.vertices->size() * 3);
+                    for (const Vector3& v : *d.vertices) {
+                        c.meshVertices.push_back(v.x);
+                        c.meshVertices.push_back(v.y);
+                        c.meshVertices.push_back(v.z);
+                    }
+                    c.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                        static_cast<int>(c.meshIndices.size() / 3), c.meshIndices.data(),
+                        static_cast<int>(3 * sizeof(int)), static_cast<int>(d.vertices->size()),
+                        c.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+                    c.meshShape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true, true);
+                    c.shape = std::make_unique<btScaledBvhTriangleMeshShape>(c.meshShape.get(), s);
+                }
+                break;
+            }
         }
         if (c.shape) c.shape->setUserPointer(&c);
     }
@@ -504,22 +533,25 @@ struct PhysicsWorld::Impl {
     static void ApplyScale(ColliderProxy& c) {
         const btVector3& s = c.scale;
         switch (c.desc.kind) {
-        case ColliderShape::Kind::Box: {
-            auto* box = static_cast<btBoxShape*>(c.shape.get());
-            btVector3 half(std::max(std::fabs(c.desc.size.x) * 0.5f, kMinExtent),
-                           std::max(std::fabs(c.desc.size.y) * 0.5f, kMinExtent),
-                           std::max(std::fabs(c.desc.size.z) * 0.5f, kMinExtent));
-            box->setLocalScaling(s);
-            FitBoxMargin(*box, half * s);
-            break;
-        }
-        case ColliderShape::Kind::Sphere: {
-            btScalar m = s[s.maxAxis()];
-            c.shape->setLocalScaling(btVector3(m, m, m));
-            break;
-        }
-        case ColliderShape::Kind::Mesh: c.shape->setLocalScaling(s); break;
-        case ColliderShape::Kind::Capsule: break;
+            case ColliderShape::Kind::Box: {
+                auto* box = static_cast<btBoxShape*>(c.shape.get());
+                btVector3 half(std::max(std::fabs(c.desc.size.x) * 0.5f, kMinExtent),
+                               std::max(std::fabs(c.desc.size.y) * 0.5f, kMinExtent),
+                               std::max(std::fabs(c.desc.size.z) * 0.5f, kMinExtent));
+                box->setLocalScaling(s);
+                FitBoxMargin(*box, half * s);
+                break;
+            }
+            case ColliderShape::Kind::Sphere: {
+                btScalar m = s[s.maxAxis()];
+                c.shape->setLocalScaling(btVector3(m, m, m));
+                break;
+            }
+            case ColliderShape::Kind::Mesh:
+                c.shape->setLocalScaling(s);
+                break;
+            case ColliderShape::Kind::Capsule:
+                break;
         }
     }
 
@@ -622,8 +654,10 @@ struct PhysicsWorld::Impl {
             b.configured = true;
             b.appliedKinematic = r.isKinematic;
             int flags = body.getCollisionFlags();
-            if (r.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-            else flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+            if (r.isKinematic)
+                flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            else
+                flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
             body.setCollisionFlags(flags);
             // Kinematic bodies never sleep; dynamic ones may.
             body.forceActivationState(r.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -660,9 +694,11 @@ struct PhysicsWorld::Impl {
         }
         if (cons != b.appliedConstraints) {
             auto free = [&](RigidbodyConstraints f) { return HasFlag(r.constraints, f) ? 0.0f : 1.0f; };
-            body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+            body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                           free(RigidbodyConstraints::FreezePositionY),
                                            free(RigidbodyConstraints::FreezePositionZ)));
-            body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+            body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                            free(RigidbodyConstraints::FreezeRotationY),
                                             free(RigidbodyConstraints::FreezeRotationZ)));
             b.appliedConstraints = cons;
         }
@@ -673,7 +709,8 @@ struct PhysicsWorld::Impl {
         if (readd) {
             if (b.added) world->removeRigidBody(&body);
             b.direct = direct;
-            body.setCollisionShape(direct ? b.children.front()->shape.get() : static_cast<btCollisionShape*>(b.compound.get()));
+            body.setCollisionShape(direct ? b.children.front()->shape.get()
+                                          : static_cast<btCollisionShape*>(b.compound.get()));
             world->addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
             b.added = true;
         }
@@ -699,7 +736,8 @@ struct PhysicsWorld::Impl {
             changed = true;
         }
         if (forStep && (r.hasMovePosition || r.hasMoveRotation)) {
-            btTransform target = Pose(r.hasMovePosition ? r.movePosition : p, r.hasMoveRotation ? r.moveRotation : q);
+            btTransform target =
+                Pose(r.hasMovePosition ? r.movePosition : p, r.hasMoveRotation ? r.moveRotation : q);
             body.setWorldTransform(target);
             // A kinematic body gets the velocity of the move from its previous pose.
             if (!r.isKinematic) {
@@ -737,7 +775,8 @@ struct PhysicsWorld::Impl {
             !Same(r.torqueImpulse, Vector3()) || !Same(r.angularAcceleration, Vector3()))
             body.activate(true);
         Vector3 v = r.linearVelocity * (1.0f / (1.0f + std::max(r.drag, 0.0f) * dt));
-        Vector3 w = r.spin * (1.0f / (1.0f + std::max(r.angularDrag, 0.0f) * dt)) + r.angularAcceleration * dt;
+        Vector3 w =
+            r.spin * (1.0f / (1.0f + std::max(r.angularDrag, 0.0f) * dt)) + r.angularAcceleration * dt;
         v = r.FrozenLinear(v);
         w = r.FrozenAngular(w);
         body.setLinearVelocity(ToBt(v));
@@ -833,8 +872,9 @@ struct PhysicsWorld::Impl {
     }
 
     bool WasInContact(std::uint64_t lo, std::uint64_t hi) const {
-        auto it = std::lower_bound(previous.begin(), previous.end(), Pair{lo, hi, nullptr, nullptr, false},
-                                   [](const Pair& x, const Pair& y) { return KeyLess(x.lo, x.hi, y.lo, y.hi); });
+        auto it =
+            std::lower_bound(previous.begin(), previous.end(), Pair{lo, hi, nullptr, nullptr, false},
+                             [](const Pair& x, const Pair& y) { return KeyLess(x.lo, x.hi, y.lo, y.hi); });
         return it != previous.end() && it->lo == lo && it->hi == hi;
     }
 
@@ -857,9 +897,11 @@ struct PhysicsWorld::Impl {
                 bool trigger = c0->trigger || c1->trigger;
                 // The normal on B points from B toward A.
                 if (c0->serial < c1->serial)
-                    raw.push_back({c0->serial, c1->serial, c0, c1, point, pt.m_normalWorldOnB, pt.getDistance(), seq++, trigger});
+                    raw.push_back({c0->serial, c1->serial, c0, c1, point, pt.m_normalWorldOnB,
+                                   pt.getDistance(), seq++, trigger});
                 else
-                    raw.push_back({c1->serial, c0->serial, c1, c0, point, -pt.m_normalWorldOnB, pt.getDistance(), seq++, trigger});
+                    raw.push_back({c1->serial, c0->serial, c1, c0, point, -pt.m_normalWorldOnB,
+                                   pt.getDistance(), seq++, trigger});
             }
         }
         std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
@@ -932,7 +974,8 @@ struct PhysicsWorld::Impl {
     }
 
     // Calls the handlers of one object; stops when the object or the other collider goes away.
-    static void CallHandlers(GameObject* go, Event::Kind kind, const Ref<Collider>& other, const Collision* collision) {
+    static void CallHandlers(GameObject* go, Event::Kind kind, const Ref<Collider>& other,
+                             const Collision* collision) {
         Ref<GameObject> alive(go);
         for (std::size_t i = 0; alive && i < go->Components().size(); ++i) {
             Component* comp = go->Components()[i].get();
@@ -942,9 +985,15 @@ struct PhysicsWorld::Impl {
             Collider* o = other.get();
             if (!o) return;
             switch (kind) {
-            case Event::TriggerEnter: h->OnTriggerEnter(*o); break;
-            case Event::TriggerExit: h->OnTriggerExit(*o); break;
-            case Event::CollisionEnter: h->OnCollisionEnter(*collision); break;
+                case Event::TriggerEnter:
+                    h->OnTriggerEnter(*o);
+                    break;
+                case Event::TriggerExit:
+                    h->OnTriggerExit(*o);
+                    break;
+                case Event::CollisionEnter:
+                    h->OnCollisionEnter(*collision);
+                    break;
             }
         }
     }
@@ -976,7 +1025,8 @@ struct PhysicsWorld::Impl {
         GameObject* own = s->gameObject();
         GameObject* bodyObject = s->proxy->body ? s->proxy->body->rb->gameObject() : nullptr;
         CallHandlers(own, e.kind, other, &collision);
-        if (bodyObject && bodyObject != own && Live(self, selfSerial)) CallHandlers(bodyObject, e.kind, other, &collision);
+        if (bodyObject && bodyObject != own && Live(self, selfSerial))
+            CallHandlers(bodyObject, e.kind, other, &collision);
     }
 
     void Deliver() {
@@ -999,7 +1049,8 @@ struct PhysicsWorld::Impl {
     // --- queries ---
 
     bool HitsTriggers(QueryTriggerInteraction q) const {
-        return q == QueryTriggerInteraction::UseGlobal ? settings.queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+        return q == QueryTriggerInteraction::UseGlobal ? settings.queriesHitTriggers
+                                                       : q == QueryTriggerInteraction::Collide;
     }
 
     // The leaf world pose of a collider that is in the world.
@@ -1034,17 +1085,21 @@ void PhysicsWorld::SetLayers(const PhysicsSettings& settings) {
     for (BodyProxy* b : impl->bodies) b->structureDirty = true;
 }
 
-const PhysicsSettings& PhysicsWorld::layers() const { return impl->settings; }
+const PhysicsSettings& PhysicsWorld::layers() const {
+    return impl->settings;
+}
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     impl->settings.gravity = gravity;
     impl->world->setGravity(ToBt(gravity));
 }
 
-Vector3 PhysicsWorld::gravity() const { return impl->settings.gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl->settings.gravity;
+}
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, std::int32_t layerMask,
-                           QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           std::int32_t layerMask, QueryTriggerInteraction triggers) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
     impl->Sync(false, 0);
@@ -1067,8 +1122,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int size, std::int32_t layerMask,
-                                        QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int size,
+                                        std::int32_t layerMask, QueryTriggerInteraction triggers) {
     if (!results || size <= 0 || radius < 0) return 0;
     impl->Sync(false, 0);
     const bool hitTriggers = impl->HitsTriggers(triggers);
@@ -1078,10 +1133,12 @@ int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, Collider**
     impl->queryObject->setWorldTransform(sphereT);
     btVector3 sMin = ToBt(center) - btVector3(radius, radius, radius);
     btVector3 sMax = ToBt(center) + btVector3(radius, radius, radius);
-    btCollisionObjectWrapper sphereWrap(nullptr, impl->querySphere.get(), impl->queryObject.get(), sphereT, -1, -1);
+    btCollisionObjectWrapper sphereWrap(nullptr, impl->querySphere.get(), impl->queryObject.get(), sphereT,
+                                        -1, -1);
     int count = 0;
     for (ColliderProxy* c : impl->colliders) {
-        if (c->rep == ColliderProxy::Rep::None || (c->layerBits & mask) == 0 || (c->trigger && !hitTriggers)) continue;
+        if (c->rep == ColliderProxy::Rep::None || (c->layerBits & mask) == 0 || (c->trigger && !hitTriggers))
+            continue;
         const btCollisionObject* owner = nullptr;
         int index = -1;
         btTransform leaf = impl->LeafPose(*c, owner, index);
@@ -1105,21 +1162,43 @@ int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, Collider**
     return count;
 }
 
-void PhysicsWorld::SyncTransforms() { impl->Sync(false, 0); }
+void PhysicsWorld::SyncTransforms() {
+    impl->Sync(false, 0);
+}
 
-void PhysicsWorld::Step(float dt) { impl->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    impl->Step(dt);
+}
 
-void PhysicsWorld::FixedStep(Engine& engine) { impl->Step(engine.time().fixedDeltaTime); }
+void PhysicsWorld::FixedStep(Engine& engine) {
+    impl->Step(engine.time().fixedDeltaTime);
+}
 
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl->colliders.size());
+}
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl->bodies.size());
+}
 
-void PhysicsWorld::AddCollider(Collider& c) { impl->AddCollider(c, this); }
-void PhysicsWorld::RemoveCollider(Collider& c) { impl->RemoveCollider(c); }
-void PhysicsWorld::ReleaseCollider(Collider& c) { impl->ReleaseCollider(c); }
-void PhysicsWorld::AddBody(Rigidbody& b) { impl->AddBody(b, this); }
-void PhysicsWorld::RemoveBody(Rigidbody& b) { impl->RemoveBody(b); }
-void PhysicsWorld::ReleaseBody(Rigidbody& b) { impl->ReleaseBody(b); }
+void PhysicsWorld::AddCollider(Collider& c) {
+    impl->AddCollider(c, this);
+}
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    impl->RemoveCollider(c);
+}
+void PhysicsWorld::ReleaseCollider(Collider& c) {
+    impl->ReleaseCollider(c);
+}
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    impl->AddBody(b, this);
+}
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    impl->RemoveBody(b);
+}
+void PhysicsWorld::ReleaseBody(Rigidbody& b) {
+    impl->ReleaseBody(b);
+}
 
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) {
     for (const GameObject* g = c.gameObject(); g; g = g->Parent())
@@ -1141,13 +1220,25 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
     return b;
 }
 
-bool PhysicsWorld::ColliderInWorld(const Collider& c) { return c.proxy && c.proxy->inWorld; }
-bool PhysicsWorld::BodyInWorld(const Rigidbody& b) { return b.proxy && b.proxy->inWorld; }
+bool PhysicsWorld::ColliderInWorld(const Collider& c) {
+    return c.proxy && c.proxy->inWorld;
+}
+bool PhysicsWorld::BodyInWorld(const Rigidbody& b) {
+    return b.proxy && b.proxy->inWorld;
+}
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
-GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
-Transform* Collision::transform() const { return collider ? collider->transform() : nullptr; }
+GameObject* Collision::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
+Transform* Collision::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 }  // namespace sg

@@ -72,7 +72,8 @@ public:
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  std::int32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+    bool Raycast(Vector3 origin, Vector3 direction,
+                 float maxDistance = std::numeric_limits<float>::infinity(),
                  std::int32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Writes up to `size` colliders touching or inside the sphere into `results` (in the order

@@ -10,13 +10,17 @@ Rigidbody::~Rigidbody() {
     if (world) world->ReleaseBody(*this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(engine()).AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Of(engine()).AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (world) world->RemoveBody(*this);
 }
 
-bool Rigidbody::IsInWorld() const { return PhysicsWorld::BodyInWorld(*this); }
+bool Rigidbody::IsInWorld() const {
+    return PhysicsWorld::BodyInWorld(*this);
+}
 
 Vector3 Rigidbody::FrozenLinear(Vector3 v) const {
     if (HasFlag(constraints, RigidbodyConstraints::FreezePositionX)) v.x = 0;
@@ -32,28 +36,48 @@ Vector3 Rigidbody::FrozenAngular(Vector3 v) const {
     return v;
 }
 
-void Rigidbody::SetVelocity(Vector3 v) { linearVelocity = v; }
+void Rigidbody::SetVelocity(Vector3 v) {
+    linearVelocity = v;
+}
 
-void Rigidbody::SetAngularVelocity(Vector3 w) { spin = w; }
+void Rigidbody::SetAngularVelocity(Vector3 w) {
+    spin = w;
+}
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (isKinematic) return;
     const float m = mass > 1e-6f ? mass : 1e-6f;
     switch (mode) {
-    case ForceMode::Force: force += f; break;
-    case ForceMode::Acceleration: force += f * m; break;
-    case ForceMode::Impulse: linearVelocity += FrozenLinear(f / m); break;
-    case ForceMode::VelocityChange: linearVelocity += FrozenLinear(f); break;
+        case ForceMode::Force:
+            force += f;
+            break;
+        case ForceMode::Acceleration:
+            force += f * m;
+            break;
+        case ForceMode::Impulse:
+            linearVelocity += FrozenLinear(f / m);
+            break;
+        case ForceMode::VelocityChange:
+            linearVelocity += FrozenLinear(f);
+            break;
     }
 }
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: torque += t; break;
-    case ForceMode::Acceleration: angularAcceleration += t; break;
-    case ForceMode::Impulse: torqueImpulse += t; break;
-    case ForceMode::VelocityChange: spin += FrozenAngular(t); break;
+        case ForceMode::Force:
+            torque += t;
+            break;
+        case ForceMode::Acceleration:
+            angularAcceleration += t;
+            break;
+        case ForceMode::Impulse:
+            torqueImpulse += t;
+            break;
+        case ForceMode::VelocityChange:
+            spin += FrozenAngular(t);
+            break;
     }
 }
 

@@ -36,10 +36,11 @@ TEST_P(ForceTest, ForceModesChangeTheVelocityByTheirUnits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ForceTest,
-    ::testing::Values(ForceCase{"Force", ForceMode::Force, {10, 0, 0}, {0, 0, 0}, {0.1f, 0, 0}},  // 10 N / 2 kg * 0.02 s
-                      ForceCase{"Acceleration", ForceMode::Acceleration, {5, 0, 0}, {0, 0, 0}, {0.1f, 0, 0}},
-                      ForceCase{"Impulse", ForceMode::Impulse, {4, 0, 0}, {2, 0, 0}, {2, 0, 0}},
-                      ForceCase{"VelocityChange", ForceMode::VelocityChange, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}}),
+    ::testing::Values(
+        ForceCase{"Force", ForceMode::Force, {10, 0, 0}, {0, 0, 0}, {0.1f, 0, 0}},  // 10 N / 2 kg * 0.02 s
+        ForceCase{"Acceleration", ForceMode::Acceleration, {5, 0, 0}, {0, 0, 0}, {0.1f, 0, 0}},
+        ForceCase{"Impulse", ForceMode::Impulse, {4, 0, 0}, {2, 0, 0}, {2, 0, 0}},
+        ForceCase{"VelocityChange", ForceMode::VelocityChange, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, GravityAndDragShapeTheFall) {
@@ -274,8 +275,12 @@ TEST_F(PhysicsTest, BouncinessCombinesFromBothMaterials) {
         if (landed) highest = std::max(highest, ball->transform()->position().y);
     }
     EXPECT_GT(highest, 1.5f);  // back up near where it fell from
-    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Average), 0.4f);
-    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Multiply, 0.6f, PhysicMaterialCombine::Minimum), 0.12f);
+    EXPECT_FLOAT_EQ(
+        PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Average),
+        0.4f);
+    EXPECT_FLOAT_EQ(
+        PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Multiply, 0.6f, PhysicMaterialCombine::Minimum),
+        0.12f);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@ public:
     float stepX = 0.1f;
     void FixedUpdate() override {
         if (way == Way::MovePosition)
-            gameObject()->GetComponent<Rigidbody>()->MovePosition(transform()->position() + Vector3(stepX, 0, 0));
+            gameObject()->GetComponent<Rigidbody>()->MovePosition(transform()->position() +
+                                                                  Vector3(stepX, 0, 0));
     }
     void Update() override {
-        if (way == Way::SetTransform) transform()->SetPosition(transform()->position() + Vector3(stepX, 0, 0));
+        if (way == Way::SetTransform)
+            transform()->SetPosition(transform()->position() + Vector3(stepX, 0, 0));
     }
 };
 
@@ -43,7 +45,8 @@ TEST_P(TriggerPassTest, KinematicBodyThroughTriggerGivesOneEnterAndOneExitOnBoth
     EXPECT_LE(enteredAt, -0.55f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TriggerPassTest, ::testing::Values(Mover::Way::MovePosition, Mover::Way::SetTransform));
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerPassTest,
+                         ::testing::Values(Mover::Way::MovePosition, Mover::Way::SetTransform));
 
 TEST_F(PhysicsTest, EventsReachTheObjectOfTheBodyAColliderBelongsTo) {
     BoxCollider* zone = Box("zone", {0, 0, 0}, {1, 1, 1}, 0, true);
@@ -123,23 +126,32 @@ TEST_P(LeaveInsideTest, ColliderLeavingTheWorldInsideATriggerGivesNoExit) {
     Steps(2);
     ASSERT_EQ(zoneLog->events, (Events{"enter ball"}));
     switch (GetParam()) {
-    case Leave::DisableCollider: ball->SetEnabled(false); break;
-    case Leave::DeactivateObject: ball->gameObject()->SetActive(false); break;
-    case Leave::DestroyObject: engine.Destroy(ball->gameObject()); break;
+        case Leave::DisableCollider:
+            ball->SetEnabled(false);
+            break;
+        case Leave::DeactivateObject:
+            ball->gameObject()->SetActive(false);
+            break;
+        case Leave::DestroyObject:
+            engine.Destroy(ball->gameObject());
+            break;
     }
     Steps(5);
     EXPECT_EQ(zoneLog->events, (Events{"enter ball"}));
     EXPECT_EQ(world.ColliderCount(), 1);
     if (GetParam() == Leave::DestroyObject) return;
     // Back in the world, still inside: a new enter.
-    if (GetParam() == Leave::DisableCollider) ball->SetEnabled(true);
-    else ball->gameObject()->SetActive(true);
+    if (GetParam() == Leave::DisableCollider)
+        ball->SetEnabled(true);
+    else
+        ball->gameObject()->SetActive(true);
     Steps(2);
     EXPECT_EQ(zoneLog->events, (Events{"enter ball", "enter ball"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeaveInsideTest,
-                         ::testing::Values(Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject));
+                         ::testing::Values(Leave::DisableCollider, Leave::DeactivateObject,
+                                           Leave::DestroyObject));
 
 TEST_F(PhysicsTest, HandlerSwitchingTheOtherColliderOffStopsItsEvents) {
     // The zone's handler switches the ball's collider off on enter; the ball hears nothing.
@@ -210,7 +222,8 @@ TEST_F(PhysicsTest, EventsOfOneStepComeInTheOrderCollidersJoinedTheWorld) {
     }
     Steps(1);
     for (const auto& root : scene.Roots())
-        if (root->name != "zone") root->transform()->SetPosition(root->transform()->position() - Vector3(0, 10, 0));
+        if (root->name != "zone")
+            root->transform()->SetPosition(root->transform()->position() - Vector3(0, 10, 0));
     Steps(1);
     EXPECT_EQ(zoneLog->events, (Events{"enter c", "enter a", "enter d", "enter b"}));
 }

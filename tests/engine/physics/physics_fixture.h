@@ -50,7 +50,8 @@ protected:
         world.SetLayers(s);
     }
 
-    GameObject* Object(const std::string& name, Vector3 position, int layer = 0, Transform* parent = nullptr) {
+    GameObject* Object(const std::string& name, Vector3 position, int layer = 0,
+                       Transform* parent = nullptr) {
         GameObject* g = scene.CreateGameObject(name, parent);
         g->layer = layer;
         g->transform()->SetPosition(position);
@@ -64,7 +65,8 @@ protected:
         b->isTrigger = trigger;
         return b;
     }
-    SphereCollider* Sphere(const std::string& name, Vector3 position, float radius, int layer = 0, bool trigger = false) {
+    SphereCollider* Sphere(const std::string& name, Vector3 position, float radius, int layer = 0,
+                           bool trigger = false) {
         GameObject* g = Object(name, position, layer);
         auto* s = g->AddComponent<SphereCollider>();
         s->radius = radius;
@@ -83,8 +85,10 @@ protected:
     void Steps(int n) { engine.Run(n, 0.02f); }
 
     // Name of the first collider the ray hits, or "" for none.
-    std::string HitName(Vector3 origin, Vector3 dir, float maxDistance = 1000.0f, std::int32_t mask = kDefaultRaycastLayers,
-                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal, float* distance = nullptr) {
+    std::string HitName(Vector3 origin, Vector3 dir, float maxDistance = 1000.0f,
+                        std::int32_t mask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal,
+                        float* distance = nullptr) {
         RaycastHit hit;
         if (!world.Raycast(origin, dir, hit, maxDistance, mask, q)) return "";
         if (distance) *distance = hit.distance;

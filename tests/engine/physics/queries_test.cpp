@@ -28,7 +28,9 @@ TEST_P(RaycastTest, HitsTheFirstColliderOfTheMaskWithinTheDistance) {
     std::int32_t mask = 0;
     for (const char* n : c.mask) mask |= world.layers().GetMask({n});
     float distance = -1;
-    EXPECT_EQ(HitName({0, 0, 0}, {2, 0, 0}, c.maxDistance, mask, QueryTriggerInteraction::UseGlobal, &distance), c.hit);
+    EXPECT_EQ(
+        HitName({0, 0, 0}, {2, 0, 0}, c.maxDistance, mask, QueryTriggerInteraction::UseGlobal, &distance),
+        c.hit);
     if (*c.hit) {
         EXPECT_NEAR(distance, c.distance, 1e-3f);
     }
@@ -46,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"no distance", {"PL"}, 0, "", 0}),
     [](const auto& info) {
         std::string n = info.param.what;
-        std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return n;
     });
 
@@ -68,13 +71,15 @@ TEST_F(PhysicsTest, RaycastTriggersIgnoreRaycastLayerAndStartingInside) {
     Box("wall", {6, 0, 0}, {1, 1, 1});
     Box("around", {0, 0, 0}, {1, 1, 1});  // the ray starts inside it
     EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}), "zone");
-    EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kDefaultRaycastLayers, QueryTriggerInteraction::Ignore), "wall");
+    EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kDefaultRaycastLayers, QueryTriggerInteraction::Ignore),
+              "wall");
     EXPECT_EQ(HitName({3, 0, 0}, {1, 0, 0}, 100, kAllLayers), "hidden");
     PhysicsSettings s = world.layers();
     s.queriesHitTriggers = false;
     world.SetLayers(s);
     EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}), "wall");
-    EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kDefaultRaycastLayers, QueryTriggerInteraction::Collide), "zone");
+    EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kDefaultRaycastLayers, QueryTriggerInteraction::Collide),
+              "zone");
     EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 0}), "");
 }
 
@@ -90,33 +95,36 @@ TEST_P(MovedColliderTest, ColliderMovedBetweenStepsIsHitWhereItIsNow) {
     if (GetParam() == Move::DynamicBody) Body(box, false, false);
     Steps(2);
     float d = 0;
-    ASSERT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d), "target");
+    ASSERT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d),
+              "target");
     EXPECT_NEAR(d, 4.5f, 1e-3f);
     float expected = 0;
     switch (GetParam()) {
-    case Move::Position:
-    case Move::KinematicBody:
-    case Move::DynamicBody:
-        target->transform()->SetPosition({10, 0, 0});
-        expected = 9.5f;
-        break;
-    case Move::Parent:
-        holder->transform()->SetPosition({3, 0, 0});
-        expected = 7.5f;
-        break;
-    case Move::Scale:
-        target->transform()->SetLocalScale({4, 1, 1});
-        expected = 3.0f;
-        break;
+        case Move::Position:
+        case Move::KinematicBody:
+        case Move::DynamicBody:
+            target->transform()->SetPosition({10, 0, 0});
+            expected = 9.5f;
+            break;
+        case Move::Parent:
+            holder->transform()->SetPosition({3, 0, 0});
+            expected = 7.5f;
+            break;
+        case Move::Scale:
+            target->transform()->SetLocalScale({4, 1, 1});
+            expected = 3.0f;
+            break;
     }
     // No step in between, as when a tween moved it this frame.
-    ASSERT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d), "target");
+    ASSERT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d),
+              "target");
     EXPECT_NEAR(d, expected, 1e-3f);
     // Nothing is left where it was (unless it only grew).
     EXPECT_EQ(HitName({5, -5, 0}, {0, 1, 0}, 100, kAllLayers), GetParam() == Move::Scale ? "target" : "");
     // And the next steps keep it there.
     Steps(2);
-    ASSERT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d), "target");
+    ASSERT_EQ(HitName({0, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d),
+              "target");
     EXPECT_NEAR(d, expected, 1e-3f);
 }
 
@@ -127,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, MovedColliderTest,
 TEST_F(PhysicsTest, OverlapSphereFindsEveryColliderInItsRadiusAndNoOther) {
     // Around the origin, radius 2: inside, touching and outside, of every kind.
     Sphere("in-sphere", {1, 0, 0}, 0.5f);
-    Box("in-box", {0, 2.4f, 0}, {1, 1, 1});  // its face at 1.9
+    Box("in-box", {0, 2.4f, 0}, {1, 1, 1});    // its face at 1.9
     Box("out-box", {0, -2.6f, 0}, {1, 1, 1});  // its face at 2.1
     Sphere("out-sphere", {0, 0, 3}, 0.9f);
     auto* capsule = Object("in-capsule", {2.2f, 2.2f, 0})->AddComponent<CapsuleCollider>();
@@ -136,7 +144,8 @@ TEST_F(PhysicsTest, OverlapSphereFindsEveryColliderInItsRadiusAndNoOther) {
     capsule->height = 4.0f;
     GameObject* bodyObject = Object("body", {-1.5f, 0, 0});
     bodyObject->AddComponent<Rigidbody>()->useGravity = false;
-    Object("in-child", {-1.5f, 0, 0}, 0, bodyObject->transform())->AddComponent<SphereCollider>()->radius = 0.2f;
+    Object("in-child", {-1.5f, 0, 0}, 0, bodyObject->transform())->AddComponent<SphereCollider>()->radius =
+        0.2f;
     Box("in-trigger", {0, 0, -1}, {1, 1, 1}, 0, true);
     Box("other-layer", {0, 0, 1}, {1, 1, 1}, 8);
 
@@ -148,8 +157,8 @@ TEST_F(PhysicsTest, OverlapSphereFindsEveryColliderInItsRadiusAndNoOther) {
         return out;
     };
     int n = world.OverlapSphereNonAlloc({0, 0, 0}, 2, found, 16);
-    EXPECT_EQ(names(n), (std::vector<std::string>{"in-box", "in-capsule", "in-child", "in-sphere", "in-trigger",
-                                                  "other-layer"}));
+    EXPECT_EQ(names(n), (std::vector<std::string>{"in-box", "in-capsule", "in-child", "in-sphere",
+                                                  "in-trigger", "other-layer"}));
     n = world.OverlapSphereNonAlloc({0, 0, 0}, 2, found, 16, ~world.layers().GetMask({"Tree"}),
                                     QueryTriggerInteraction::Ignore);
     EXPECT_EQ(names(n), (std::vector<std::string>{"in-box", "in-capsule", "in-child", "in-sphere"}));
@@ -199,14 +208,22 @@ TEST_F(PhysicsTest, TriangleMeshIsHitOnItsTriangles) {
     floor->SetMesh({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 1, 2, 0, 2, 3});
     auto* hull = Object("hull", {0, 3, 0})->AddComponent<MeshCollider>();
     hull->convex = true;
-    hull->SetMesh({{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, .5f, -.5f}, {-.5f, .5f, -.5f},
-                   {-.5f, -.5f, .5f}, {.5f, -.5f, .5f}, {.5f, .5f, .5f}, {-.5f, .5f, .5f}},
+    hull->SetMesh({{-.5f, -.5f, -.5f},
+                   {.5f, -.5f, -.5f},
+                   {.5f, .5f, -.5f},
+                   {-.5f, .5f, -.5f},
+                   {-.5f, -.5f, .5f},
+                   {.5f, -.5f, .5f},
+                   {.5f, .5f, .5f},
+                   {-.5f, .5f, .5f}},
                   {});
     float d = 0;
-    EXPECT_EQ(HitName({1, 1, 1}, {0, -1, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d), "floor");
+    EXPECT_EQ(HitName({1, 1, 1}, {0, -1, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d),
+              "floor");
     EXPECT_NEAR(d, 1, 1e-3f);
     EXPECT_EQ(HitName({3, 1, 0}, {0, -1, 0}), "");  // beside the floor
-    EXPECT_EQ(HitName({0, 10, 0}, {0, -1, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d), "hull");
+    EXPECT_EQ(HitName({0, 10, 0}, {0, -1, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d),
+              "hull");
     EXPECT_NEAR(d, 6.5f, 0.01f);
     Collider* found[4];
     EXPECT_EQ(world.OverlapSphereNonAlloc({1, 0.4f, 1}, 0.5f, found, 4), 1);
