@@ -228,8 +228,8 @@ bool KeyLess(std::uint64_t lo0, std::uint64_t hi0, std::uint64_t lo1, std::uint6
 
 struct Event {
     enum Kind { TriggerExit = 0, TriggerEnter = 1, CollisionEnter = 2 };
-    Kind kind;
-    std::uint64_t lo, hi;
+    Kind kind = TriggerExit;
+    std::uint64_t lo = 0, hi = 0;
     Ref<Collider> a, b;
     int contactBegin = 0, contactCount = 0;
     Vector3 velocityA, velocityB;
@@ -1010,7 +1010,8 @@ struct PhysicsWorld::Impl {
         if (e.kind == Event::CollisionEnter) {
             sideContacts.clear();
             for (int i = 0; i < e.contactCount; ++i) {
-                ContactPoint cp = eventContacts[static_cast<std::size_t>(e.contactBegin + i)];
+                ContactPoint cp =
+                    eventContacts[static_cast<std::size_t>(e.contactBegin) + static_cast<std::size_t>(i)];
                 if (!sideA) cp.normal = -cp.normal;
                 cp.thisCollider = s;
                 cp.otherCollider = o;
