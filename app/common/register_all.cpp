@@ -5,6 +5,7 @@
 #include "engine/core/registry.h"
 #include "engine/graphics/register_components.h"
 #include "engine/paths/register_components.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/register_components.h"
 #include "engine/ui/register_components.h"
 #include "engine/ui/rect_transform.h"
@@ -29,6 +30,13 @@ void RegisterAllComponents() {
     Foundation::RegisterFoundationScenesComponents();
     Foundation::RegisterFoundationInputComponents();
     Foundation::RegisterFoundationDataComponents();
+    // The project's layers and collision matrix reach each engine's physics world.
+    sg::ProjectSettings::AddApplier([](sg::Engine& engine, const sg::ProjectSettings& project) {
+        sg::PhysicsSettings settings = sg::PhysicsWorld::Of(engine).layers();
+        settings.names = project.layerNames;
+        settings.collisionMasks = project.collisionMasks;
+        sg::PhysicsWorld::Of(engine).SetLayers(settings);
+    });
 }
 
 }  // namespace silkgrove
