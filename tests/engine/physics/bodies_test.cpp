@@ -113,12 +113,15 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicOnesAndCanBeReleased) {
     Rigidbody* paddleBody = Body(paddle, true);
     BoxCollider* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
     Body(crate, false);
+    EventRecorder* paddleLog = Recorder(paddle);
     for (int i = 0; i < 60; ++i) {
         paddleBody->MovePosition(paddle->transform()->position() + Vector3(0.05f, 0, 0));
         Steps(1);
     }
     EXPECT_NEAR(paddle->transform()->position().x, 1.0f, 1e-4f);
     EXPECT_GT(crate->transform()->position().x, 1.2f);
+    EXPECT_EQ(paddleLog->events, (Events{"collide crate"}));
+    EXPECT_NEAR(paddleLog->last.relativeVelocity.x, -2.5f, 0.01f);  // the crate, seen from the paddle
     paddle->transform()->SetPosition({-10, 5, 0});
     paddleBody->isKinematic = false;
     Steps(20);
