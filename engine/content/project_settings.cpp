@@ -255,6 +255,11 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
     } catch (const nlohmann::json::parse_error& e) {
         problems.Add(name, "", std::string("malformed JSON: ") + e.what() + " (expected well-formed JSON)");
         return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        // a number beyond the range of a double ("1e400") is refused while parsing, but not as a syntax error
+        problems.Add(name, "", std::string("unreadable JSON: ") + e.what() +
+                                   " (expected numbers within the range of a 64-bit float)");
+        return nullptr;
     }
 }
 

@@ -30,6 +30,9 @@ struct BrokenCase {
 
 const BrokenCase kCases[] = {
     {"malformed JSON", R"({"objects": [ {"name": "A" ]})", nullptr, nullptr, "scenes/Level1.json", "", "malformed JSON"},
+    {"number beyond any float",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": 1e400}}]}]})", nullptr,
+     nullptr, "scenes/Level1.json", "", "number overflow parsing '1e400'"},
     {"no object list", R"({"things": []})", nullptr, nullptr, "scenes/Level1.json", "/objects", "array of the scene's root objects"},
     {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Flyer"}]}]})", nullptr, nullptr,
      "scenes/Level1.json", "/objects/0/components/0/type", "unknown component type \"Flyer\""},
