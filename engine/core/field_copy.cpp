@@ -16,6 +16,9 @@ struct Entry {
     void* ptr = nullptr;
     RefField ref;
     ListField list;
+    // Enums are visited through a temporary int (FieldVisitor::Field for enums), so their value
+    // is kept here rather than a pointer to it.
+    int enumValue = 0;
 };
 
 class Collector : public FieldVisitor {
@@ -33,7 +36,7 @@ public:
     void Reference(std::string_view, const RefField& r) override { entries.push_back({Kind::Ref, nullptr, r, {}}); }
     void List(std::string_view, const ListField& l) override { entries.push_back({Kind::List, nullptr, {}, l}); }
     void Enum(std::string_view, int& v, const std::vector<EnumName>&) override {
-        entries.push_back({Kind::Enum, &v, {}, {}});
+        entries.push_back({Kind::Enum, nullptr, {}, {}, v});
     }
     using FieldVisitor::Field;
 };
@@ -56,7 +59,9 @@ public:
     void Field(std::string_view, Quaternion& v) override { Copy(Kind::Quat, v); }
     void Field(std::string_view, Color& v) override { Copy(Kind::Color, v); }
     void Field(std::string_view, LayerMask& v) override { Copy(Kind::Mask, v); }
-    void Enum(std::string_view, int& v, const std::vector<EnumName>&) override { Copy(Kind::Enum, v); }
+    void Enum(std::string_view, int& v, const std::vector<EnumName>&) override {
+        if (const Entry* e = Next(Kind::Enum)) v = e->enumValue;
+    }
     void Reference(std::string_view, const RefField& r) override {
         const Entry* e = Next(Kind::Ref);
         if (!e) return;

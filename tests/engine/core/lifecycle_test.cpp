@@ -229,3 +229,29 @@ TEST(MathTest, LookRotationAndRotateTowards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CopyTest, EnumFieldsSurviveInstantiate) {
+    enum class Mode { A = 0, B = 1, C = 7 };
+    struct WithEnum : Component {
+        Mode mode = Mode::A;
+        std::vector<Mode> modes;
+        void Fields(FieldVisitor& v) override {
+            v.Field("mode", mode);
+            v.Field("modes", modes);
+        }
+    };
+    ComponentRegistry::Register<WithEnum>("TestWithEnum");
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    auto* src = scene.CreateGameObject("src");
+    auto* c = src->AddComponent<WithEnum>();
+    c->mode = Mode::C;
+    c->modes = {Mode::B, Mode::C};
+    auto* copy = engine.Instantiate(*src)->GetComponent<WithEnum>();
+    EXPECT_EQ(copy->mode, Mode::C);
+    EXPECT_EQ(copy->modes, (std::vector<Mode>{Mode::B, Mode::C}));
+}
+
+}  // namespace
