@@ -198,7 +198,6 @@ void Engine::Tick(float unscaledDelta) {
     ForEachSystem(&EngineSystem::PollInput);
     RunStarts();
 
-    fixedStepRan = false;
     const double step = clock.fixedDeltaTime;
     while (step > 0 && clock.fixedTime + step <= clock.time + kTimeEpsilon) {
         clock.fixedTime += step;
@@ -207,7 +206,7 @@ void Engine::Tick(float unscaledDelta) {
         RunFixedCallbacks();
         ForEachSystem(&EngineSystem::FixedStep);
         clock.inFixedTimeStep = false;
-        fixedStepRan = true;
+        ++fixedStepCount;
     }
     clock.deltaTime = dt * clock.timeScale;
 
@@ -334,7 +333,7 @@ std::uint64_t Engine::StartRoutine(Component& owner, Routine routine, std::strin
         return 0;
     }
     std::uint64_t id = nextRoutineId++;
-    bool done = routine.Step(clock.time, clock.unscaledTime, false, true);
+    bool done = routine.Step({clock.time, clock.unscaledTime, clock.frameCount, fixedStepCount}, true);
     if (done) return 0;
     routineEntries.push_back({Ref<Component>(&owner), std::move(routine), id, std::string(name), false});
     return id;
@@ -384,7 +383,7 @@ void Engine::RunRoutines() {
         Routine r = std::move(routineEntries[i].routine);
         bool done;
         try {
-            done = r.Step(clock.time, clock.unscaledTime, fixedStepRan, false);
+            done = r.Step({clock.time, clock.unscaledTime, clock.frameCount, fixedStepCount}, false);
         } catch (...) {
             routineEntries[i].stopped = true;
             any = true;

@@ -207,7 +207,7 @@ private:
     };
     std::vector<RoutineEntry> routineEntries;  // grows once, then reused
     std::uint64_t nextRoutineId = 1;
-    bool fixedStepRan = false;
+    std::int64_t fixedStepCount = 0;  // fixed steps run so far
 
     struct InvokeEntry {
         Ref<Component> owner;

@@ -2,13 +2,12 @@
 
 namespace sg {
 
-bool Routine::Step(double nowGame, double nowReal, bool fixedStepRan, bool firstRun) {
+bool Routine::Step(const Clock& now, bool firstRun) {
     if (!handle) return true;
-    return StepHandle(handle, nowGame, nowReal, fixedStepRan, firstRun);
+    return StepHandle(handle, now, firstRun);
 }
 
-bool Routine::StepHandle(std::coroutine_handle<promise_type> h, double nowGame, double nowReal, bool fixedStepRan,
-                         bool firstRun) {
+bool Routine::StepHandle(std::coroutine_handle<promise_type> h, const Clock& now, bool firstRun) {
     auto& p = h.promise();
     for (;;) {
         if (h.done()) return true;
@@ -16,13 +15,13 @@ bool Routine::StepHandle(std::coroutine_handle<promise_type> h, double nowGame, 
         if (!firstRun) {
             switch (p.wait) {
                 case WaitKind::None: ready = true; break;
-                case WaitKind::Seconds: ready = nowGame + 1e-6 >= p.until; break;  // float deltas, see the engine
-                case WaitKind::Realtime: ready = nowReal + 1e-6 >= p.until; break;
-                case WaitKind::Frame: ready = true; break;
-                case WaitKind::FixedStep: ready = fixedStepRan; break;
+                case WaitKind::Seconds: ready = now.game + 1e-6 >= p.until; break;  // float deltas, see the engine
+                case WaitKind::Realtime: ready = now.real + 1e-6 >= p.until; break;
+                case WaitKind::Frame: ready = now.frame > p.waitedAt; break;
+                case WaitKind::FixedStep: ready = now.fixedSteps > p.waitedAt; break;
                 case WaitKind::Condition: ready = p.condition->Check(); break;
                 case WaitKind::Child: {
-                    bool childDone = StepHandle(p.child, nowGame, nowReal, fixedStepRan, false);
+                    bool childDone = StepHandle(p.child, now, false);
                     if (!childDone) return false;
                     auto child = std::exchange(p.child, nullptr);
                     std::exception_ptr e = child.promise().exception;
@@ -35,8 +34,10 @@ bool Routine::StepHandle(std::coroutine_handle<promise_type> h, double nowGame, 
         }
         if (!ready) return false;
         p.wait = WaitKind::None;
-        p.nowGame = nowGame;
-        p.nowReal = nowReal;
+        p.nowGame = now.game;
+        p.nowReal = now.real;
+        p.nowFrame = now.frame;
+        p.nowFixedSteps = now.fixedSteps;
         h.resume();
         if (p.exception) {
             auto e = std::exchange(p.exception, nullptr);
@@ -51,7 +52,7 @@ bool Routine::StepHandle(std::coroutine_handle<promise_type> h, double nowGame, 
                 break;
             case WaitKind::Child: {
                 // The child starts at once, up to its first wait.
-                bool childDone = StepHandle(p.child, nowGame, nowReal, fixedStepRan, true);
+                bool childDone = StepHandle(p.child, now, true);
                 if (!childDone) return false;
                 auto child = std::exchange(p.child, nullptr);
                 std::exception_ptr e = child.promise().exception;

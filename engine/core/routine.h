@@ -9,6 +9,7 @@
 //       co_await WaitUntil([this] { return swiped; });
 //   }
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -24,9 +25,9 @@ struct WaitForSecondsRealtime {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
 };
-// Waits until the next frame.
+// Waits until the next frame (a routine started during a frame's callbacks goes on in the next one).
 struct NextFrame {};
-// Waits until the next physics step has run.
+// Waits until a physics step has run after the wait began.
 struct WaitForFixedUpdate {};
 
 // Waits until `condition()` is true, checked once per frame (and once at once).
@@ -56,6 +57,9 @@ public:
         std::exception_ptr exception;
         // Set by the runner before each resume, so waits can read the clock.
         double nowGame = 0, nowReal = 0;
+        std::int64_t nowFrame = 0, nowFixedSteps = 0;
+        // Frame (NextFrame) or fixed-step count (WaitForFixedUpdate) at which the wait began.
+        std::int64_t waitedAt = 0;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -75,10 +79,12 @@ public:
         }
         std::suspend_always await_transform(NextFrame) {
             wait = WaitKind::Frame;
+            waitedAt = nowFrame;
             return {};
         }
         std::suspend_always await_transform(WaitForFixedUpdate) {
             wait = WaitKind::FixedStep;
+            waitedAt = nowFixedSteps;
             return {};
         }
         std::suspend_always await_transform(WaitUntil w) {
@@ -111,15 +117,19 @@ public:
     bool Valid() const { return static_cast<bool>(handle); }
     bool Done() const { return !handle || handle.done(); }
 
-    // Advances the routine as far as it can go at the given clock readings; `fixedStep` tells
-    // whether a fixed step has run since the last call. Returns true when the routine has ended.
-    // An exception thrown inside the routine is rethrown here.
-    bool Step(double nowGame, double nowReal, bool fixedStepRan, bool firstRun);
+    // Where the clock stands when a routine is advanced.
+    struct Clock {
+        double game = 0, real = 0;
+        std::int64_t frame = 0;       // the frame count
+        std::int64_t fixedSteps = 0;  // fixed steps run so far
+    };
+    // Advances the routine as far as it can go at the given clock readings. Returns true when the
+    // routine has ended. An exception thrown inside the routine is rethrown here.
+    bool Step(const Clock& now, bool firstRun);
 
 private:
     explicit Routine(std::coroutine_handle<promise_type> h) : handle(h) {}
-    static bool StepHandle(std::coroutine_handle<promise_type> h, double nowGame, double nowReal, bool fixedStepRan,
-                           bool firstRun);
+    static bool StepHandle(std::coroutine_handle<promise_type> h, const Clock& now, bool firstRun);
     void Destroy() {
         if (handle) {
             DestroyChain(handle);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/action.h"
@@ -51,6 +53,39 @@ TEST(RoutineTest, NamedRoutineWaitsForConditionAndNestedRoutine) {
     engine.Tick(0.01f);
     EXPECT_EQ(s->log.back(), "named end");
     EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+// A routine started from a frame callback waits for a later frame (or fixed step) than the one it
+// was started in, although the routine pass of that frame comes after the callback.
+TEST(RoutineTest, FrameAndFixedStepWaitsStartedInUpdateEndInALaterFrame) {
+    struct Starter : Component {
+        bool fixedWait = false, started = false;
+        std::vector<std::int64_t> resumedIn;
+        Routine Wait() {
+            if (fixedWait) {
+                co_await WaitForFixedUpdate{};
+            } else {
+                co_await NextFrame{};
+            }
+            resumedIn.push_back(engine().time().frameCount);
+        }
+        void Update() override {
+            if (!std::exchange(started, true)) StartCoroutine(Wait());
+        }
+    };
+    struct Case {
+        bool fixedWait;
+        std::vector<float> frames;
+        std::int64_t expected;
+    };
+    // frame 1 runs fixed steps before the Update that starts the wait; frame 2 (1 ms) runs none
+    for (const Case& c : {Case{false, {0.05f, 0.001f}, 2}, Case{true, {0.05f, 0.001f, 0.05f}, 3}}) {
+        Engine engine;
+        auto* s = engine.CreateScene("s").CreateGameObject("a")->AddComponent<Starter>();
+        s->fixedWait = c.fixedWait;
+        for (float dt : c.frames) engine.Tick(dt);
+        EXPECT_EQ(s->resumedIn, (std::vector<std::int64_t>{c.expected})) << (c.fixedWait ? "fixed step" : "next frame");
+    }
 }
 
 TEST(RoutineTest, StopByNameAndUnknownNamesAreLogged) {
