@@ -35,6 +35,44 @@ void CheckKeys(const nlohmann::json& obj, std::initializer_list<const char*> all
     }
 }
 
+// Arrays and objects nested deeper than this are refused: reading a scene walks them recursively.
+constexpr int kMaxJsonDepth = 256;
+
+// What the JSON parser would take but content must not: nesting deeper than kMaxJsonDepth, which
+// would exhaust the stack of whoever walks the document, and NUL bytes, at which the parser stops
+// reading and quietly ignores the rest of the file. Returns "" or the problem.
+std::string CheckJsonText(const std::string& text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    std::size_t line = 1, column = 0;
+    for (char ch : text) {
+        ++column;
+        if (ch == '\n') {
+            ++line;
+            column = 0;
+        }
+        auto at = [&] { return " at line " + std::to_string(line) + ", column " + std::to_string(column); };
+        if (ch == '\0') return "a NUL byte" + at() + " (expected JSON text)";
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > kMaxJsonDepth)
+                return "arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels" + at() +
+                       " (expected at most " + std::to_string(kMaxJsonDepth) + ")";
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 ProjectSettings::ProjectSettings() {
@@ -250,8 +288,13 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    const std::string text = ss.str();
+    if (std::string why = CheckJsonText(text); !why.empty()) {
+        problems.Add(name, "", why);
+        return nullptr;
+    }
     try {
-        return nlohmann::json::parse(ss.str());
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         problems.Add(name, "", std::string("malformed JSON: ") + e.what() + " (expected well-formed JSON)");
         return nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "content_fixture.h"
 #include "engine/content/scene_loader.h"
@@ -18,9 +20,21 @@ const char* kStart = R"({"objects": [{"name": "Keeper", "components": [{"type": 
 const char* kGoodTemplate = R"({"object": {"name": "Fly", "components": [{"type": "Everything"}],
   "children": [{"name": "Wing"}]}})";
 
+std::string Repeated(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+// Nested far beyond any real scene: walking it recursively would overflow the stack.
+const std::string kDeepObjects =
+    R"({"objects": [)" + Repeated(R"({"name": "A", "children": [)", 100000) + Repeated("]}", 100000) + "]}";
+const std::string kDeepValue = R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"steps": )" +
+                               Repeated("[", 100000) + Repeated("]", 100000) + "}}]}]}";
+using namespace std::string_view_literals;
+
 struct BrokenCase {
     const char* what;
-    const char* scene;              // scenes/Level1.json
+    std::string_view scene;         // scenes/Level1.json
     const char* extraFile;          // an extra file (may be nullptr) ...
     const char* extraText;          // ... and its text
     const char* file;               // expected: the file named in the problem
@@ -33,6 +47,10 @@ const BrokenCase kCases[] = {
     {"number beyond any float",
      R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": 1e400}}]}]})", nullptr,
      nullptr, "scenes/Level1.json", "", "number overflow parsing '1e400'"},
+    {"objects nested too deep", kDeepObjects, nullptr, nullptr, "scenes/Level1.json", "", "nested deeper than 256 levels"},
+    {"value nested too deep", kDeepValue, nullptr, nullptr, "scenes/Level1.json", "", "nested deeper than 256 levels"},
+    {"NUL byte before more text", "{\"objects\": []}\0{\"objects\": 5}"sv, nullptr, nullptr, "scenes/Level1.json", "",
+     "a NUL byte at line 1, column 16"},
     {"no object list", R"({"things": []})", nullptr, nullptr, "scenes/Level1.json", "/objects", "array of the scene's root objects"},
     {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Flyer"}]}]})", nullptr, nullptr,
      "scenes/Level1.json", "/objects/0/components/0/type", "unknown component type \"Flyer\""},
