@@ -53,7 +53,8 @@ bool PosixFileSystem::Exists(const std::filesystem::path& path) {
 
 std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadFile(const std::filesystem::path& path,
                                                                    std::size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a pipe or a device does not wait; only regular files are read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

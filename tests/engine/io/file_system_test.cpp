@@ -5,6 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <map>
 
 #include "tests/engine/io/temp_dir.h"
@@ -67,6 +73,23 @@ TEST(PosixFileSystem, ReadsWholeFilesUpToALimit) {
     EXPECT_FALSE(fs.ReadFile(dir.Path() / "missing", 100).has_value());
     EXPECT_FALSE(fs.ReadFile(dir.Path(), 100).has_value()) << "a folder is not a file";
     EXPECT_THROW(fs.Rename(dir.Path() / "missing", dir.Path() / "g"), std::system_error);
+}
+
+// A save file or preference file replaced by a pipe must not hang the start of the game: a
+// pipe is no file, and is refused without waiting for a writer.
+TEST(PosixFileSystem, AFifoReadsAsNothingWithoutWaiting) {
+    sg::test::TempDir dir;
+    const auto fifo = dir.Path() / "DataMain.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return PosixFileSystem::Instance().ReadFile(fifo, 100); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Unblock the reader so the test can end.
+        int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd >= 0) ::close(fd);
+        read.wait();
+        FAIL() << "reading a fifo waited for a writer";
+    }
+    EXPECT_FALSE(read.get().has_value());
 }
 
 TEST(DataFolder, ResolvesTheSwitchThenTheEnvironment) {
