@@ -90,7 +90,8 @@ void Engine::UnloadScene(Scene& scene) {
                 active = s.get();
                 break;
             }
-    Compact();
+    // The component list is compacted at the end of the frame only: a callback that unloads a
+    // scene runs inside a walk over that list.
 }
 
 // --- construction ---
