@@ -134,15 +134,17 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
               f, "", problems);
 
     if (auto it = doc.find("fixedTimestep"); it != doc.end()) {
-        if (!it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 1)
-            problems.Add(f, "/fixedTimestep", "expected a number of seconds above 0 and at most 1");
+        // below a tenth of a millisecond a frame would run thousands of steps (or none, once it rounds to 0)
+        if (!it->is_number() || !(it->get<double>() >= 0.0001) || it->get<double>() > 1)
+            problems.Add(f, "/fixedTimestep", "expected a number of seconds above 0 (at least 0.0001) and at most 1");
         else
             p.fixedTimestep = it->get<float>();
     }
     if (auto it = doc.find("referenceResolution"); it != doc.end()) {
         if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-            !((*it)[0].get<double>() > 0) || !((*it)[1].get<double>() > 0))
-            problems.Add(f, "/referenceResolution", "expected [width, height] of positive numbers");
+            !((*it)[0].get<double>() >= 1) || !((*it)[1].get<double>() >= 1) || (*it)[0].get<double>() > 1e6 ||
+            (*it)[1].get<double>() > 1e6)
+            problems.Add(f, "/referenceResolution", "expected [width, height] of pixels from 1 to 1000000");
         else
             p.referenceResolution = {(*it)[0].get<float>(), (*it)[1].get<float>()};
     }
