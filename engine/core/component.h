@@ -118,6 +118,7 @@ private:
     bool started = false;
     bool enableCalled = false;  // OnEnable has run and OnDisable not since
     bool destroyPending = false;
+    bool destroyCalled = false;  // OnDestroy has run
     bool awaitingConstruction = false;  // in a Construction that has not finished
     std::int32_t listIndex = -1;  // position in the engine's component list
     std::vector<NamedMethod> methods;

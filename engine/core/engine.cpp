@@ -440,13 +440,24 @@ void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
+// Handlers may destroy more at once, an ancestor included (which frees this object and its
+// subtree): each destroy handler runs once, and a walk stops as soon as its object is gone.
+void Engine::CallDestroy(Component* c) {
+    if (!c->awoken || c->destroyCalled) return;
+    c->destroyCalled = true;
+    c->OnDestroy();
+}
+
 void Engine::DestroyNow(Component* c) {
     if (c->destroyPending) return;
     c->destroyPending = true;
+    Ref<Component> alive(c);
     CallDisable(c);
+    if (!alive) return;
     StopRoutines(*c);
     CancelInvokes(*c);
-    if (c->awoken) c->OnDestroy();
+    CallDestroy(c);
+    if (!alive) return;
     GameObject* g = c->gameObject();
     auto& list = g->components;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -463,17 +474,21 @@ void Engine::DestroyNow(GameObject* object) {
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     for (GameObject* g : subtree) g->destroyPending = true;
+    // By index: a handler may destroy a later component of the subtree at once.
     for (GameObject* g : subtree)
-        for (auto& c : g->components) {
+        for (std::size_t k = 0; k < g->components.size(); ++k) {
+            Component* c = g->components[k].get();
             c->destroyPending = true;
-            CallDisable(c.get());
+            CallDisable(c);
+            if (!alive) return;
             StopRoutines(*c);
             CancelInvokes(*c);
         }
     for (GameObject* g : subtree)
-        for (auto& c : g->components)
-            if (c->awoken) c->OnDestroy();
-    if (!alive) return;
+        for (std::size_t k = 0; k < g->components.size(); ++k) {
+            CallDestroy(g->components[k].get());
+            if (!alive) return;
+        }
     // Release ownership from the parent or the scene, then free the subtree.
     std::unique_ptr<GameObject> owned;
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& vec) {

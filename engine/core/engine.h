@@ -168,6 +168,7 @@ private:
     void AwakeAndEnable(Component* c);
     void CallEnable(Component* c);
     void CallDisable(Component* c);
+    void CallDestroy(Component* c);
     void ForEachSystem(void (EngineSystem::*hook)(Engine&));
     void RunStarts();
     void RunFrameCallbacks(void (Component::*callback)());

@@ -38,4 +38,70 @@ TEST(DestroyTest, UnloadingASceneFromUpdateKeepsTheFrameWalkIntact) {
     EXPECT_EQ(later->updates, 2);
 }
 
+// A handler that destroys at once what is already being destroyed (the object's parent, its own
+// object): every component still gets each handler once, and nothing is touched after it is freed.
+TEST(DestroyTest, HandlersThatDestroyAnAncestorAtOnceRunOnceEach) {
+    struct Noisy : Component {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        enum class Kill { None, ParentOnDisable, ParentOnDestroy, OwnObjectOnDisable } kill = Kill::None;
+        void OnDisable() override {
+            log->push_back("disable " + name);
+            if (kill == Kill::ParentOnDisable) {
+                kill = Kill::None;
+                engine().DestroyImmediate(gameObject()->Parent());
+            }
+        }
+        void OnDestroy() override {
+            log->push_back("destroy " + name);
+            if (kill == Kill::ParentOnDestroy) {
+                kill = Kill::None;
+                engine().DestroyImmediate(gameObject()->Parent());
+            }
+        }
+    };
+    struct OwnKiller : Noisy {
+        void OnDisable() override {
+            Noisy::OnDisable();
+            engine().DestroyImmediate(gameObject());
+        }
+    };
+    struct Case {
+        Noisy::Kill kill;
+        bool destroyComponentOnly;  // DestroyImmediate on the component instead of its object
+        std::vector<std::string> expected;
+    };
+    using K = Noisy::Kill;
+    const Case cases[] = {
+        {K::ParentOnDisable, false, {"disable c", "disable p", "disable c2", "destroy p", "destroy c", "destroy c2"}},
+        {K::ParentOnDestroy, false, {"disable c", "disable c2", "destroy c", "disable p", "destroy p", "destroy c2"}},
+        {K::OwnObjectOnDisable, true, {"disable c", "disable c2", "destroy c", "destroy c2"}},
+    };
+    for (const Case& t : cases) {
+        std::vector<std::string> log;
+        Engine engine;
+        Scene& scene = engine.CreateScene("s");
+        auto* p = scene.CreateGameObject("p");
+        auto* parentPart = p->AddComponent<Noisy>();
+        parentPart->log = &log;
+        parentPart->name = "p";
+        auto* c = scene.CreateGameObject("c", p->transform());
+        Noisy* first = t.kill == K::OwnObjectOnDisable ? c->AddComponent<OwnKiller>() : c->AddComponent<Noisy>();
+        first->log = &log;
+        first->name = "c";
+        first->kill = t.kill;
+        auto* second = c->AddComponent<Noisy>();
+        second->log = &log;
+        second->name = "c2";
+        if (t.destroyComponentOnly) {
+            engine.DestroyImmediate(first);
+            EXPECT_EQ(p->transform()->childCount(), 0);
+        } else {
+            engine.DestroyImmediate(c);
+            EXPECT_TRUE(scene.Roots().empty());
+        }
+        EXPECT_EQ(log, t.expected);
+    }
+}
+
 }  // namespace
