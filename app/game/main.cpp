@@ -10,6 +10,7 @@
 #include "app/common/register_all.h"
 #include "app/game/demo_scene.h"
 #include "app/game/options.h"
+#include "engine/content/project_settings.h"
 #include "engine/content/validate_content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/pointer_replay.h"
 #include "engine/ui/pointer.h"
 #include "foundation/core/rand.h"
+#include "foundation/data/data_main.h"
 
 namespace {
 
@@ -48,7 +50,13 @@ int Run(silkgrove::Options& options) {
         Foundation::Rand::Seed(*options.seed);
     }
 
+    // The project's settings: layers, fixed step, and the save file's check constants.
+    const sg::ProjectSettings project = sg::ProjectSettings::Load(silkgrove::FindContentDir() / "project.json");
+    Foundation::DataMainSettings dataSettings = Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
+
     sg::Engine engine;
+    project.Apply(engine);
+    engine.ProjectContainer().Bind<Foundation::DataMainSettings>(&dataSettings);
     sg::DataStorage storage(sg::PosixFileSystem::Instance(),
                             sg::DataFolder::Resolve(options.dataDir.empty()
                                                         ? std::optional<std::filesystem::path>()
