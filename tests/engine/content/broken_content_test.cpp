@@ -166,6 +166,29 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kCases), 
     return n;
 });
 
+TEST(ValidateContent, EachProblemIsOneLineOfUtf8WhateverBytesTheFileHolds) {
+    RegisterTestComponents();
+    const std::string_view scenes[] = {
+        "{\"objects\": [{\"name\": \"\xff\xfe\"}]}"sv,                                   // not UTF-8: the parser quotes the bytes
+        R"({"objects": [{"name": "A", "components": [{"type": "Fly\ner\u0007"}]}]})"sv,  // a line break in a name
+    };
+    for (std::string_view scene : scenes) {
+        ContentDir dir;
+        dir.WriteJson("project.json", ProjectJson());
+        dir.Write("scenes/Start.json", std::string(kStart));
+        dir.Write("scenes/Level1.json", std::string(scene));
+        dir.Write("scenes/Level2.json", std::string(kStart));
+        std::ostringstream out;
+        ASSERT_EQ(ValidateContent(dir.root, out), 1) << out.str();
+        const std::string text = out.str();
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+        for (char ch : text.substr(0, text.size() - 1)) {
+            const auto b = static_cast<unsigned char>(ch);
+            EXPECT_TRUE(b >= 0x20 && b < 0x7F) << "byte " << int(b) << " in " << text;
+        }
+    }
+}
+
 TEST(ValidateContent, CountsEveryProblemOnceAndListedScenesWithoutFiles) {
     RegisterTestComponents();
     ContentDir dir;
