@@ -9,9 +9,16 @@ namespace Foundation {
 
 namespace {
 
-// An axis counts as moved unless its change lies strictly within 1e-4 pixels of 0.
+// An axis counts as moved unless its change lies strictly within 1e-4 pixels of 0. The bound is
+// compared in double: the float nearest 1e-4 lies below it, so a change of that float is within.
 bool Moved(float delta) {
-    return !(delta > -1e-4f && delta < 1e-4f);
+    const double d = delta;
+    return !(d > -1e-4 && d < 1e-4);
+}
+
+// Strictly within 0.01 pixels on both axes (in double, for the same reason).
+bool AtSamePoint(sg::Vector2 a, sg::Vector2 b) {
+    return std::fabs(double(a.x) - double(b.x)) < 0.01 && std::fabs(double(a.y) - double(b.y)) < 0.01;
 }
 
 // The UTC wall clock in 100-nanosecond ticks.
@@ -113,7 +120,7 @@ void TouchManager::TouchEnd() {
         isVertical = false;
     }
     for (IOnTouchJoystick* o : onTouchJoystick.Enumerate()) o->Do(sg::Vector2(0, 0));
-    if (std::fabs(posPixel.x - startPos.x) < 0.01f && std::fabs(posPixel.y - startPos.y) < 0.01f) {
+    if (AtSamePoint(posPixel, startPos)) {
         const double dur = static_cast<double>(UtcTicks(engine()) - startDateTime) / 1e7;
         for (IOnTouchClick* o : onTouchClick.Enumerate()) o->Do(posPixel, static_cast<float>(dur));
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -149,6 +150,35 @@ INSTANTIATE_TEST_SUITE_P(
                   k60,
                   {"hbegin", "hcur", "joy"},
                   {"/", "/", "joy 0.0000,0.0000", "/", "/"}},
+        // The bounds are the real numbers 1e-4 and 0.01: a change of exactly the float nearest
+        // them (which lies just below) is still within them; the next float above is outside.
+        TouchCase{"MovesOfTheFloatBelow1e4AreNoMotion",
+                  [](sg::ScriptedPointer& p) {
+                      p.Press({0, 0});
+                      p.Hold({1e-4f, 0});
+                      p.Hold({1e-4f, 1e-4f});
+                      p.Release({1e-4f, 1e-4f});
+                  },
+                  k60,
+                  {"hbegin", "vbegin", "joy"},
+                  {"/", "/", "/", "joy 0.0000,0.0000", "/", "/"}},
+        TouchCase{"MovesOfTheFloatAbove1e4AreMotion",
+                  [](sg::ScriptedPointer& p) {
+                      p.Press({0, 0});
+                      p.Hold({std::nextafter(1e-4f, 1.0f), 0});
+                      p.Release({std::nextafter(1e-4f, 1.0f), 0});
+                  },
+                  k60,
+                  {"hbegin"},
+                  {"/", "hbegin right", "/", "/", "/"}},
+        TouchCase{"ReleaseWithinTheFloatBelow001OfTheStartIsAClick",
+                  [](sg::ScriptedPointer& p) {
+                      p.Press({0, 0});
+                      p.Release({0.01f, -0.01f});
+                  },
+                  k60,
+                  {"click"},
+                  {"/", "click 0.0,-0.0 0.1000", "/", "/"}},
         // Radius 0.3 x 1080 = 324 pixels: twice the radius is the rim (1, 0); inside it the
         // deflection is kept as it is.
         TouchCase{"JoystickRimAndInside",
