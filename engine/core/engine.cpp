@@ -526,6 +526,9 @@ void Engine::Compact() {
 void Engine::CloneTree(const GameObject& src, Transform* parent, Scene& scene,
                        std::unordered_map<const Object*, Object*>& remap,
                        std::vector<std::pair<Component*, Component*>>& pairs) {
+    // The children as they are before the copy is made: a copy placed under its own original
+    // is not copied again.
+    const std::vector<Transform*> children = src.transform()->Children();
     GameObject* dst = scene.CreateGameObject(src.name, parent);
     dst->tag = src.tag;
     dst->layer = src.layer;
@@ -556,8 +559,7 @@ void Engine::CloneTree(const GameObject& src, Transform* parent, Scene& scene,
         remap[c.get()] = raw;
         pairs.emplace_back(c.get(), raw);
     }
-    for (Transform* child : st.Children())
-        CloneTree(*child->gameObject(), dst->transform(), scene, remap, pairs);
+    for (Transform* child : children) CloneTree(*child->gameObject(), dst->transform(), scene, remap, pairs);
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, Scene* scene) {

@@ -104,4 +104,16 @@ TEST(DestroyTest, HandlersThatDestroyAnAncestorAtOnceRunOnceEach) {
     }
 }
 
+TEST(InstantiateTest, ACopyUnderItsOwnOriginalCopiesTheOriginalChildrenOnly) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    auto* original = scene.CreateGameObject("original");
+    scene.CreateGameObject("child", original->transform());
+    GameObject* copy = engine.Instantiate(*original, original->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), original);
+    EXPECT_EQ(copy->transform()->childCount(), 1);
+    EXPECT_EQ(original->transform()->childCount(), 2);
+}
+
 }  // namespace
