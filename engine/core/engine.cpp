@@ -568,8 +568,14 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, S
     Construction batch(*this);
     std::unordered_map<const Object*, Object*> remap;
     std::vector<std::pair<Component*, Component*>> pairs;
-    CloneTree(original, parent, *target, remap, pairs);
-    for (auto& [src, dst] : pairs) CopyFields(*src, *dst, remap);
+    try {
+        CloneTree(original, parent, *target, remap, pairs);
+        for (auto& [src, dst] : pairs) CopyFields(*src, *dst, remap);
+    } catch (...) {
+        // No half copy stays behind (its components have not been woken, so no handler runs).
+        if (auto it = remap.find(&original); it != remap.end()) DestroyNow(static_cast<GameObject*>(it->second));
+        throw;
+    }
     GameObject* root = static_cast<GameObject*>(remap[&original]);
     Ref<GameObject> result(root);
     batch.Finish();

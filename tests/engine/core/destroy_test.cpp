@@ -116,4 +116,16 @@ TEST(InstantiateTest, ACopyUnderItsOwnOriginalCopiesTheOriginalChildrenOnly) {
     EXPECT_EQ(original->transform()->childCount(), 2);
 }
 
+TEST(InstantiateTest, ACopyThatCannotBeMadeLeavesNothingBehind) {
+    struct NotInTheRegistry : Component {};
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    auto* original = scene.CreateGameObject("original");
+    scene.CreateGameObject("child", original->transform())->AddComponent<NotInTheRegistry>();
+    const std::size_t live = ObjectRegistry::LiveCount();
+    EXPECT_THROW(engine.Instantiate(*original), EngineError);
+    EXPECT_EQ(scene.Roots().size(), 1u);
+    EXPECT_EQ(ObjectRegistry::LiveCount(), live);
+}
+
 }  // namespace
