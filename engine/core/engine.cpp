@@ -154,9 +154,16 @@ void Engine::UnregisterComponent(Component* c) {
 
 void Engine::BringToLife(Component* c) {
     GameObject& g = *c->gameObject();
-    if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(InstallContainerFor(g));
-    Injector in(ContainerFor(g), *c);
-    c->Inject(in);
+    try {
+        if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(InstallContainerFor(g));
+        Injector in(ContainerFor(g), *c);
+        c->Inject(in);
+    } catch (...) {
+        // Not injected: it stays asleep, like a batch whose injection failed, and is never woken
+        // by a later activation.
+        c->awaitingConstruction = true;
+        throw;
+    }
     AwakeAndEnable(c);
 }
 

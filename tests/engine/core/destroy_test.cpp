@@ -1,4 +1,5 @@
-// Destroying, unloading and copying from inside callbacks: what the runtime's own walks must survive.
+// What the runtime's walks and batches must survive: destroying, unloading and copying from inside
+// callbacks, and failures part way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +127,31 @@ TEST(InstantiateTest, ACopyThatCannotBeMadeLeavesNothingBehind) {
     EXPECT_THROW(engine.Instantiate(*original), EngineError);
     EXPECT_EQ(scene.Roots().size(), 1u);
     EXPECT_EQ(ObjectRegistry::LiveCount(), live);
+}
+
+TEST(InjectionFailureTest, AComponentAddedWithoutItsBindingIsNeverWoken) {
+    struct IAbsent {
+        virtual ~IAbsent() = default;
+    };
+    struct Needy : Component {
+        Ref<IAbsent> absent;
+        int awakes = 0, enables = 0;
+        void Inject(Injector& in) override { in.Require(absent); }
+        void Awake() override { ++awakes; }
+        void OnEnable() override { ++enables; }
+    };
+    Engine engine;
+    GameObject* go = engine.CreateScene("s").CreateGameObject("go");
+    EXPECT_THROW(go->AddComponent<Needy>(), EngineError);
+    auto* needy = go->GetComponent<Needy>();
+    ASSERT_NE(needy, nullptr);
+    go->SetActive(false);
+    go->SetActive(true);
+    needy->SetEnabled(false);
+    needy->SetEnabled(true);
+    engine.Tick(0.01f);
+    EXPECT_EQ(needy->awakes, 0);
+    EXPECT_EQ(needy->enables, 0);
 }
 
 }  // namespace
