@@ -112,6 +112,10 @@ private:
         f.screenHeight = static_cast<int>(Int(7, "height"));
         if (f.screenWidth <= 0 || f.screenHeight <= 0) Fail("the screen size must be positive");
         f.wallUtc = Double(8, "wallUtc");
+        // The dates a UTC clock of 100-nanosecond ticks holds (years 1 to 9999), so that tick
+        // differences taken from the replayed clock cannot overflow.
+        if (f.wallUtc < -62135596800.0 || f.wallUtc >= 253402300800.0)
+            Fail("wallUtc is outside the years 1 to 9999");
         return f;
     }
 

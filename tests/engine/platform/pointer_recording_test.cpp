@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"NotFinite", kHead + "f nan 1 10 20 0 1080 1920 100\nend 1\n", "2", "dt 'nan'"},
         Broken{"DownNotABool", kHead + "f 0.016 2 10 20 0 1080 1920 100\nend 1\n", "2",
                "down must be 0 or 1"},
+        Broken{"WallClockBeyondTheDates", kHead + "f 0.016 1 10 20 0 1080 1920 1e300\nend 1\n", "2",
+               "wallUtc is outside"},
         Broken{"NoScreen", kHead + "f 0.016 1 10 20 0 0 1920 100\nend 1\n", "2", "screen size"},
         Broken{"WrongCount", kHead + kFrame + "end 2\n", "3", "counts 2 frames but the file has 1"},
         Broken{"AfterEnd", kHead + kFrame + "end 1\n" + kFrame, "4", "after the end"},
