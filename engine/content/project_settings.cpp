@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -72,6 +73,65 @@ std::string CheckJsonText(const std::string& text) {
     }
     return {};
 }
+
+// Finds the first key written twice in one object, which the parser would take silently, keeping
+// only the last of the values.
+class DuplicateKeyFinder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    // JSON pointer of the second occurrence, or "" when every key is written once.
+    std::string duplicate;
+    bool found = false;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        levels.emplace_back().object = true;
+        return true;
+    }
+    bool key(string_t& k) override {
+        Level& top = levels.back();
+        top.key = k;
+        // comments ("// ...") may repeat
+        if (k.rfind("//", 0) != 0 && !top.keys.insert(k).second) {
+            for (std::size_t i = 0; i + 1 < levels.size(); ++i)
+                duplicate = levels[i].object ? JsonPointerAppend(duplicate, levels[i].key)
+                                             : JsonPointerAppend(duplicate, levels[i].index);
+            duplicate = JsonPointerAppend(duplicate, k);
+            found = true;
+            return false;
+        }
+        return true;
+    }
+    bool end_object() override { return End(); }
+    bool start_array(std::size_t) override {
+        levels.emplace_back().object = false;
+        return true;
+    }
+    bool end_array() override { return End(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Level {
+        bool object = false;
+        std::size_t index = 0;  // of the next element (arrays)
+        std::string key;        // of the current member (objects)
+        std::set<std::string> keys;
+    };
+    bool Value() {
+        if (!levels.empty() && !levels.back().object) ++levels.back().index;
+        return true;
+    }
+    bool End() {
+        levels.pop_back();
+        return Value();
+    }
+    std::vector<Level> levels;
+};
 
 }  // namespace
 
@@ -293,6 +353,12 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
     const std::string text = ss.str();
     if (std::string why = CheckJsonText(text); !why.empty()) {
         problems.Add(name, "", why);
+        return nullptr;
+    }
+    DuplicateKeyFinder keys;
+    if (nlohmann::json::sax_parse(text, &keys); keys.found) {
+        problems.Add(name, keys.duplicate,
+                     "this key is written twice in its object (only one of the values would count); expected each key once");
         return nullptr;
     }
     try {
