@@ -32,6 +32,12 @@ int ValidateContent(const std::filesystem::path& dir, std::ostream& out) {
         if (p.empty()) project = ProjectSettings::Parse(doc, "project.json", p);
         problems.Append(p);
     }
+    // Scenes and templates are checked against the project's layers, tags and scene list: with
+    // a wrong project file every use of them would be reported again, so it is reported alone.
+    if (!problems.empty()) {
+        for (const auto& p : problems.All()) out << p.ToString() << "\n";
+        return static_cast<int>(problems.size());
+    }
     Engine engine;
     TemplateStore store(engine, dir, project);
 

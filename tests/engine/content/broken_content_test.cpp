@@ -193,6 +193,18 @@ TEST(ValidateContent, EachProblemIsOneLineOfUtf8WhateverBytesTheFileHolds) {
     }
 }
 
+TEST(ValidateContent, AWrongProjectFileIsReportedAloneNotAgainInEveryFileThatUsesItsLayers) {
+    RegisterTestComponents();
+    ContentDir dir;
+    std::string project = ProjectJson().dump();
+    project.insert(1, R"("tags": [], )");  // written twice: the file is refused as a whole
+    dir.Write("project.json", project);
+    dir.Write("scenes/Start.json", R"({"objects": [{"name": "A", "layer": "Tree", "tag": "Player"}]})");
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(dir.root, out), 1) << out.str();
+    EXPECT_EQ(out.str().rfind("project.json: /tags: ", 0), 0u) << out.str();
+}
+
 TEST(ValidateContent, CountsEveryProblemOnceAndListedScenesWithoutFiles) {
     RegisterTestComponents();
     ContentDir dir;
