@@ -105,8 +105,13 @@ DataMainSettings ReadSettings(const std::string& projectFile) {
     if (projectFile.empty()) return {};
     std::ifstream in(projectFile);
     if (!in) throw std::runtime_error("cannot open " + projectFile);
-    auto doc = nlohmann::json::parse(in, nullptr, true, true);
-    return DataMainSettings::FromGameSettings(doc.value("gameSettings", nlohmann::json::object()));
+    try {
+        auto doc = nlohmann::json::parse(in, nullptr, true, true);
+        if (!doc.is_object()) throw std::runtime_error("it is not a JSON object");
+        return DataMainSettings::FromGameSettings(doc.value("gameSettings", nlohmann::json::object()));
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the project file " + projectFile + " cannot be read: " + e.what());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // silkgrove-save run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "foundation/data/data_main.h"
 #include "tests/engine/io/mono_tool.h"
 #include "tests/engine/io/temp_dir.h"
@@ -65,6 +67,14 @@ TEST_F(SaveToolTest, RefusesWrongInputAndHelps) {
     EXPECT_EQ(Tool("set speed fast").exitCode, 2);
     EXPECT_EQ(Tool("get nothing").exitCode, 2);
     EXPECT_NE(Tool("").exitCode, 0);
+    // A broken project file is named in the message.
+    for (const char* text : {"{ not json", "[1, 2]"}) {
+        auto project = (dir.Path() / "project.json").string();
+        sg::test::WriteBytes(project, std::vector<std::uint8_t>(text, text + std::strlen(text)));
+        auto r = Tool("--project " + Quote(project) + " get nLevel");
+        EXPECT_NE(r.exitCode, 0) << text;
+        EXPECT_NE(r.out.find("project file " + project + " cannot be read"), std::string::npos) << r.out;
+    }
     auto help = Tool("--help");
     EXPECT_EQ(help.exitCode, 0);
     for (const char* word : {"dump", "check", "get", "set", "reset", "--data-dir"}) {
