@@ -429,15 +429,17 @@ void Engine::DestroyImmediate(Component* component) {
 }
 
 void Engine::FlushDestroys() {
-    if (destroyObjects.empty() && destroyComponents.empty()) return;
-    auto objects = std::move(destroyObjects);
-    destroyObjects.clear();
-    auto comps = std::move(destroyComponents);
-    destroyComponents.clear();
-    for (auto& r : comps)
-        if (Component* c = r.get()) DestroyNow(c);
-    for (auto& r : objects)
-        if (GameObject* g = r.get()) DestroyNow(g);
+    // What the destroy handlers destroy in turn goes in this same end of frame.
+    while (!destroyObjects.empty() || !destroyComponents.empty()) {
+        auto objects = std::move(destroyObjects);
+        destroyObjects.clear();
+        auto comps = std::move(destroyComponents);
+        destroyComponents.clear();
+        for (auto& r : comps)
+            if (Component* c = r.get()) DestroyNow(c);
+        for (auto& r : objects)
+            if (GameObject* g = r.get()) DestroyNow(g);
+    }
 }
 
 namespace {

@@ -105,6 +105,23 @@ TEST(DestroyTest, HandlersThatDestroyAnAncestorAtOnceRunOnceEach) {
     }
 }
 
+TEST(DestroyTest, ADestroyFromADestroyHandlerHappensAtTheSameEndOfFrame) {
+    struct Chain : Component {
+        Ref<GameObject> next;
+        void OnDestroy() override {
+            if (next) engine().Destroy(next.get());
+        }
+    };
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    auto* first = scene.CreateGameObject("first")->AddComponent<Chain>();
+    Ref<GameObject> second(scene.CreateGameObject("second"));
+    first->next = second;
+    engine.Destroy(first->gameObject());
+    engine.Tick(0.01f);
+    EXPECT_FALSE(second) << "it does not live on for another frame";
+}
+
 TEST(InstantiateTest, ACopyUnderItsOwnOriginalCopiesTheOriginalChildrenOnly) {
     Engine engine;
     Scene& scene = engine.CreateScene("s");
