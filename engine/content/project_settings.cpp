@@ -113,7 +113,9 @@ public:
         return true;
     }
     bool end_array() override { return End(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;  // the parse proper reports it
+    }
 
 private:
     struct Level {
@@ -358,7 +360,8 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
     DuplicateKeyFinder keys;
     if (nlohmann::json::sax_parse(text, &keys); keys.found) {
         problems.Add(name, keys.duplicate,
-                     "this key is written twice in its object (only one of the values would count); expected each key once");
+                     "this key is written twice in its object (only one of the values would count); "
+                     "expected each key once");
         return nullptr;
     }
     try {

@@ -20,6 +20,14 @@ namespace {
 
 bool IsObjectName(const std::string& s) { return !s.empty() && s.find('/') == std::string::npos && s.find('#') == std::string::npos; }
 
+// The n of "TypeName[n]": decimal digits only, below a billion.
+bool ParseComponentIndex(const std::string& digits, int& n) {
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    n = std::stoi(digits);
+    return true;
+}
+
 bool IsTemplateName(const std::string& s) {
     if (s.empty() || s == "." || s == "..") return false;
     for (char c : s)
@@ -305,8 +313,13 @@ private:
             if (!ok) continue;
             std::string type = key.substr(hash + 1);
             int nth = 0;
-            if (auto b = type.find('['); b != std::string::npos && type.back() == ']') {
-                nth = std::atoi(type.c_str() + b + 1);
+            if (auto b = type.find('['); b != std::string::npos) {
+                if (type.back() != ']' || !ParseComponentIndex(type.substr(b + 1, type.size() - b - 2), nth)) {
+                    problems.Add(file, kp,
+                                 "expected a key \"Child/Path#TypeName\" or \"Child/Path#TypeName[n]\", not \"" +
+                                     key + "\"");
+                    continue;
+                }
                 type = type.substr(0, b);
             }
             ComponentDescription* comp = nullptr;
@@ -349,10 +362,8 @@ public:
             path = path.substr(0, h);
             hasType = true;
             if (auto b = type.find('['); b != std::string::npos) {
-                std::string digits = type.substr(b + 1, type.size() - b - 2);
-                if (type.back() != ']' || digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+                if (type.back() != ']' || !ParseComponentIndex(type.substr(b + 1, type.size() - b - 2), nth))
                     return "expected \"Path#TypeName\" or \"Path#TypeName[n]\", not \"" + text + "\"";
-                nth = std::atoi(digits.c_str());
                 type = type.substr(0, b);
             }
             if (type.empty()) return "expected a component type name after '#' in \"" + text + "\"";
