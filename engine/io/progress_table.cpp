@@ -248,13 +248,11 @@ ProgressTable ProgressTable::FromGraph(const nrbf::Graph& g) {
                 e.v = v.AsSingle();
             else if (v.Is(PrimitiveType::Boolean))
                 e.v = v.AsBoolean();
-            else if (const nrbf::Object* o = g.Target(v)) {
-                if (o->kind != nrbf::Object::Kind::String) {
-                    throw FormatError("the value of key " + std::to_string(e.key) +
-                                      " is an object, not a primitive or string");
-                }
+            else if (const nrbf::Object* o = g.Target(v); o && o->kind == nrbf::Object::Kind::String)
                 e.v = o->text;
-            }
+            // Any other value (another primitive type, an array or class object in the object
+            // member) is a value of the wrong type: it reads as nothing, and the rest of the map
+            // stands.
             std::int32_t version0 = table.version_;
             table.Set(e.key, std::move(e.v), e.s);
             table.version_ = version0;

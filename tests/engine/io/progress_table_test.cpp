@@ -66,6 +66,7 @@ struct MapStream {
     std::int32_t firstKey = 10;
     bool keyAsInt = false;  // the key written as a boxed Int32 instead of the enum
     bool valueAsDouble = false;
+    bool valueAsArray = false;  // the first value an array of one Int32 instead of a boxed primitive
 
     std::vector<std::uint8_t> Bytes() const {
         using sg::test::StreamBuilder;
@@ -132,6 +133,8 @@ struct MapStream {
             if (valueAsDouble) {
                 b.U8(8).U8(6);
                 for (int k = 0; k < 8; ++k) b.U8(0);
+            } else if (valueAsArray && i == 0) {
+                b.U8(15).I32(100).I32(1).U8(8).I32(7);
             } else {
                 b.Int(i);
             }
@@ -151,6 +154,13 @@ TEST(ProgressTable, ReadsStreamsWrittenOtherwise) {
     // A value of a type the table does not hold reads as nothing, for the store to treat as wrong.
     s.valueAsDouble = true;
     EXPECT_TRUE(std::holds_alternative<std::monostate>(ProgressTable::Decode(s.Bytes()).Entries()[0].v));
+    // So does an object other than a string in the value's object member; the other pairs stand.
+    s.valueAsDouble = false;
+    s.valueAsArray = true;
+    t = ProgressTable::Decode(s.Bytes());
+    ASSERT_EQ(t.Entries().size(), 6u);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(t.Entries()[0].v));
+    EXPECT_EQ(std::get<std::int32_t>(t.Entries()[5].v), 5);
 }
 
 TEST(ProgressTable, RefusesStreamsThatAreNotTheProgressMap) {
