@@ -100,7 +100,8 @@ DataMainStore::FileRead DataMainStore::ReadFile(sg::FileSystem& fs, const std::f
     }
     auto bytes = fs.ReadFile(path, kMaxFileBytes);
     if (!bytes) {
-        r.error = "cannot be read (or is larger than " + std::to_string(kMaxFileBytes) + " bytes)";
+        r.error = "not a readable file of at most " + std::to_string(kMaxFileBytes) +
+                  " bytes (a folder, a pipe, unreadable or too large)";
         return r;
     }
     try {

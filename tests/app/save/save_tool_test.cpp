@@ -1,7 +1,10 @@
 // silkgrove-save run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/data/data_main.h"
 #include "tests/engine/io/mono_tool.h"
@@ -60,6 +63,16 @@ TEST_F(SaveToolTest, ABrokenFileIsReportedWithANonZeroStatus) {
     EXPECT_NE(dump.out.find("cannot be read: the stream ends early"), std::string::npos) << dump.out;
     EXPECT_EQ(Tool("check " + Quote(broken)).exitCode, 1);
     EXPECT_EQ(Tool("check " + Quote((dir.Path() / "missing.bin").string())).exitCode, 1);
+    // Things that are no save file at all: a folder, a pipe (read without waiting for a writer).
+    auto folder = dir.Path() / "folder.bin";
+    std::filesystem::create_directory(folder);
+    auto pipe = dir.Path() / "pipe.bin";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& p : {folder, pipe}) {
+        auto r = Tool("dump " + Quote(p.string()));
+        EXPECT_EQ(r.exitCode, 1) << p;
+        EXPECT_NE(r.out.find(p.string() + ": cannot be read: not a readable file"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(SaveToolTest, RefusesWrongInputAndHelps) {
