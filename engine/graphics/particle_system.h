@@ -10,12 +10,13 @@
 // playOnAwake it plays again when the object comes back on.
 #include <vector>
 
+#include "engine/content/checked_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/random.h"
 
 namespace sg {
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public ICheckedFields {
 public:
     struct Particle {
         Vector3 position;  // world
@@ -71,6 +72,8 @@ public:
     const std::vector<Particle>& particles() const { return particleList; }
 
     void Fields(FieldVisitor& v) override;
+    // Authored values within what one frame can simulate and memory can hold.
+    void CheckFields(FieldChecks& checks) const override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/content/scene_file.h"
+#include "engine/content/template_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/graphics/animator.h"
@@ -209,4 +211,39 @@ TEST_F(GraphicsComponents, MaterialColourTweensStopWithTheirOwner) {
     engine.Destroy(r->gameObject());
     engine.Run(60, 1 / 60.f);  // the owner is gone: the tweens stopped without touching the material
     EXPECT_NEAR(faded->color().a, 0.75f, 0.02f);
+}
+
+TEST_F(GraphicsComponents, ParticleValuesNoFrameCouldSimulateAreRefusedInFiles) {
+    // Values that a frame would spend forever on (a cycle too short to end, billions of particles
+    // reserved at creation) are refused with the field's place; the scene is not made.
+    struct Case {
+        const char* fields;
+        const char* field;
+    } cases[] = {
+        {R"({"maxParticles": 2000000000})", "maxParticles"},
+        {R"({"duration": 1e-9})", "duration"},
+        {R"({"rateOverTime": 1e30})", "rateOverTime"},
+        {R"({"burstCount": 2000000000})", "burstCount"},
+        {R"({"simulationSpeed": 1e30})", "simulationSpeed"},
+        {R"({"duration": -1})", "duration"},
+    };
+    TemplateStore store(engine, "no-content", ProjectSettings{});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        auto doc = nlohmann::json::parse(R"({"objects": [{"name": "Sparks", "components": [{"type": "ParticleSystem"}]}]})");
+        doc["objects"][0]["components"][0]["fields"] = nlohmann::json::parse(c.fields);
+        try {
+            LoadSceneJson(store, doc, "scenes/Sparks.json", "Sparks");
+            ADD_FAILURE() << "was loaded";
+        } catch (const ContentError& e) {
+            ASSERT_EQ(e.problems().size(), 1u) << e.what();
+            EXPECT_EQ(e.problems()[0].pointer, std::string("/objects/0/components/0/fields/") + c.field) << e.what();
+        }
+    }
+    // continuous emission (no cycles) and the defaults are fine
+    auto doc = nlohmann::json::parse(
+        R"({"objects": [{"name": "Sparks", "components": [{"type": "ParticleSystem", "fields": {"duration": 0}}]}]})");
+    Scene& loaded = LoadSceneJson(store, doc, "scenes/Sparks.json", "Sparks");
+    engine.Run(3);
+    EXPECT_TRUE(loaded.Find("Sparks")->GetComponent<ParticleSystem>()->isPlaying());
 }
