@@ -14,6 +14,10 @@ void SplinePath::Fields(FieldVisitor& v) {
     v.Field("samplesPerSegment", samplesPerSegment);
 }
 
+void SplinePath::CheckFields(FieldChecks& checks) const {
+    checks.Range("samplesPerSegment", samplesPerSegment, 1, 1000);
+}
+
 int SplinePath::SegmentCount() const {
     const int n = static_cast<int>(world.size());
     if (n < 2) return 0;

@@ -7,11 +7,12 @@
 // object's transform have changed.
 #include <vector>
 
+#include "engine/content/checked_fields.h"
 #include "engine/core/component.h"
 
 namespace sg {
 
-class SplinePath : public Component {
+class SplinePath : public Component, public ICheckedFields {
 public:
     enum class Type { CatmullRomCentripetal = 0, CatmullRomUniform = 1, Linear = 2 };
 
@@ -37,6 +38,8 @@ public:
     double Travel(double percent, double distance) const;
 
     void Fields(FieldVisitor& v) override;
+    // samplesPerSegment from 1 to 1000 (the table holds that many samples per segment).
+    void CheckFields(FieldChecks& checks) const override;
 
 private:
     struct Sample {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/content/scene_file.h"
+#include "engine/content/template_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/paths/path_follower.h"
@@ -138,4 +140,20 @@ TEST_F(PathsTest, ComponentsAreRegistered) {
     RegisterPathComponents();
     EXPECT_NE(ComponentRegistry::Find("SplinePath"), nullptr);
     EXPECT_NE(ComponentRegistry::Find("PathFollower"), nullptr);
+}
+
+TEST_F(PathsTest, ASampleTableNoMemoryCouldHoldIsRefusedInFiles) {
+    RegisterPathComponents();
+    TemplateStore store(engine, "no-content", ProjectSettings{});
+    for (int samples : {0, 2000000000}) {
+        auto doc = nlohmann::json::parse(R"({"objects": [{"name": "Path", "components": [{"type": "SplinePath",
+            "fields": {"points": [[0, 0, 0], [1, 0, 0]]}}]}]})");
+        doc["objects"][0]["components"][0]["fields"]["samplesPerSegment"] = samples;
+        try {
+            LoadSceneJson(store, doc, "scenes/Path.json", "Path");
+            ADD_FAILURE() << samples << " was loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.problems().at(0).pointer, "/objects/0/components/0/fields/samplesPerSegment") << e.what();
+        }
+    }
 }
