@@ -1,5 +1,8 @@
 #include "engine/paths/path_follower.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 
 namespace sg {
@@ -60,21 +63,20 @@ void PathFollower::Update() {
             next = next < 0 ? 0 : (next > 1 ? 1 : next);
             break;
         case Wrap::Loop:
-            if (next >= 1.0) {
-                next -= 1.0;
-                atEnd = true;
-            } else if (next < 0.0) {
-                next += 1.0;
-                atBeginning = true;
+            if (next >= 1.0 || next < 0.0) {
+                (next >= 1.0 ? atEnd : atBeginning) = true;
+                next -= std::floor(next);  // a frame's step longer than the path still lands on it
             }
             break;
         case Wrap::PingPong:
+            // A step that would turn back past the other end stops there; one that starts at the
+            // beginning and heads backward turns around too.
             if (next >= 1.0) {
-                next = 2.0 - next;
+                next = std::max(0.0, 2.0 - next);
                 direction = -direction;
                 atEnd = true;
-            } else if (next <= 0.0 && before > 0.0) {
-                next = -next;
+            } else if (next < 0.0 || (next <= 0.0 && before > 0.0)) {
+                next = std::min(1.0, -next);
                 direction = -direction;
                 atBeginning = true;
             }

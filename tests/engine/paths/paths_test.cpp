@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/content/scene_file.h"
@@ -134,6 +135,38 @@ TEST_F(PathsTest, LoopingAndPingPongReportEveryPass) {
     EXPECT_EQ(bounceEnds.ends.size(), 2u);
     EXPECT_EQ(bounceStarts.ends.size(), 1u);
     EXPECT_NEAR(bounce->percent(), 0.5, 0.02);
+}
+
+TEST_F(PathsTest, AFollowerThatStepsPastAWholePathInOneFrameStaysOnIt) {
+    SplinePath* path = MakePath({{0, 0, 0}, {1, 0, 0}});
+    struct Case {
+        PathFollower::Wrap wrap;
+        float speed;   // path lengths per second
+        double after;  // percent after 30 frames (-1: any)
+    } cases[] = {
+        {PathFollower::Wrap::Loop, 90, -1},       // 1.5 laps a frame
+        {PathFollower::Wrap::PingPong, 90, -1},   // turns back past the start
+        {PathFollower::Wrap::PingPong, -1, 0.5},  // at the beginning heading backward: turns around
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        auto* f = scene.CreateGameObject("Fly")->AddComponent<PathFollower>();
+        f->wrapMode = c.wrap;
+        f->SetPath(path);
+        f->followSpeed = c.speed;
+        double lowest = 0, highest = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            engine.Tick(1 / 60.f);
+            lowest = std::min(lowest, f->percent());
+            highest = std::max(highest, f->percent());
+        }
+        EXPECT_GE(lowest, 0.0);
+        EXPECT_LE(highest, 1.0);
+        if (c.after >= 0) {
+            EXPECT_NEAR(f->percent(), c.after, 0.02);
+        }
+        engine.Destroy(f->gameObject());
+    }
 }
 
 TEST_F(PathsTest, ComponentsAreRegistered) {
