@@ -18,8 +18,8 @@ char* Put(char* p, char* end, T v) {
 }
 }  // namespace
 
-PointerRecorder::PointerRecorder(std::string path, PointerSource* inner)
-    : file(std::move(path)), inner(inner) {
+PointerRecorder::PointerRecorder(std::string path, PointerSource* inner, const WallClock* source)
+    : file(std::move(path)), inner(inner), source(source) {
     out = std::fopen(file.c_str(), "wb");
     if (!out)
         throw EngineError("PointerRecorder: cannot create the recording " + file + ": " +
@@ -49,6 +49,11 @@ void PointerRecorder::Fail(const std::string& what) {
 
 void PointerRecorder::Poll(Engine& engine, float deltaTime, PointerFrame& frame) {
     if (inner) inner->Poll(engine, deltaTime, frame);
+    // Read once per frame; an engine that reads this recorder's clock sees it for the whole frame.
+    const WallClock& now = &engine.wallClock() != &clock ? engine.wallClock()
+                           : source                      ? *source
+                                                         : systemClock;
+    clock.now = now.NowUtcSeconds();
     if (!out) return;
     // A frame line fits this buffer: nine numbers of at most 24 characters each.
     char line[256];
@@ -62,7 +67,7 @@ void PointerRecorder::Poll(Engine& engine, float deltaTime, PointerFrame& frame)
     p = Put(p, end, frame.fingerId);
     p = Put(p, end, engine.screenWidth);
     p = Put(p, end, engine.screenHeight);
-    p = Put(p, end, engine.wallClock().NowUtcSeconds());
+    p = Put(p, end, clock.now);
     *p++ = '\n';
     const std::size_t n = static_cast<std::size_t>(p - line);
     if (std::fwrite(line, 1, n, out) != n || std::fflush(out) != 0) Fail("writing a frame");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/clock.h"
 #include "engine/ui/pointer.h"
 
 namespace sg {
@@ -14,7 +15,9 @@ class PointerRecorder : public PointerSource {
 public:
     // Creates (or replaces) `path` and writes the header; `inner` is not owned and may be nullptr
     // (the pointer then rests, up). Throws EngineError naming the file when it cannot be written.
-    PointerRecorder(std::string path, PointerSource* inner);
+    // `source` (not owned) is the clock read for each frame while the engine reads wallClock()
+    // below; nullptr: the system clock.
+    PointerRecorder(std::string path, PointerSource* inner, const WallClock* source = nullptr);
     // Closes the recording; an error while closing is logged, not thrown.
     ~PointerRecorder() override;
     PointerRecorder(const PointerRecorder&) = delete;
@@ -26,6 +29,13 @@ public:
     // nothing. Throws EngineError when the file cannot be completed.
     void Close();
 
+    // The wall clock as recorded: the time read when the frame's input was read, standing still
+    // for the rest of the frame. Set as the engine's wall clock while recording, everything the
+    // frame reads of the clock (a click's length) is the time written to the file, so a replay
+    // gives the same values. While the engine reads another clock, that clock is recorded as it
+    // reads at the poll.
+    const WallClock& wallClock() const { return clock; }
+
     const std::string& path() const { return file; }
     std::int64_t framesWritten() const { return frames; }
     bool isOpen() const { return out != nullptr; }
@@ -33,8 +43,17 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& what);
 
+    class FrameClock : public WallClock {
+    public:
+        double NowUtcSeconds() const override { return now; }
+        double now = 0;
+    };
+
     std::string file;
     PointerSource* inner;
+    const WallClock* source;
+    SystemWallClock systemClock;
+    FrameClock clock;
     std::FILE* out = nullptr;
     std::int64_t frames = 0;
 };

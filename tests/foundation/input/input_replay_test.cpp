@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -53,6 +54,50 @@ TEST(InputReplay, AReplayedSessionSendsTheSameEvents) {
     }
     std::remove(path.c_str());
     EXPECT_EQ(s.journal, recorded);
+}
+
+// A real clock runs on between the frame's input poll and the touch service's update; recorded
+// through the recorder's own clock, the frame reads one time, the one written to the file, so the
+// replayed click lengths are those of the session.
+TEST(InputReplay, ASessionOnARunningClockReplaysItsClickLengths) {
+    struct RunningClock : sg::WallClock {
+        mutable double now = 1766470000.0;
+        mutable int reads = 0;
+        // Time passes at each read, and not evenly.
+        double NowUtcSeconds() const override { return now += 0.001 * ++reads; }
+    };
+    std::random_device rd;
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("silkgrove-clock-" + std::to_string(rd()) + "-" + std::to_string(rd()) + ".rec"))
+            .string();
+    std::vector<std::string> recorded;
+    {
+        RunningClock running;
+        sg::ScriptedPointer script;
+        sg::HeadlessPlatform platform(720, 1280, &script);
+        sg::PointerRecorder recorder(path, &platform, &running);
+        InputScene s(&recorder);
+        s.engine.SetWallClock(&recorder.wallClock());
+        for (int i = 0; i < 2; ++i) {
+            script.Press({100, 100});
+            script.Hold({100, 100}, 3 + i);
+            script.Release({100, 100});
+        }
+        while (!script.Empty()) s.Step();
+        recorded = s.Only({"click"});
+    }
+    ASSERT_EQ(std::count_if(recorded.begin(), recorded.end(), [](const std::string& l) { return l != "/"; }), 2);
+
+    sg::PointerReplay replay(path);
+    InputScene s(&replay);
+    s.engine.SetWallClock(&replay.wallClock());
+    while (!replay.Finished()) {
+        s.engine.Tick(replay.NextDeltaTime());
+        s.journal.push_back("/");
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(s.Only({"click"}), recorded);
 }
 
 }  // namespace
