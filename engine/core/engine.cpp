@@ -115,14 +115,18 @@ void Engine::Construction::Finish() {
                                       engine.pending.end());
     engine.pending.resize(firstPending);
 
+    auto containerOf = [this](const GameObject& g) -> DiContainer& {
+        DiContainer& own = ContainerFor(g);
+        return context && &own == &SceneContainerOf(g) ? *context : own;
+    };
     // 1. contexts install their bindings
     for (auto& r : batch)
         if (Component* c = r.get())
-            if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(InstallContainerFor(*c->gameObject()));
+            if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(containerOf(*c->gameObject()));
     // 2. injection
     for (auto& r : batch)
         if (Component* c = r.get()) {
-            Injector in(ContainerFor(*c->gameObject()), *c);
+            Injector in(containerOf(*c->gameObject()), *c);
             c->Inject(in);
         }
     for (auto& r : batch)
@@ -572,9 +576,14 @@ void Engine::CloneTree(const GameObject& src, Transform* parent, Scene& scene,
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, Scene* scene) {
+    return Instantiate(original, parent, scene, nullptr);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, Scene* scene, DiContainer* context) {
     Scene* target = parent ? parent->gameObject()->scene() : (scene ? scene : active);
     if (!target) throw EngineError("Instantiate of " + original.Path() + ": there is no scene to put the copy in");
     Construction batch(*this);
+    batch.InjectFrom(context);
     std::unordered_map<const Object*, Object*> remap;
     std::vector<std::pair<Component*, Component*>> pairs;
     try {

@@ -87,6 +87,9 @@ public:
     // `scene` when given); the copy is injected from its new place and goes through the
     // lifecycle at once. References inside the copied tree point into the copy.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, Scene* scene = nullptr);
+    // The same, injecting the copy's objects that sit in no context of their own from `context`
+    // (an object context's container) instead of their scene's container.
+    GameObject* Instantiate(const GameObject& original, Transform* parent, Scene* scene, DiContainer* context);
     // Destroys an object (with its subtree) or a component at the end of the frame.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
@@ -116,11 +119,15 @@ public:
         // Installs the contexts' bindings, injects, awakes and enables. Throws on a missing
         // required binding (the batch's objects then stay, uninjected and asleep).
         void Finish();
+        // Objects of the batch that sit in no context of their own install into and are injected
+        // from `container` instead of their scene's container.
+        void InjectFrom(DiContainer* container) { context = container; }
 
     private:
         Engine& engine;
         bool finished = false;
         std::size_t firstPending;
+        DiContainer* context = nullptr;
     };
 
     // --- systems ---

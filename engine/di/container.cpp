@@ -51,13 +51,20 @@ std::runtime_error DiContainer::MissingBinding(const std::type_info& type, std::
 }
 
 GameObject* DiContainer::Instantiate(const GameObject& original, Transform* parent) {
-    Scene* scene = nullptr;
-    if (!parent) {
-        // A copy without a parent lands in the scene this container belongs to, if any.
+    // A copy without a parent lands in the scene this container belongs to (that of the scene
+    // container it falls back to, for an object context's container), if any.
+    auto sceneOf = [this](const DiContainer* c) -> Scene* {
         for (const auto& s : owner.Scenes())
-            if (&s->Container() == this) scene = s.get();
-    }
-    return owner.Instantiate(original, parent, scene);
+            if (&s->Container() == c) return s.get();
+        return nullptr;
+    };
+    const bool sceneLevel = this == &owner.ProjectContainer() || sceneOf(this);
+    Scene* scene = nullptr;
+    if (!parent)
+        for (const DiContainer* c = this; c && !scene; c = c->parentContainer) scene = sceneOf(c);
+    // An object context's container injects the copy wherever it lands, unless the copy sits in
+    // a context of its own; a scene's container leaves that to the copy's place.
+    return owner.Instantiate(original, parent, scene, sceneLevel ? nullptr : this);
 }
 
 DiContainer& ObjectContext::Container() {

@@ -102,4 +102,41 @@ TEST(ContainerTest, InstantiatedCopiesAreInjectedFromTheirNewPlace) {
     EXPECT_TRUE(copy->activeInHierarchy()) << "a copy made as a root is active although its template's holder is not";
 }
 
+// A pool or factory inside an object context copies its templates through that context's
+// container: the copies are injected from it wherever they land (here as roots of the context's
+// own scene, although another scene is active), unless they sit in a context of their own.
+TEST(ContainerTest, CopiesMadeThroughAnObjectContextAreInjectedFromIt) {
+    ComponentRegistry::Register<Reader>("TestReader");
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    Scene& other = engine.CreateScene("other");
+    Engine::Construction batch(engine);
+    auto* ctxObject = scene.CreateGameObject("ctx");
+    auto* ctx = ctxObject->AddComponent<ObjectContext>();
+    auto* face = ctxObject->AddComponent<Face>();
+    face->id = "left";
+    auto* holder = scene.CreateGameObject("templates", ctxObject->transform());
+    holder->SetActive(false);
+    scene.CreateGameObject("reader", holder->transform())->AddComponent<Reader>();
+    batch.Finish();
+    engine.SetActiveScene(other);
+    const GameObject& original = *holder->transform()->GetChild(0)->gameObject();
+
+    GameObject* root = ctx->Container().Instantiate(original);
+    EXPECT_EQ(root->scene(), &scene);
+    EXPECT_EQ(root->GetComponent<Reader>()->left.get(), static_cast<IClockFace*>(face));
+
+    auto* elsewhere = other.CreateGameObject("elsewhere");
+    GameObject* placed = ctx->Container().Instantiate(original, elsewhere->transform());
+    EXPECT_EQ(placed->GetComponent<Reader>()->left.get(), static_cast<IClockFace*>(face));
+
+    Engine::Construction own(engine);
+    auto* ownCtx = other.CreateGameObject("own");
+    ownCtx->AddComponent<ObjectContext>();
+    ownCtx->AddComponent<Face>()->id = "left";
+    own.Finish();
+    GameObject* inOwn = ctx->Container().Instantiate(original, ownCtx->transform());
+    EXPECT_EQ(inOwn->GetComponent<Reader>()->left.get(), ownCtx->GetComponent<IClockFace>());
+}
+
 }  // namespace
