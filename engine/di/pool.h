@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/di/container.h"
@@ -51,6 +52,11 @@ public:
     }
     void Despawn(T* item) {
         if (!item) return;
+        // Taken back twice, a copy would be handed out twice.
+        for (const Ref<T>& free : freeItems)
+            if (free.get() == item)
+                throw EngineError("pool of " + TypeDisplayName(typeid(T)) + ": " + item->Path() +
+                                  " is given back, but it is already in the pool");
         item->OnDespawned();
         item->gameObject()->SetActive(false);
         --active;

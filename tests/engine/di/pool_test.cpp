@@ -59,7 +59,12 @@ TEST(PoolTest, SpawnSwitchesOnAndCallsTheHookDespawnCallsItAndSwitchesOff) {
     EXPECT_EQ(pool.Spawn(8), b) << "a taken-back copy is handed out again";
     EXPECT_EQ(gJournal, (std::vector<std::string>{"spawned 5 on", "spawned 6 on", "spawned 7 on", "despawned on",
                                                   "spawned 8 on"}));
-    (void)c;
+    pool.Despawn(c);
+    EXPECT_THROW(pool.Despawn(c), EngineError) << "a copy given back twice would be handed out twice";
+    EXPECT_EQ(pool.NumActive(), 2);
+    EXPECT_EQ(pool.NumInactive(), 1);
+    EXPECT_EQ(pool.Spawn(9), c);
+    EXPECT_NE(pool.Spawn(10), c);
 }
 
 TEST(PoolTest, PoolWithoutParameterAndUnregisteredTemplateIsAnError) {
