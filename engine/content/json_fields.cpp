@@ -84,6 +84,16 @@ std::string ParseQuat(const json& j, Quaternion& v) {
     if (!ToFloats(j, f)) return expected;
     if (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0) return expected;
     v = Quaternion{f[0], f[1], f[2], f[3]};
+    // Written at another length it stands for the same rotation (a transform would scale by it);
+    // a unit value, as saved, is kept bit for bit.
+    const double len2 = static_cast<double>(f[0]) * f[0] + static_cast<double>(f[1]) * f[1] +
+                        static_cast<double>(f[2]) * f[2] + static_cast<double>(f[3]) * f[3];
+    if (!std::isfinite(len2)) return expected;
+    if (std::fabs(len2 - 1.0) > 1e-5) {
+        const double len = std::sqrt(len2);
+        v = Quaternion{static_cast<float>(f[0] / len), static_cast<float>(f[1] / len), static_cast<float>(f[2] / len),
+                       static_cast<float>(f[3] / len)};
+    }
     return {};
 }
 std::string ParseColor(const json& j, Color& v) {

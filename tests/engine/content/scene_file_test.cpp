@@ -126,6 +126,19 @@ TEST_F(SceneFileTest, LoadSaveLoadGivesTheSameObjectsAndFields) {
     EXPECT_FALSE(second.Find("Root/A")->activeSelf());
 }
 
+TEST_F(SceneFileTest, ARotationWrittenAtAnotherLengthIsTheRotationItStandsFor) {
+    Scene& scene = LoadSceneJson(store, nlohmann::json::parse(R"({"objects": [
+      {"name": "A", "components": [{"type": "Transform", "fields": {"localRotation": [0, 0, 2, 2]}}]},
+      {"name": "B", "components": [{"type": "Transform", "fields": {"localRotation": [0, 0, 1e-20, 1e-20]}}]}]})"),
+                                 "scenes/Test.json", "Test");
+    for (const char* name : {"A", "B"}) {
+        Transform* t = scene.Find(name)->transform();
+        EXPECT_EQ(t->localRotation(), Quaternion::AngleAxis(90, Vector3::forward())) << name;
+        // a rotation, not a scale: a unit vector stays a unit vector
+        EXPECT_NEAR(t->TransformPoint(Vector3(1, 0, 0)).magnitude(), 1.0f, 1e-5f) << name;
+    }
+}
+
 TEST_F(SceneFileTest, SavingAReferenceThatNoFileCanExpressIsAnError) {
     Scene& scene = LoadSceneJson(store, nlohmann::json::parse(kScene), "scenes/Test.json", "Test");
     // two objects named B: "Root/B" no longer names one
