@@ -1,5 +1,6 @@
 #include "foundation/core/scene_state_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -69,6 +70,9 @@ void SceneStateManager::GoTop(ISceneState* state) {
 void SceneStateManager::RebuildIfChanged() {
     if (!statesListChanged) return;
     statesListChanged = false;
+    // A state destroyed while on the stack leaves it (a pass that met it asked for this rebuild).
+    states.erase(std::remove_if(states.begin(), states.end(), [](const sg::Ref<ISceneState>& s) { return !s; }),
+                 states.end());
     statesCache.clear();
     for (auto& s : states) statesCache.push_back(s);
     ISceneState* top = states.empty() ? nullptr : states.back().get();
@@ -92,7 +96,10 @@ void SceneStateManager::RunUpdatePass(float timeDelta) {
     bool updating = true;
     for (std::size_t i = statesCache.size(); i-- > 0;) {
         ISceneState* s = statesCache[i].get();
-        if (!s) continue;
+        if (!s) {
+            statesListChanged = true;  // destroyed on the stack: it leaves at the next rebuild
+            continue;
+        }
         if (updating) {
             for (IOnUpdate* o : s->OnUpdate().Enumerate()) o->Do(timeDelta);
             updating = s->UpdateParentState();
@@ -106,7 +113,10 @@ void SceneStateManager::RunFixedPass() {
     RebuildIfChanged();
     for (std::size_t i = statesCache.size(); i-- > 0;) {
         ISceneState* s = statesCache[i].get();
-        if (!s) continue;
+        if (!s) {
+            statesListChanged = true;  // destroyed on the stack: it leaves at the next rebuild
+            continue;
+        }
         for (IOnFixedUpdate* o : s->OnFixedUpdate().Enumerate()) o->Do();
         if (!s->UpdateParentState()) break;
     }
@@ -116,7 +126,10 @@ void SceneStateManager::RunLatePass(float timeDelta) {
     RebuildIfChanged();
     for (std::size_t i = statesCache.size(); i-- > 0;) {
         ISceneState* s = statesCache[i].get();
-        if (!s) continue;
+        if (!s) {
+            statesListChanged = true;  // destroyed on the stack: it leaves at the next rebuild
+            continue;
+        }
         for (IOnLateUpdate* o : s->OnLateUpdate().Enumerate()) o->Do(timeDelta);
         if (!s->UpdateParentState()) break;
     }

@@ -189,5 +189,24 @@ TEST_F(SceneStateTest, AnObserverThatThrowsEndsThePass) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "A update"), 0) << "states below are not reached";
 }
 
+// A state can be destroyed while it is on the stack (its object destroyed without a Pop): it leaves
+// the stack at the next pass, and the state below takes over as topmost.
+TEST_F(SceneStateTest, AStateDestroyedOnTheStackLeavesItAndTheNextTopTakesOver) {
+    auto* a = AddState("A", false);
+    auto* b = AddState("B", false);
+    manager->Push(a);
+    manager->Push(b);
+    Frame();
+    Take();
+    engine.Destroy(b->gameObject());
+    Frame();  // B lives out this frame
+    Frame();
+    EXPECT_EQ(manager->CurrentState(), a);
+    EXPECT_TRUE(a->IsTopmost());
+    EXPECT_EQ(manager->Count(), 1);
+    EXPECT_EQ(Only(Take(), {" topmost", " update", " pause"}),
+              (std::vector<std::string>{"B update", "A pause", "A topmost", "A update"}));
+}
+
 }  // namespace
 }  // namespace silkgrove_test
