@@ -54,15 +54,11 @@ int Run(silkgrove::Options& options) {
     const sg::ProjectSettings project = sg::ProjectSettings::Load(silkgrove::FindContentDir() / "project.json");
     Foundation::DataMainSettings dataSettings = Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
 
-    sg::Engine engine;
-    project.Apply(engine);
-    engine.ProjectContainer().Bind<Foundation::DataMainSettings>(&dataSettings);
+    // Everything the engine points at is made first, so that it outlives the engine.
     sg::DataStorage storage(sg::PosixFileSystem::Instance(),
                             sg::DataFolder::Resolve(options.dataDir.empty()
                                                         ? std::optional<std::filesystem::path>()
                                                         : std::optional<std::filesystem::path>(options.dataDir)));
-    engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
-
     // Input: the platform's pointer, the autoplayer's script, or a recorded session.
     sg::ScriptedPointer autoplayer;
     sg::HeadlessPlatform platform(1080, 1920, options.autoplay ? &autoplayer : nullptr);
@@ -72,13 +68,21 @@ int Run(silkgrove::Options& options) {
     if (!options.replayFile.empty()) {
         replay = std::make_unique<sg::PointerReplay>(options.replayFile);
         replay->SetPlatform(&platform);
-        engine.SetWallClock(&replay->wallClock());
         source = replay.get();
     } else if (!options.recordFile.empty()) {
         recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, &platform);
         source = recorder.get();
     }
     if (options.autoplay) silkgrove::QueueDemoAutoplay(autoplayer);
+
+    sg::Engine engine;
+    project.Apply(engine);
+    engine.ProjectContainer().Bind<Foundation::DataMainSettings>(&dataSettings);
+    engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
+    // A replay runs on the recorded clock; a recording holds the clock still within each frame,
+    // as it wrote it, so that the replay reads the same times.
+    if (replay) engine.SetWallClock(&replay->wallClock());
+    if (recorder) engine.SetWallClock(&recorder->wallClock());
     sg::Input::Of(engine).SetSource(source);
     platform.ApplyScreen(engine);
 
