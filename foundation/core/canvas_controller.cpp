@@ -66,15 +66,23 @@ void FadeCanvasAnimator::AnimateDisappear(sg::Canvas*, sg::CanvasGroup* canvasGr
 }
 
 void PushStateButton::Awake() {
-    auto* button = gameObject()->GetComponent<sg::Button>();
+    button = gameObject()->GetComponent<sg::Button>();
     if (!button) throw std::logic_error(Path() + ": PushStateButton needs a Button on its object");
     button->onClick.Add<&PushStateButton::Clicked>(this);
 }
 
+void PushStateButton::OnDestroy() {
+    if (button) button->onClick.Remove<&PushStateButton::Clicked>(this);
+}
+
 void PopCurrentStateButton::Awake() {
-    auto* button = gameObject()->GetComponent<sg::Button>();
+    button = gameObject()->GetComponent<sg::Button>();
     if (!button) throw std::logic_error(Path() + ": PopCurrentStateButton needs a Button on its object");
     button->onClick.Add<&PopCurrentStateButton::Clicked>(this);
+}
+
+void PopCurrentStateButton::OnDestroy() {
+    if (button) button->onClick.Remove<&PopCurrentStateButton::Clicked>(this);
 }
 
 }  // namespace Foundation

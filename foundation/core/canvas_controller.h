@@ -78,12 +78,14 @@ public:
     void Fields(sg::FieldVisitor& v) override { v.Field("State", State); }
     void Inject(sg::Injector& in) override { in.Require(manager); }
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void Clicked() {
         if (manager) manager->Push(State.get());
     }
     sg::Ref<ISceneStateManager> manager;
+    sg::Ref<sg::Button> button;  // the button it listens to, which may outlive it
 };
 
 // On its button's click, pops the state the button itself belongs to.
@@ -94,6 +96,7 @@ public:
         in.Require(state);
     }
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void Clicked() {
@@ -101,6 +104,7 @@ private:
     }
     sg::Ref<ISceneStateManager> manager;
     sg::Ref<ISceneState> state;
+    sg::Ref<sg::Button> button;  // the button it listens to, which may outlive it
 };
 
 }  // namespace Foundation

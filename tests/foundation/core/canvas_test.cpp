@@ -108,6 +108,15 @@ TEST_F(CanvasTest, ButtonsPushAStateAndPopTheirOwn) {
     EXPECT_FALSE(pause.state->IsVisible());
     engine.Tick(0.02f);
     EXPECT_EQ(manager->CurrentState(), play.state);
+
+    // Destroyed on their own, the components stop listening to the buttons that stay.
+    engine.Destroy(openObject->GetComponent<PushStateButton>());
+    engine.Destroy(closeObject->GetComponent<PopCurrentStateButton>());
+    engine.Tick(0.02f);
+    EXPECT_TRUE(open->onClick.Empty());
+    EXPECT_TRUE(close->onClick.Empty());
+    open->Click();
+    EXPECT_FALSE(pause.state->IsVisible());
 }
 
 TEST_F(CanvasTest, EditorCameraIsRemovedAndItsCanvasDrawsAsAnOverlay) {
