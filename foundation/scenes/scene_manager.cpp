@@ -45,8 +45,9 @@ void SceneManager::LoadSceneAsync(int sceneNomer) {
 }
 
 void SceneManager::OnDisable() {
-    // the routine ends with the component's routines
-    loading = false;
+    // Switching the object off ends its routines, the load with them. Switching off only this
+    // component does not: the load still runs, and a second one must still be refused.
+    if (!gameObject()->activeInHierarchy()) loading = false;
     AbstractService<ISceneManager>::OnDisable();
 }
 

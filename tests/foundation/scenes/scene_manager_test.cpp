@@ -187,6 +187,31 @@ TEST_F(SceneManagerTest, ASecondLoadWhileOneRunsIsIgnoredWithALine) {
     EXPECT_EQ(loader->activeSceneName(), "Level2");
 }
 
+TEST_F(SceneManagerTest, ALoadRunsOnWhileTheServiceIsSwitchedOffAndEndsWithItsObject) {
+    Start(R"(, {"type": "LoadingScreen", "fields": {"image": "Services/Cover#Image"}})");
+    sg::LogCapture log;
+    manager->LoadSceneAsync(1);
+    engine.Run(10);
+    // the component alone switched off: its routine, the load, goes on and still refuses a second
+    manager->SetEnabled(false);
+    manager->LoadSceneAsync(2);
+    EXPECT_EQ(log.Count(sg::LogLevel::Warning), 1);
+    manager->SetEnabled(true);
+    engine.Run(200);
+    EXPECT_EQ(loader->activeSceneName(), "Level1");
+    EXPECT_FALSE(manager->IsLoading());
+    // the object switched off: the load ends there, and the next one goes ahead
+    manager->LoadSceneAsync(2);
+    engine.Run(10);
+    manager->gameObject()->SetActive(false);
+    manager->gameObject()->SetActive(true);
+    EXPECT_FALSE(manager->IsLoading());
+    manager->LoadSceneAsync(2);
+    engine.Run(200);
+    EXPECT_EQ(loader->activeSceneName(), "Level2");
+    EXPECT_EQ(log.Count(sg::LogLevel::Warning), 1);
+}
+
 TEST_F(SceneManagerTest, OnlyNamesOfTheSceneListAreLoaded) {
     Start("");
     for (const char* name : {"Level9", "scenes/Level1.json", "Level1.json", "../Level1", ""})
