@@ -73,9 +73,12 @@ void GameObject::PropagateActive(bool nowActive) {
             if (Component* c = r.get(); c && c->awoken && c->isEnabled && c->gameObject()->activeInHierarchy())
                 e.CallEnable(c);
     } else {
+        // A disable handler may destroy components or switch the object on again: what is gone
+        // is skipped, and what is active again keeps its enable state, routines and invokes.
         for (auto& r : list)
-            if (Component* c = r.get()) {
+            if (Component* c = r.get(); c && !c->gameObject()->activeInHierarchy()) {
                 e.CallDisable(c);
+                if (!r.get() || c->gameObject()->activeInHierarchy()) continue;
                 e.StopRoutines(*c);
                 e.CancelInvokes(*c);
             }

@@ -122,6 +122,31 @@ TEST(DestroyTest, ADestroyFromADestroyHandlerHappensAtTheSameEndOfFrame) {
     EXPECT_FALSE(second) << "it does not live on for another frame";
 }
 
+// A disable handler that switches its object on again (or destroys a later component) leaves the
+// object consistent: every component of an active object is enabled and keeps running.
+TEST(DeactivationTest, AHandlerThatSwitchesTheObjectOnAgainLeavesEveryComponentEnabled) {
+    struct Stubborn : Component {
+        Component* victim = nullptr;
+        bool comeBack = true;
+        void OnDisable() override {
+            if (victim) engine().DestroyImmediate(std::exchange(victim, nullptr));
+            if (std::exchange(comeBack, false)) gameObject()->SetActive(true);
+        }
+    };
+    Engine engine;
+    GameObject* go = engine.CreateScene("s").CreateGameObject("go");
+    auto* stubborn = go->AddComponent<Stubborn>();
+    stubborn->victim = go->AddComponent<Counter>();
+    auto* later = go->AddComponent<Counter>();
+    go->SetActive(false);
+    EXPECT_TRUE(go->activeSelf());
+    engine.Tick(0.01f);
+    EXPECT_EQ(later->updates, 1) << "the component after the handler is still enabled";
+    go->SetActive(false);
+    engine.Tick(0.01f);
+    EXPECT_EQ(later->updates, 1);
+}
+
 TEST(InstantiateTest, ACopyUnderItsOwnOriginalCopiesTheOriginalChildrenOnly) {
     Engine engine;
     Scene& scene = engine.CreateScene("s");
