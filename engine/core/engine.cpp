@@ -417,11 +417,16 @@ void Engine::Destroy(GameObject* object) {
     destroyObjects.emplace_back(object);
 }
 
+namespace {
+void RefuseTransform(const Component* component) {
+    if (component == component->gameObject()->transform())
+        throw EngineError("a transform cannot be destroyed on its own: destroy " + component->Path() + " instead");
+}
+}  // namespace
+
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyPending) return;
-    if (component == component->gameObject()->transform()) {
-        throw EngineError("a transform cannot be destroyed on its own: destroy " + component->Path() + " instead");
-    }
+    RefuseTransform(component);
     destroyComponents.emplace_back(component);
 }
 
@@ -429,7 +434,9 @@ void Engine::DestroyImmediate(GameObject* object) {
     if (object) DestroyNow(object);
 }
 void Engine::DestroyImmediate(Component* component) {
-    if (component) DestroyNow(component);
+    if (!component) return;
+    RefuseTransform(component);
+    DestroyNow(component);
 }
 
 void Engine::FlushDestroys() {

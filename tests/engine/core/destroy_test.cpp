@@ -147,6 +147,17 @@ TEST(DeactivationTest, AHandlerThatSwitchesTheObjectOnAgainLeavesEveryComponentE
     EXPECT_EQ(later->updates, 1);
 }
 
+TEST(DestroyTest, ATransformIsNeverDestroyedOnItsOwn) {
+    Engine engine;
+    GameObject* go = engine.CreateScene("s").CreateGameObject("go");
+    EXPECT_THROW(engine.Destroy(go->transform()), EngineError);
+    EXPECT_THROW(engine.DestroyImmediate(go->transform()), EngineError);
+    ASSERT_NE(go->GetComponent<Transform>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
+    engine.Tick(0.01f);
+    EXPECT_EQ(go->transform()->position(), Vector3(0, 0, 0));
+}
+
 TEST(InstantiateTest, ACopyUnderItsOwnOriginalCopiesTheOriginalChildrenOnly) {
     Engine engine;
     Scene& scene = engine.CreateScene("s");
