@@ -574,8 +574,12 @@ std::unique_ptr<DescriptionSet> ParseTemplateDocument(const json& doc, const std
 
 void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems& problems) {
     Resolver resolver(set, store, problems, false);
+    std::vector<const Component*> objectComponents;
     for (auto& r : set.roots)
         ForEachObject(*r, [&](ObjectDescription& d) {
+            objectComponents.clear();
+            for (const auto& c : d.components)
+                if (c.proto) objectComponents.push_back(c.proto.get());
             for (auto& c : d.components) {
                 if (!c.proto) continue;
                 for (auto& layer : c.layers) {
@@ -586,13 +590,16 @@ void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems
                 }
                 if (const auto* checked = dynamic_cast<const ICheckedFields*>(c.proto.get())) {
                     FieldChecks checks(store.project());
+                    checks.SetObjectComponents(&objectComponents);
                     checked->CheckFields(checks);
                     for (const auto& f : checks.Failures()) {
                         // at the last place that set the field, else at the component
                         FieldOrigin at = c.where;
                         for (const auto& layer : c.layers)
                             if (layer.fields.contains(f.field)) at = {layer.origin.file, JsonPointerAppend(layer.origin.pointer, f.field)};
-                        problems.Add(at.file, at.pointer, "field \"" + f.field + "\" of " + c.typeName + ": " + f.expected);
+                        problems.Add(at.file, at.pointer,
+                                     f.field.empty() ? c.typeName + ": " + f.expected
+                                                     : "field \"" + f.field + "\" of " + c.typeName + ": " + f.expected);
                     }
                 }
             }

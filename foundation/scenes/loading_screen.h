@@ -8,6 +8,7 @@
 // The cover must outlive the switch to see the end phase: put it on a root kept across scenes,
 // with the scene manager. Disabled or destroyed during a fade, it completes that fade's handle
 // as failed, so that the load goes on.
+#include "engine/content/checked_fields.h"
 #include "engine/core/object.h"
 #include "engine/di/container.h"
 #include "engine/tween/tween.h"
@@ -18,7 +19,7 @@
 
 namespace Foundation {
 
-class LoadingScreen : public AbstractBehaviour {
+class LoadingScreen : public AbstractBehaviour, public sg::ICheckedFields {
 public:
     // Authored: the full-screen UI image used as the cover.
     sg::Ref<sg::Image> image;
@@ -27,6 +28,10 @@ public:
 
     void Fields(sg::FieldVisitor& v) override { v.Field("image", image); }
     void Inject(sg::Injector& in) override { in.Require(manager); }
+    // A file must give the cover.
+    void CheckFields(sg::FieldChecks& checks) const override {
+        if (!image) checks.Fail("image", "expected a reference to the Image that covers the screen");
+    }
     void OnEnable() override;
     void OnDisable() override;
 

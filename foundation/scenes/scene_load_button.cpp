@@ -24,7 +24,14 @@ void SceneLoadButton::OnDestroy() {
 }
 void SceneLoadButton::OnClick() { sceneManager->LoadSceneAsync(SceneName); }
 
+namespace {
+void CheckButton(sg::FieldChecks& checks) {
+    if (!checks.ObjectHas<sg::Button>()) checks.Fail("", "expected a Button on the same object (its clicks load the scene)");
+}
+}  // namespace
+
 void SceneLoadButton::CheckFields(sg::FieldChecks& checks) const {
+    CheckButton(checks);
     if (checks.project().SceneIndex(SceneName) >= 0) return;
     std::string list;
     for (const auto& s : checks.project().scenes) list += (list.empty() ? "" : ", ") + s;
@@ -32,6 +39,7 @@ void SceneLoadButton::CheckFields(sg::FieldChecks& checks) const {
 }
 
 void SceneLoadButton_int::CheckFields(sg::FieldChecks& checks) const {
+    CheckButton(checks);
     checks.Range("n_SceneName", n_SceneName, 0, static_cast<int>(checks.project().scenes.size()) - 1);
 }
 

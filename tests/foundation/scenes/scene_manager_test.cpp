@@ -248,24 +248,35 @@ TEST_F(SceneManagerTest, SceneButtonsLoadTheirScenesWhenClicked) {
 TEST_F(SceneManagerTest, ScenesWhoseButtonsNameNoSceneOfTheBuildAreRefused) {
     Start("");
     struct Case {
+        const char* first;  // the object's first component
         const char* component;
         const char* pointer;
         const char* expected;
     };
+    const char* button = R"({"type": "Button"})";
+    const char* image = R"({"type": "Image"})";
     const Case cases[] = {
-        {R"({"type": "SceneLoadButton", "fields": {"SceneName": "scenes/Level2.json"}})", "/objects/0/components/1/fields/SceneName",
-         "expected the name of a scene of the build (Start, Level1, Level2)"},
-        {R"({"type": "SceneLoadButton"})", "/objects/0/components/1", "not \"\""},
-        {R"({"type": "SceneLoadButton_int", "fields": {"n_SceneName": 3}})", "/objects/0/components/1/fields/n_SceneName",
-         "expected a value from 0 to 2, not 3"},
+        {button, R"({"type": "SceneLoadButton", "fields": {"SceneName": "scenes/Level2.json"}})",
+         "/objects/0/components/1/fields/SceneName", "expected the name of a scene of the build (Start, Level1, Level2)"},
+        {button, R"({"type": "SceneLoadButton"})", "/objects/0/components/1", "not \"\""},
+        {button, R"({"type": "SceneLoadButton_int", "fields": {"n_SceneName": 3}})",
+         "/objects/0/components/1/fields/n_SceneName", "expected a value from 0 to 2, not 3"},
+        // without a button its Awake would throw, and the half-built scene would stop there
+        {image, R"({"type": "SceneLoadButton", "fields": {"SceneName": "Level1"}})", "/objects/0/components/1",
+         "SceneLoadButton: expected a Button on the same object"},
+        {image, R"({"type": "SceneLoadButton_int"})", "/objects/0/components/1", "SceneLoadButton_int: expected a Button"},
+        // without a cover its first fade would throw out of the frame
+        {image, R"({"type": "LoadingScreen"})", "/objects/0/components/1", "expected a reference to the Image"},
+        {image, R"({"type": "LoadingScreen", "fields": {"image": null}})", "/objects/0/components/1/fields/image",
+         "expected a reference to the Image"},
     };
     for (const auto& c : cases) {
-        auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "B", "components": [{"type": "Button"}, )") +
+        auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "B", "components": [)") + c.first + ", " +
                                          c.component + "]}]}");
         sg::ContentProblems problems;
         EXPECT_EQ(sg::SceneDocument::Parse(loader->templates(), doc, "scenes/X.json", problems), nullptr) << c.component;
         ASSERT_EQ(problems.size(), 1u) << c.component;
-        EXPECT_EQ(problems.All()[0].pointer, c.pointer);
+        EXPECT_EQ(problems.All()[0].pointer, c.pointer) << c.component;
         EXPECT_NE(problems.All()[0].message.find(c.expected), std::string::npos) << problems.All()[0].message;
     }
 }
