@@ -242,6 +242,8 @@ std::uint32_t TweenManager::AllocTween() {
         EnsureTweenSlots(static_cast<std::uint32_t>(grown));
         active.reserve(2 * static_cast<std::size_t>(tweenCap + sequenceCap));
     }
+    // A kill callback that starts a tween runs while its own slot is not free yet.
+    if (freeTweens.empty()) EnsureTweenSlots(tweenSlots + kChunkSize);
     const std::uint32_t i = freeTweens.back();
     freeTweens.pop_back();
     TweenRecord& r = T(i);
@@ -263,6 +265,7 @@ std::uint32_t TweenManager::AllocSequence() {
         EnsureSequenceSlots(static_cast<std::uint32_t>(grown));
         active.reserve(2 * static_cast<std::size_t>(tweenCap + sequenceCap));
     }
+    if (freeSequences.empty()) EnsureSequenceSlots(sequenceSlots + kChunkSize);
     const std::uint32_t i = freeSequences.back();
     freeSequences.pop_back();
     SequenceRecord& s = S(i);

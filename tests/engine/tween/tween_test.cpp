@@ -346,6 +346,29 @@ TEST_F(TweenTest, CapacityGrowsWithAWarning) {
     EXPECT_FLOAT_EQ(t->localPosition().x, 1.0f) << "the tween beyond the first capacity runs as well";
 }
 
+// With every record in use (a capacity that fills whole blocks of records), a kill callback that
+// starts a new tween or sequence runs while the dying one still holds its record.
+TEST_F(TweenTest, AKillCallbackMayStartAnotherWhenEveryRecordIsInUse) {
+    constexpr int kFull = 256;
+    manager.SetCapacity(kFull, kFull);
+    std::vector<Tween> tweens;
+    std::vector<Sequence> sequences;
+    for (int i = 0; i < kFull; ++i) {
+        tweens.push_back(Tweens::LocalMoveX(t, 1.0f, 1.0f));
+        sequences.push_back(Tweens::CreateSequence(engine));
+    }
+    Engine* e = &engine;
+    tweens[0].OnKill([e] { Tweens::DelayedCall(*e, 1.0f, [] {}); });
+    sequences[0].OnKill([e] { Tweens::CreateSequence(*e); });
+    LogCapture log;
+    tweens[0].Kill();
+    sequences[0].Kill();
+    EXPECT_EQ(manager.TweenCount(), kFull);
+    EXPECT_EQ(manager.SequenceCount(), kFull);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "no more than the capacity is alive";
+    for (int i = 1; i < kFull; ++i) EXPECT_TRUE(tweens[static_cast<std::size_t>(i)].IsActive());
+}
+
 TEST_F(TweenTest, StaleHandleStaysInactiveWhenItsSlotIsReused) {
     manager.SetCapacity(1, 1);
     Tween first = Tweens::LocalMoveX(t, 1.0f, 0.5f);
