@@ -1,6 +1,7 @@
 #include "engine/graphics/clip_player.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/engine.h"
 
@@ -46,6 +47,14 @@ void ClipPlayer::Advance(float seconds) {
 void ClipPlayer::Update() {
     const Time& clock = engine().time();
     Advance(useUnscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
+}
+
+void ClipPlayer::CheckFields(FieldChecks& checks) const {
+    if (clipLengths.size() != clips.size())
+        checks.Fail("clipLengths", "expected one length per clip (" + std::to_string(clips.size()) + "), not " +
+                                       std::to_string(clipLengths.size()));
+    for (float length : clipLengths)
+        if (!(length >= 0)) checks.Fail("clipLengths", "expected lengths of 0 seconds or more");
 }
 
 void ClipPlayer::Fields(FieldVisitor& v) {

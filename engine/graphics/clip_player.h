@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/checked_fields.h"
 #include "engine/core/action.h"
 #include "engine/core/component.h"
 
@@ -42,7 +43,7 @@ private:
     bool looping = false;
 };
 
-class ClipPlayer : public Component {
+class ClipPlayer : public Component, public ICheckedFields {
 public:
     // The clip table: names and lengths in seconds, by position.
     std::vector<std::string> clips;
@@ -64,6 +65,8 @@ public:
     void Advance(float seconds);
 
     void Fields(FieldVisitor& v) override;
+    // One length (seconds, 0 or more) per named clip, so that Play(name) finds it.
+    void CheckFields(FieldChecks& checks) const override;
     void Awake() override { awake = true; }
     void Update() override;
 

@@ -213,7 +213,7 @@ TEST_F(GraphicsComponents, MaterialColourTweensStopWithTheirOwner) {
     EXPECT_NEAR(faded->color().a, 0.75f, 0.02f);
 }
 
-TEST_F(GraphicsComponents, ParticleValuesNoFrameCouldSimulateAreRefusedInFiles) {
+TEST_F(GraphicsComponents, ValuesTheComponentsCannotRunWithAreRefusedInFiles) {
     // Values that a frame would spend forever on (a cycle too short to end, billions of particles
     // reserved at creation) are refused with the field's place; the scene is not made.
     struct Case {
@@ -227,6 +227,18 @@ TEST_F(GraphicsComponents, ParticleValuesNoFrameCouldSimulateAreRefusedInFiles) 
         {R"({"simulationSpeed": 1e30})", "simulationSpeed"},
         {R"({"duration": -1})", "duration"},
     };
+    // and a clip table whose clips have no lengths (Play of such a clip would throw)
+    {
+        auto doc = nlohmann::json::parse(R"({"objects": [{"name": "Hand", "components": [{"type": "ClipPlayer",
+            "fields": {"clips": ["tap", "swipe"], "clipLengths": [0.5]}}]}]})");
+        TemplateStore clips(engine, "no-content", ProjectSettings{});
+        try {
+            LoadSceneJson(clips, doc, "scenes/Hand.json", "Hand");
+            ADD_FAILURE() << "the clip table was loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.problems().at(0).pointer, "/objects/0/components/0/fields/clipLengths") << e.what();
+        }
+    }
     TemplateStore store(engine, "no-content", ProjectSettings{});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);
