@@ -62,6 +62,14 @@ public:
 
     std::unique_ptr<ObjectDescription> Object(const json& j, const std::string& file, const std::string& ptr,
                                               const DescriptionScope* scope, bool isRoot) {
+        // Templates that place each other many times over multiply: a few small files could
+        // describe billions of objects.
+        if (++objectCount > kMaxObjects) {
+            if (objectCount == kMaxObjects + 1)
+                problems.Add(out.file, "", "its objects and those of its templates number more than " +
+                                               std::to_string(kMaxObjects) + "; expected at most that many");
+            return nullptr;
+        }
         if (!j.is_object()) {
             problems.Add(file, ptr, "expected an object: {\"name\": ..., \"components\": [...], \"children\": [...]}");
             return nullptr;
@@ -82,8 +90,10 @@ public:
     }
 
     std::vector<std::string> templateStack;
+    static constexpr long kMaxObjects = 100000;
 
 private:
+    long objectCount = 0;
     // tag, layer, active, keepAcrossScenes
     void Common(const json& j, ObjectDescription& d, const std::string& file, const std::string& ptr, bool isRoot) {
         const ProjectSettings& project = store.project();
@@ -228,7 +238,8 @@ private:
         auto d = TemplateRoot(*doc, tfile);
         templateStack.pop_back();
         if (!d) {
-            problems.Add(file, tp, "template \"" + name + "\" is wrong; expected a template file without problems");
+            if (objectCount <= kMaxObjects)
+                problems.Add(file, tp, "template \"" + name + "\" is wrong; expected a template file without problems");
             return nullptr;
         }
         d->where = {file, ptr};

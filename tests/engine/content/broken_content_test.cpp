@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "content_fixture.h"
+#include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/validate_content.h"
 
@@ -175,6 +176,26 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kCases), 
     for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return n;
 });
+
+TEST(BrokenContent, TemplatesThatMultiplyPastAHundredThousandObjectsAreRefusedOnce) {
+    RegisterTestComponents();
+    // t0 holds 20 of t1, which holds 20 of t2 ...: 20^4 objects from five small files
+    ContentDir dir;
+    for (int level = 0; level < 5; ++level) {
+        nlohmann::json children = nlohmann::json::array();
+        for (int i = 0; level < 4 && i < 20; ++i) children.push_back({{"template", "t" + std::to_string(level + 1)}});
+        dir.WriteJson("templates/t" + std::to_string(level) + ".json",
+                      {{"object", {{"name", "T"}, {"children", children}}}});
+    }
+    Engine engine;
+    TemplateStore store(engine, dir.root, dir.Project());
+    ContentProblems problems;
+    auto doc = nlohmann::json::parse(R"({"objects": [{"name": "A"}, {"template": "t0"}]})");
+    EXPECT_EQ(SceneDocument::Parse(store, doc, "scenes/Level1.json", problems), nullptr);
+    ASSERT_EQ(problems.size(), 1u) << problems.All().back().ToString();
+    EXPECT_EQ(problems.All()[0].file, "scenes/Level1.json");
+    EXPECT_NE(problems.All()[0].message.find("more than 100000"), std::string::npos);
+}
 
 TEST(ValidateContent, EachProblemIsOneLineOfUtf8WhateverBytesTheFileHolds) {
     RegisterTestComponents();
