@@ -227,7 +227,8 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
                 }
                 auto& slot = p.layerNames[l->get<std::size_t>()];
                 if (!slot.empty())
-                    problems.Add(f, ptr, "layer number " + std::to_string(l->get<int>()) + " is already named \"" + slot + "\"");
+                    problems.Add(f, ptr, "layer number " + std::to_string(l->get<int>()) + " is already named \"" + slot +
+                                             "\"; expected one name per layer number");
                 else
                     slot = l.key();
             }
@@ -269,7 +270,7 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
                 if (!t.is_string() || t.get<std::string>().empty()) {
                     problems.Add(f, JsonPointerAppend("/tags", i), "expected a non-empty tag name");
                 } else if (p.HasTag(t.get<std::string>())) {
-                    problems.Add(f, JsonPointerAppend("/tags", i), "tag \"" + t.get<std::string>() + "\" is listed twice");
+                    problems.Add(f, JsonPointerAppend("/tags", i), "tag \"" + t.get<std::string>() + "\" is listed twice; expected each tag once");
                 } else {
                     p.tags.push_back(t.get<std::string>());
                 }
@@ -286,7 +287,7 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
             if (!s.is_string() || !IsSimpleName(s.get<std::string>())) {
                 problems.Add(f, ptr, "expected a scene name (the file scenes/<name>.json), without '/', '\\', ':' or '#'");
             } else if (p.SceneIndex(s.get<std::string>()) >= 0) {
-                problems.Add(f, ptr, "scene \"" + s.get<std::string>() + "\" is listed twice");
+                problems.Add(f, ptr, "scene \"" + s.get<std::string>() + "\" is listed twice; expected each scene once");
             } else {
                 p.scenes.push_back(s.get<std::string>());
             }
