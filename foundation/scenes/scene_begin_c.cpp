@@ -19,6 +19,11 @@ int SceneBegin_C::LevelSceneIndex(int level, int countScenes) {
 
 void SceneBegin_C::Start() {
     const int count = sceneManager->GetCountScenes();
+    if (count < 2) {
+        // the start scene alone: loading it again would start this over, frame after frame
+        sg::Log::Error("SceneBegin_C: the build has no level scene after the start scene; nothing is loaded");
+        return;
+    }
     const int level = dataMainManager->GetDataMainInt(DataMainPeremen::nLevel, 1);
     const int index = LevelSceneIndex(level, count);
     if (count < 8 && level > count - 1)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "foundation/core/abstract_service.h"
 #include "foundation/scenes/scene_begin_c.h"
 
@@ -60,7 +61,8 @@ public:
     IObserverList<IOnEndSceneLoad>& OnEndSceneLoad() override { return d; }
     void LoadSceneAsync(const std::string&) override {}
     void LoadSceneAsync(int n) override { loads.push_back(n); }
-    int GetCountScenes() const override { return 21; }
+    int count = 21;
+    int GetCountScenes() const override { return count; }
 };
 
 TEST(SceneBeginTest, LoadsTheStoredLevelsSceneAtTheFirstFrame) {
@@ -77,6 +79,17 @@ TEST(SceneBeginTest, LoadsTheStoredLevelsSceneAtTheFirstFrame) {
     engine.Tick(0.02f);
     engine.Tick(0.02f);
     EXPECT_EQ(scenes->loads, std::vector<int>{8});
+
+    // a build of the start scene alone: nothing to load (loading it again would loop), and a line says so
+    auto* lone = scene.CreateGameObject("lone begin");
+    sg::LogCapture log;
+    scenes->count = 1;
+    sg::Engine::Construction again(engine);
+    lone->AddComponent<SceneBegin_C>();
+    again.Finish();
+    engine.Tick(0.02f);
+    EXPECT_EQ(scenes->loads, std::vector<int>{8});
+    EXPECT_TRUE(log.Contains(sg::LogLevel::Error, "no level scene"));
 }
 
 }  // namespace
