@@ -603,7 +603,13 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, S
     }
     GameObject* root = static_cast<GameObject*>(remap[&original]);
     Ref<GameObject> result(root);
-    batch.Finish();
+    try {
+        batch.Finish();
+    } catch (...) {
+        // A copy that could not be injected or woken is not handed out half alive.
+        if (GameObject* g = result.get()) DestroyNow(g);
+        throw;
+    }
     return result.get();
 }
 

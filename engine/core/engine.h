@@ -85,7 +85,8 @@ public:
     // --- objects ---
     // Copies `original` and its subtree under `parent` (or as a root of the active scene, or of
     // `scene` when given); the copy is injected from its new place and goes through the
-    // lifecycle at once. References inside the copied tree point into the copy.
+    // lifecycle at once. References inside the copied tree point into the copy. A copy that
+    // cannot be made, injected or woken is destroyed again before the error goes on.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, Scene* scene = nullptr);
     // The same, injecting the copy's objects that sit in no context of their own from `context`
     // (an object context's container) instead of their scene's container.

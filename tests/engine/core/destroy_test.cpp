@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/di/container.h"
 
 using namespace sg;
@@ -176,6 +177,37 @@ TEST(InstantiateTest, ACopyThatCannotBeMadeLeavesNothingBehind) {
     Scene& scene = engine.CreateScene("s");
     auto* original = scene.CreateGameObject("original");
     scene.CreateGameObject("child", original->transform())->AddComponent<NotInTheRegistry>();
+    const std::size_t live = ObjectRegistry::LiveCount();
+    EXPECT_THROW(engine.Instantiate(*original), EngineError);
+    EXPECT_EQ(scene.Roots().size(), 1u);
+    EXPECT_EQ(ObjectRegistry::LiveCount(), live);
+}
+
+// The copy of a template whose binding comes from the template's own context, made where nothing
+// is bound: the injection fails, and the half-made copy is not left in the scene.
+TEST(InstantiateTest, ACopyThatCannotBeInjectedLeavesNothingBehind) {
+    struct IPart {
+        virtual ~IPart() = default;
+    };
+    struct Part : Component, IPart, IInstaller {
+        void InstallBindings(DiContainer& c) override { c.Bind<IPart>(this); }
+    };
+    struct Needy : Component {
+        Ref<IPart> part;
+        int awakes = 0;
+        void Inject(Injector& in) override { in.Require(part); }
+        void Awake() override { ++awakes; }
+    };
+    ComponentRegistry::Register<Needy>("TestNeedy");
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    Engine::Construction batch(engine);
+    auto* context = scene.CreateGameObject("context");
+    context->AddComponent<ObjectContext>();
+    context->AddComponent<Part>();
+    auto* original = scene.CreateGameObject("original", context->transform());
+    original->AddComponent<Needy>();
+    batch.Finish();
     const std::size_t live = ObjectRegistry::LiveCount();
     EXPECT_THROW(engine.Instantiate(*original), EngineError);
     EXPECT_EQ(scene.Roots().size(), 1u);
