@@ -89,11 +89,39 @@ public:
         return d;
     }
 
+    // The templates being read, outermost first, and where each was placed (nothing for the one
+    // whose own file is read).
     std::vector<std::string> templateStack;
+    std::vector<FieldOrigin> placedAt;
     static constexpr long kMaxObjects = 100000;
 
 private:
     long objectCount = 0;
+    int cycles = 0;
+
+    // templateStack[from] is placed again at `closing`. The cycle is told once, the same way
+    // whichever of its templates the reading started from: at the placement made by the
+    // template of the smallest name.
+    void ReportCycle(std::size_t from, FieldOrigin closing) {
+        ++cycles;
+        const std::size_t n = templateStack.size() - from;
+        if (n == 1) {
+            problems.Add(closing.file, closing.pointer,
+                         "template \"" + templateStack[from] +
+                             "\" contains itself; expected templates that do not nest in a cycle");
+            return;
+        }
+        // the placement made by the i-th template of the cycle
+        auto placement = [&](std::size_t i) { return i + 1 < n ? placedAt[from + i + 1] : closing; };
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            if (templateStack[from + i] < templateStack[from + first]) first = i;
+        std::string chain;
+        for (std::size_t k = 0; k <= n; ++k) chain += (k ? " -> " : "") + templateStack[from + (first + k) % n];
+        const FieldOrigin at = placement(first);
+        problems.Add(at.file, at.pointer,
+                     "templates " + chain + " contain each other; expected templates that do not nest in a cycle");
+    }
     // tag, layer, active, keepAcrossScenes
     void Common(const json& j, ObjectDescription& d, const std::string& file, const std::string& ptr, bool isRoot) {
         const ProjectSettings& project = store.project();
@@ -218,8 +246,8 @@ private:
             return nullptr;
         }
         std::string name = t.get<std::string>();
-        if (std::find(templateStack.begin(), templateStack.end(), name) != templateStack.end()) {
-            problems.Add(file, tp, "template \"" + name + "\" contains itself; expected templates that do not nest in a cycle");
+        if (auto in = std::find(templateStack.begin(), templateStack.end(), name); in != templateStack.end()) {
+            ReportCycle(static_cast<std::size_t>(in - templateStack.begin()), {file, tp});
             return nullptr;
         }
         if (!store.Exists(name)) {
@@ -235,10 +263,14 @@ private:
         }
         std::string tfile = "templates/" + name + ".json";
         templateStack.push_back(name);
+        placedAt.push_back({file, tp});
+        const int cyclesBefore = cycles;
         auto d = TemplateRoot(*doc, tfile);
         templateStack.pop_back();
+        placedAt.pop_back();
         if (!d) {
-            if (objectCount <= kMaxObjects)
+            // a cycle or too many objects is said once, where it is, not again at every instance on the way
+            if (objectCount <= kMaxObjects && cycles == cyclesBefore)
                 problems.Add(file, tp, "template \"" + name + "\" is wrong; expected a template file without problems");
             return nullptr;
         }
@@ -576,6 +608,7 @@ std::unique_ptr<DescriptionSet> ParseTemplateDocument(const json& doc, const std
     set->transformProto = std::make_unique<Transform>();
     Parser parser(store, problems, *set);
     parser.templateStack.push_back(name);
+    parser.placedAt.push_back({});
     if (auto d = parser.TemplateRoot(doc, file)) {
         set->fileScope = set->scopes.front().get();
         set->roots.push_back(std::move(d));

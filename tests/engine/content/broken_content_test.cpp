@@ -177,6 +177,35 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kCases), 
     return n;
 });
 
+TEST(BrokenContent, TemplatesThatContainEachOtherAreOneProblemWhereverTheReadingStarts) {
+    RegisterTestComponents();
+    ContentDir dir;
+    dir.WriteJson("project.json", ProjectJson());
+    dir.Write("scenes/Start.json", std::string(kStart));
+    dir.Write("scenes/Level1.json", R"({"objects": [{"template": "b"}]})");
+    dir.Write("scenes/Level2.json", std::string(kStart));
+    dir.Write("templates/c.json", R"({"object": {"name": "C", "children": [{"name": "x"}, {"template": "a"}]}})");
+    dir.Write("templates/a.json", R"({"object": {"name": "A", "children": [{"template": "b"}]}})");
+    dir.Write("templates/b.json", R"({"object": {"name": "B", "children": [{"template": "c"}]}})");
+    const std::string line =
+        "templates/a.json: /object/children/0/template: templates a -> b -> c -> a contain each other; "
+        "expected templates that do not nest in a cycle\n";
+    // the scene and each of the three templates find it, and it is told once
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(dir.root, out), 1) << out.str();
+    EXPECT_EQ(out.str(), line);
+
+    Engine engine;
+    SceneLoader& loader = SceneLoader::Install(engine, dir.root);
+    try {
+        loader.LoadScene("Level1");
+        FAIL() << "was loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.problems().size(), 1u) << e.what();
+        EXPECT_EQ(std::string(e.what()) + "\n", line);
+    }
+}
+
 TEST(BrokenContent, TemplatesThatMultiplyPastAHundredThousandObjectsAreRefusedOnce) {
     RegisterTestComponents();
     // t0 holds 20 of t1, which holds 20 of t2 ...: 20^4 objects from five small files
