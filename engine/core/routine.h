@@ -11,6 +11,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace sg {
@@ -30,11 +31,20 @@ struct NextFrame {};
 // Waits until a physics step has run after the wait began.
 struct WaitForFixedUpdate {};
 
+// A condition for WaitUntil. One made in the co_await expression itself (a temporary) must be
+// trivially destructible: capture `this`, pointers, references and numbers, not strings or
+// functions, since g++ 12 destroys such a temporary a second time when the routine goes on (a
+// double free). A named callable (an lvalue) may hold anything.
+template <class F>
+concept WaitCondition = !std::is_same_v<std::remove_cvref_t<F>, class WaitUntil> &&
+                        (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<F>);
+
 // Waits until `condition()` is true, checked once per frame (and once at once).
 // The callable must outlive the wait; a lambda written in the co_await expression does.
 class WaitUntil {
 public:
     template <class F>
+        requires WaitCondition<F>
     explicit WaitUntil(F&& f) : object(const_cast<void*>(static_cast<const void*>(&f))),
                                 call([](void* o) { return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(o))()); }) {}
     bool Check() const { return call(object); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,19 @@ TEST(RoutineTest, FrameAndFixedStepWaitsStartedInUpdateEndInALaterFrame) {
         for (float dt : c.frames) engine.Tick(dt);
         EXPECT_EQ(s->resumedIn, (std::vector<std::int64_t>{c.expected})) << (c.fixedWait ? "fixed step" : "next frame");
     }
+}
+
+// A condition written in the co_await expression is a temporary that the compiler destroys twice
+// when it owns memory: such conditions do not compile; named ones, and plain captures, do.
+TEST(RoutineTest, ConditionsMadeInTheAwaitHoldOnlyPlainCaptures) {
+    int* pointer = nullptr;
+    auto plain = [pointer] { return pointer == nullptr; };
+    auto owning = [text = std::string("x")] { return text.empty(); };
+    static_assert(std::is_constructible_v<WaitUntil, decltype(plain)>);
+    static_assert(!std::is_constructible_v<WaitUntil, decltype(owning)>, "a temporary that owns memory");
+    static_assert(std::is_constructible_v<WaitUntil, decltype(owning)&>, "a named condition may own memory");
+    EXPECT_TRUE(WaitUntil(plain).Check());
+    EXPECT_TRUE(!WaitUntil(owning).Check());
 }
 
 TEST(RoutineTest, StopByNameAndUnknownNamesAreLogged) {
