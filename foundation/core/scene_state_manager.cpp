@@ -22,9 +22,10 @@ SceneStateManager::SceneStateManager() {
 
 void SceneStateManager::Push(ISceneState* state) {
     if (!state) throw std::invalid_argument("SceneStateManager::Push: the state is empty");
+    ISceneStateInternal& internal = Internal(state);  // before the stack changes
     states.emplace_back(state);
     statesListChanged = true;
-    Internal(state).InternalActivate();
+    internal.InternalActivate();
 }
 
 void SceneStateManager::Push(ISceneState* state, int n) {
@@ -33,9 +34,10 @@ void SceneStateManager::Push(ISceneState* state, int n) {
         throw std::out_of_range("SceneStateManager::Push: position " + std::to_string(n) +
                                 " is outside the stack, which holds " + std::to_string(states.size()) +
                                 " states (allowed: 0 to " + std::to_string(states.size()) + ")");
+    ISceneStateInternal& internal = Internal(state);
     states.insert(states.begin() + n, sg::Ref<ISceneState>(state));
     statesListChanged = true;
-    Internal(state).InternalActivate();
+    internal.InternalActivate();
 }
 
 void SceneStateManager::Pop(ISceneState* state) {

@@ -152,6 +152,38 @@ TEST_F(SceneStateTest, PushAtAPositionOutsideTheStackIsAnError) {
     manager->Push(a, 0);
     EXPECT_EQ(manager->StateAt(0), a);
     EXPECT_EQ(manager->Count(), 2);
+
+    // A state the manager cannot drive is refused before the stack changes, so later passes run.
+    struct Foreign : sg::Component, ISceneState {
+        bool IsTopmost() const override { return false; }
+        bool IsVisible() const override { return false; }
+        int SortingOrder() const override { return 0; }
+        bool UpdateParentState() const override { return true; }
+        ObserverList<IOnUpdate>& OnUpdate() override { return update; }
+        ObserverList<IOnUpdateDuringPause>& OnUpdateDuringPause() override { return pause; }
+        ObserverList<IOnFixedUpdate>& OnFixedUpdate() override { return fixed; }
+        ObserverList<IOnLateUpdate>& OnLateUpdate() override { return late; }
+        ObserverList<IOnStateActivate>& OnActivate() override { return activate; }
+        ObserverList<IOnStateDeactivate>& OnDeactivate() override { return deactivate; }
+        ObserverList<IOnStateBecomeTopmost>& OnBecomeTopmost() override { return top; }
+        ObserverList<IOnStateResignTopmost>& OnResignTopmost() override { return resign; }
+        ObserverList<IOnStateSortingOrderChanged>& OnSortingOrderChanged() override { return order; }
+        ObserverList<IOnUpdate> update;
+        ObserverList<IOnUpdateDuringPause> pause;
+        ObserverList<IOnFixedUpdate> fixed;
+        ObserverList<IOnLateUpdate> late;
+        ObserverList<IOnStateActivate> activate;
+        ObserverList<IOnStateDeactivate> deactivate;
+        ObserverList<IOnStateBecomeTopmost> top;
+        ObserverList<IOnStateResignTopmost> resign;
+        ObserverList<IOnStateSortingOrderChanged> order;
+    };
+    auto* foreign = scene.CreateGameObject("foreign")->AddComponent<Foreign>();
+    EXPECT_THROW(manager->Push(foreign), std::logic_error);
+    EXPECT_THROW(manager->Push(foreign, 0), std::logic_error);
+    EXPECT_EQ(manager->Count(), 2);
+    EXPECT_NO_THROW(Frame());
+    EXPECT_EQ(manager->CurrentState(), states["B"]);
 }
 
 TEST_F(SceneStateTest, InitialStatesArePushedAtTheFirstFrameInListOrder) {
