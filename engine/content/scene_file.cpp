@@ -62,9 +62,15 @@ Scene& SceneDocument::Build(const std::string& sceneName, int buildIndex, bool r
         ContentProblems p;
         ApplyDescribedFields(*set, store, p);
         if (!p.empty()) throw ContentError(p.All());
-    } catch (...) {
+        // Bindings and injection before anything else changes: a scene that needs a service
+        // nobody binds is refused here, and the open scenes stay as they were.
+        batch.Prepare();
+    } catch (const ContentError&) {
         e.UnloadScene(scene);
         throw;
+    } catch (const std::exception& ex) {
+        e.UnloadScene(scene);
+        throw ContentError({ContentProblem{displayName, "", ex.what()}});
     }
     for (auto& r : set->roots)
         if (r->keepAcrossScenes && r->created) e.DontDestroyOnLoad(*r->built);
@@ -75,7 +81,6 @@ Scene& SceneDocument::Build(const std::string& sceneName, int buildIndex, bool r
         for (Scene* s : others) e.UnloadScene(*s);
     }
     e.SetActiveScene(scene);
-    // a missing required binding throws from here: that is a fault of the code, not of the file
     batch.Finish();
     return scene;
 }

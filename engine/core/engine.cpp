@@ -107,28 +107,44 @@ Engine::Construction::~Construction() {
     }
 }
 
-void Engine::Construction::Finish() {
-    if (finished) return;
-    finished = true;
-    --engine.constructionDepth;
-    std::vector<Ref<Component>> batch(engine.pending.begin() + static_cast<std::ptrdiff_t>(firstPending),
-                                      engine.pending.end());
+void Engine::Construction::InstallAndInject() {
+    const std::size_t from = batch.size();
+    batch.insert(batch.end(), engine.pending.begin() + static_cast<std::ptrdiff_t>(firstPending), engine.pending.end());
     engine.pending.resize(firstPending);
 
     auto containerOf = [this](const GameObject& g) -> DiContainer& {
         DiContainer& own = ContainerFor(g);
         return context && &own == &SceneContainerOf(g) ? *context : own;
     };
-    // 1. contexts install their bindings
-    for (auto& r : batch)
-        if (Component* c = r.get())
-            if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(containerOf(*c->gameObject()));
-    // 2. injection
-    for (auto& r : batch)
-        if (Component* c = r.get()) {
-            Injector in(containerOf(*c->gameObject()), *c);
-            c->Inject(in);
-        }
+    try {
+        // 1. contexts install their bindings
+        for (std::size_t i = from; i < batch.size(); ++i)
+            if (Component* c = batch[i].get())
+                if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(containerOf(*c->gameObject()));
+        // 2. injection
+        for (std::size_t i = from; i < batch.size(); ++i)
+            if (Component* c = batch[i].get()) {
+                Injector in(containerOf(*c->gameObject()), *c);
+                c->Inject(in);
+            }
+    } catch (...) {
+        failed = true;
+        finished = true;
+        --engine.constructionDepth;
+        throw;
+    }
+}
+
+void Engine::Construction::Prepare() {
+    if (finished) return;
+    InstallAndInject();
+}
+
+void Engine::Construction::Finish() {
+    if (finished) return;
+    InstallAndInject();  // what was added since Prepare, or everything
+    finished = true;
+    --engine.constructionDepth;
     for (auto& r : batch)
         if (Component* c = r.get()) c->awaitingConstruction = false;
     // 3. every creation handler, then 4. every enable handler

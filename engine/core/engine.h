@@ -120,15 +120,24 @@ public:
         // Installs the contexts' bindings, injects, awakes and enables. Throws on a missing
         // required binding (the batch's objects then stay, uninjected and asleep).
         void Finish();
+        // Only the first two steps: installs and injects now, so that a missing binding is found
+        // before anything of the batch (or around it) has run; Finish then awakes and enables.
+        // Throws as Finish does; the batch is then over and its objects stay asleep.
+        void Prepare();
         // Objects of the batch that sit in no context of their own install into and are injected
         // from `container` instead of their scene's container.
         void InjectFrom(DiContainer* container) { context = container; }
 
     private:
+        // Takes the batch's components that are not prepared yet and installs and injects them.
+        void InstallAndInject();
+
         Engine& engine;
         bool finished = false;
+        bool failed = false;
         std::size_t firstPending;
         DiContainer* context = nullptr;
+        std::vector<Ref<Component>> batch;  // the components taken so far
     };
 
     // --- systems ---

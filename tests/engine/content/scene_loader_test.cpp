@@ -97,4 +97,21 @@ TEST_F(SceneLoaderTest, AWrongFileFailsTheOperationAndTheSceneStays) {
     EXPECT_EQ(loader.activeSceneName(), "Level1");
 }
 
+TEST_F(SceneLoaderTest, ASceneThatNeedsAServiceNobodyBindsIsRefusedAndTheOpenSceneStays) {
+    SceneLoader& loader = SceneLoader::Install(engine, dir.root);
+    Scene& open = engine.CreateScene("Open");
+    engine.SetActiveScene(open);
+    Ref<GameObject> kept(open.CreateGameObject("still here"));
+    // Level1's Needy requires what the start scene's Services bind; they were never loaded.
+    try {
+        loader.LoadScene(1);
+        FAIL() << "expected the load to be refused";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Needy"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(engine.activeScene(), &open);
+    EXPECT_TRUE(kept);
+    for (const auto& s : engine.Scenes()) EXPECT_NE(s->name(), "Level1") << "nothing of the refused scene is left";
+}
+
 }  // namespace
