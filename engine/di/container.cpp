@@ -68,10 +68,12 @@ GameObject* DiContainer::Instantiate(const GameObject& original, Transform* pare
 }
 
 DiContainer& ObjectContext::Container() {
+    GameObject* p = gameObject()->Parent();
+    DiContainer& enclosing = p ? ContainerFor(*p) : SceneContainerOf(*gameObject());
     if (!container) {
-        GameObject* p = gameObject()->Parent();
-        DiContainer& enclosing = p ? ContainerFor(*p) : SceneContainerOf(*gameObject());
         container = std::make_unique<DiContainer>(engine(), &enclosing);
+    } else {
+        container->parentContainer = &enclosing;
     }
     return *container;
 }

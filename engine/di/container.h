@@ -62,6 +62,7 @@ public:
     Engine& engine() const { return owner; }
 
 private:
+    friend class ObjectContext;  // re-points its container's parent when its object has moved
     struct Binding {
         void* instance = nullptr;
         std::uint32_t index = 0, generation = 0;  // the Object holding the instance; 0: not an Object
@@ -83,7 +84,9 @@ public:
     virtual void InstallBindings(DiContainer& container) = 0;
 };
 
-// Gives its object's subtree a container of its own, whose parent is the enclosing one.
+// Gives its object's subtree a container of its own, whose parent is the enclosing one (the one
+// enclosing the object now: an object moved to another parent or scene falls back to its new
+// surroundings, never to a container it has left).
 class ObjectContext : public Component {
 public:
     DiContainer& Container();

@@ -102,6 +102,27 @@ TEST(ContainerTest, InstantiatedCopiesAreInjectedFromTheirNewPlace) {
     EXPECT_TRUE(copy->activeInHierarchy()) << "a copy made as a root is active although its template's holder is not";
 }
 
+// An object context falls back to where its object is now: kept across scenes, it no longer
+// reaches (or dangles into) the container of the scene it left.
+TEST(ContainerTest, AnObjectContextMovedToThePersistentSceneFallsBackToTheProjectContainer) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    Face sceneFace, projectFace;
+    scene.Container().Bind<IClockFace>(&sceneFace, "left");
+    engine.ProjectContainer().Bind<IClockFace>(&projectFace, "left");
+    Engine::Construction batch(engine);
+    auto* kept = scene.CreateGameObject("kept");
+    auto* ctx = kept->AddComponent<ObjectContext>();
+    auto* before = scene.CreateGameObject("reader", kept->transform())->AddComponent<Reader>();
+    batch.Finish();
+    EXPECT_EQ(before->left.get(), static_cast<IClockFace*>(&sceneFace));
+    engine.DontDestroyOnLoad(*kept);
+    engine.UnloadScene(scene);
+    EXPECT_EQ(ctx->Container().TryResolve<IClockFace>("left"), static_cast<IClockFace*>(&projectFace));
+    auto* after = engine.PersistentScene().CreateGameObject("reader", kept->transform())->AddComponent<Reader>();
+    EXPECT_EQ(after->left.get(), static_cast<IClockFace*>(&projectFace));
+}
+
 // A pool or factory inside an object context copies its templates through that context's
 // container: the copies are injected from it wherever they land (here as roots of the context's
 // own scene, although another scene is active), unless they sit in a context of their own.
