@@ -51,12 +51,25 @@ void SceneManager::OnDisable() {
     AbstractService<ISceneManager>::OnDisable();
 }
 
+namespace {
+// A phase walks one snapshot, but over several frames: an observer whose subscription ended
+// while an earlier one was still working (its component switched off or destroyed) is not
+// called any more, since it may be gone by then.
+template <class T>
+bool StillSubscribed(const ObserverList<T>& list, const T* observer) {
+    for (const auto& item : list.Items())
+        if (item.observer == observer) return true;
+    return false;
+}
+}  // namespace
+
 sg::Routine SceneManager::LoadRoutine(int buildIndex) {
     try {
         // 1. begin phase: one observer after the other
         beginObservers.clear();
         for (IOnBeginSceneLoad* o : onBeginSceneLoad.Enumerate()) beginObservers.push_back(o);
         for (std::size_t i = 0; i < beginObservers.size(); ++i) {
+            if (i > 0 && !StillSubscribed(onBeginSceneLoad, beginObservers[i])) continue;
             CompletionHandle handle = beginObservers[i]->Do();
             while (!handle.IsCompleted()) co_await sg::NextFrame{};
         }
@@ -74,6 +87,7 @@ sg::Routine SceneManager::LoadRoutine(int buildIndex) {
         endObservers.clear();
         for (IOnEndSceneLoad* o : onEndSceneLoad.Enumerate()) endObservers.push_back(o);
         for (std::size_t i = 0; i < endObservers.size(); ++i) {
+            if (i > 0 && !StillSubscribed(onEndSceneLoad, endObservers[i])) continue;
             CompletionHandle handle = endObservers[i]->Do();
             while (!handle.IsCompleted()) co_await sg::NextFrame{};
         }

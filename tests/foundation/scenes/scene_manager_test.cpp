@@ -63,6 +63,22 @@ private:
     sg::Ref<ISceneManager> manager;
 };
 
+// A begin-phase step that completes when told to, and counts its calls.
+class ManualStep : public AbstractBehaviour, public IOnBeginSceneLoad {
+public:
+    CompletionSource source;
+    int calls = 0;
+    void Inject(sg::Injector& in) override { in.Require(manager); }
+    void OnEnable() override { Observe<IOnBeginSceneLoad>(manager->OnBeginSceneLoad()); }
+    CompletionHandle Do() override {
+        ++calls;
+        return source.Begin();
+    }
+
+private:
+    sg::Ref<ISceneManager> manager;
+};
+
 class ContentFolder {
 public:
     ContentFolder() {
@@ -89,6 +105,7 @@ protected:
         RegisterFoundationScenesComponents();
         sg::ComponentRegistry::Register<LoadWatcher>("LoadWatcher");
         sg::ComponentRegistry::Register<FailingStep>("FailingStep");
+        sg::ComponentRegistry::Register<ManualStep>("ManualStep");
         dir.Write("project.json", R"({"scenes": ["Start", "Level1", "Level2"]})");
         dir.Write("scenes/Level1.json", R"({"objects": [
           {"name": "Next", "components": [{"type": "Button"}, {"type": "SceneLoadButton", "fields": {"SceneName": "Level2"}}]},
@@ -293,6 +310,22 @@ TEST_F(SceneManagerTest, AnObserverThatFailsEndsTheRoutine) {
     engine.PersistentScene().Roots().front()->GetComponent<FailingStep>()->SetEnabled(false);
     manager->LoadSceneAsync(1);
     engine.Run(3);
+    EXPECT_EQ(loader->activeSceneName(), "Level1");
+}
+
+TEST_F(SceneManagerTest, AStepWhoseSubscriptionEndedWhileAnEarlierOneWorkedIsNotCalled) {
+    Start(R"(, {"type": "ManualStep"})");
+    // a second step on a root of its own, which goes away while the first one works
+    sg::GameObject* other = engine.PersistentScene().CreateGameObject("Other");
+    auto* second = other->AddComponent<ManualStep>();
+    auto* first = engine.PersistentScene().Roots().front()->GetComponent<ManualStep>();
+    manager->LoadSceneAsync(1);
+    EXPECT_EQ(first->calls, 1);
+    Frame();
+    other->SetActive(false);
+    first->source.Complete();
+    engine.Run(4);
+    EXPECT_EQ(second->calls, 0) << "its subscription ended before its turn";
     EXPECT_EQ(loader->activeSceneName(), "Level1");
 }
 
