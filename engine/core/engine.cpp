@@ -76,7 +76,12 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 void Engine::UnloadScene(Scene& scene) {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneUnloading(scene);
     // Every root, last first, with its subtree.
-    while (!scene.roots.empty()) DestroyNow(scene.roots.back().get());
+    // A root already being destroyed is one whose handler unloads the scene: it goes now too (the
+    // walk under way stops once it is gone).
+    while (!scene.roots.empty()) {
+        GameObject* root = scene.roots.back().get();
+        DestroyNow(root, root->destroyPending);
+    }
     if (active == &scene) active = nullptr;
     if (persistent == &scene) persistent = nullptr;
     for (auto it = scenes.begin(); it != scenes.end(); ++it)
@@ -503,10 +508,11 @@ void Engine::DestroyNow(Component* c) {
         }
 }
 
-void Engine::DestroyNow(GameObject* object) {
-    if (object->destroyPending) return;
+void Engine::DestroyNow(GameObject* object, bool underWay) {
+    if (object->destroyPending && !underWay) return;
     Ref<GameObject> alive(object);
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnObjectDestroying(*object);
+    if (!underWay)
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnObjectDestroying(*object);
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     for (GameObject* g : subtree) g->destroyPending = true;

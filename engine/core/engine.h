@@ -195,7 +195,9 @@ private:
     void RunInvokes();
     void RunRoutines();
     void FlushDestroys();
-    void DestroyNow(GameObject* object);
+    // `underWay`: the object's own destruction has begun further up the stack (a scene unloaded
+    // from one of its handlers); the handlers not yet run run here, and the object is freed.
+    void DestroyNow(GameObject* object, bool underWay = false);
     void DestroyNow(Component* component);
     void Compact();
     void CloneTree(const GameObject& src, Transform* parent, Scene& scene,

@@ -159,6 +159,46 @@ TEST(DestroyTest, ATransformIsNeverDestroyedOnItsOwn) {
     EXPECT_EQ(go->transform()->position(), Vector3(0, 0, 0));
 }
 
+// A root whose destroy or disable handler unloads its own scene: the unload takes the root that
+// is being destroyed with it (it waited for that root for ever), and every handler runs once.
+TEST(DestroyTest, AHandlerMayUnloadTheSceneOfTheRootBeingDestroyed) {
+    struct Unloader : Component {
+        std::vector<std::string>* log = nullptr;
+        bool inDisable = false;
+        void OnDisable() override {
+            log->push_back("disable");
+            if (inDisable) engine().UnloadScene(*scene());
+        }
+        void OnDestroy() override {
+            log->push_back("destroy");
+            if (!inDisable) engine().UnloadScene(*scene());
+        }
+    };
+    struct Witness : Component {
+        std::vector<std::string>* log = nullptr;
+        void OnDisable() override { log->push_back("witness disable"); }
+        void OnDestroy() override { log->push_back("witness destroy"); }
+    };
+    for (bool inDisable : {false, true}) {
+        std::vector<std::string> log;
+        Engine engine;
+        Scene& scene = engine.CreateScene("level");
+        scene.CreateGameObject("other")->AddComponent<Witness>()->log = &log;
+        auto* root = scene.CreateGameObject("root");
+        auto* unloader = root->AddComponent<Unloader>();
+        unloader->log = &log;
+        unloader->inDisable = inDisable;
+        root->AddComponent<Witness>()->log = &log;
+        engine.Destroy(root);
+        engine.Tick(0.01f);
+        EXPECT_TRUE(engine.Scenes().empty());
+        std::sort(log.begin(), log.end());
+        EXPECT_EQ(log, (std::vector<std::string>{"destroy", "disable", "witness destroy", "witness destroy",
+                                                 "witness disable", "witness disable"}))
+            << (inDisable ? "from the disable handler" : "from the destroy handler");
+    }
+}
+
 TEST(InstantiateTest, ACopyUnderItsOwnOriginalCopiesTheOriginalChildrenOnly) {
     Engine engine;
     Scene& scene = engine.CreateScene("s");
