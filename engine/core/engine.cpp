@@ -114,8 +114,10 @@ Engine::Construction::~Construction() {
 
 void Engine::Construction::InstallAndInject() {
     const std::size_t from = batch.size();
-    batch.insert(batch.end(), engine.pending.begin() + static_cast<std::ptrdiff_t>(firstPending), engine.pending.end());
-    engine.pending.resize(firstPending);
+    // An enclosing batch finished first has taken this one's components along.
+    const std::size_t first = std::min(firstPending, engine.pending.size());
+    batch.insert(batch.end(), engine.pending.begin() + static_cast<std::ptrdiff_t>(first), engine.pending.end());
+    engine.pending.resize(first);
 
     auto containerOf = [this](const GameObject& g) -> DiContainer& {
         DiContainer& own = ContainerFor(g);

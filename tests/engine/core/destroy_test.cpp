@@ -254,6 +254,29 @@ TEST(InstantiateTest, ACopyThatCannotBeInjectedLeavesNothingBehind) {
     EXPECT_EQ(ObjectRegistry::LiveCount(), live);
 }
 
+TEST(ConstructionTest, AnEnclosingBatchFinishedFirstTakesTheInnerOnesComponentsAlong) {
+    struct Sleeper : Component {
+        int awakes = 0, enables = 0;
+        void Awake() override { ++awakes; }
+        void OnEnable() override { ++enables; }
+    };
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    Engine::Construction outer(engine);
+    auto* first = scene.CreateGameObject("first")->AddComponent<Sleeper>();
+    Engine::Construction inner(engine);
+    auto* second = scene.CreateGameObject("second")->AddComponent<Sleeper>();
+    outer.Finish();
+    inner.Finish();
+    for (Sleeper* s : {first, second}) {
+        EXPECT_EQ(s->awakes, 1);
+        EXPECT_EQ(s->enables, 1);
+    }
+    EXPECT_EQ(engine.ConstructionDepth(), 0);
+    auto* later = scene.CreateGameObject("later")->AddComponent<Sleeper>();
+    EXPECT_EQ(later->awakes, 1) << "outside every batch, an added component is live at once";
+}
+
 TEST(InjectionFailureTest, AComponentAddedWithoutItsBindingIsNeverWoken) {
     struct IAbsent {
         virtual ~IAbsent() = default;
