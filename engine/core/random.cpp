@@ -44,7 +44,10 @@ float Random::Value() { return Global().UnitInclusive(); }
 float Random::Range(float min, float max) { return min + (max - min) * Global().UnitInclusive(); }
 int Random::Range(int min, int max) {
     if (max <= min) return min;
-    return min + Global().Below(max - min);
+    // The span may exceed an int (Range(INT_MIN, INT_MAX)): drawn in 64 bits.
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    const std::uint64_t offset = ((Global().Next() >> 32) * span) >> 32;
+    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(offset));
 }
 std::uint64_t Random::Next() { return Global().Next(); }
 

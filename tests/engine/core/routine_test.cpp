@@ -164,3 +164,26 @@ TEST(ActionTest, RemovalDuringInvokeAndRemoveMatchesAdd) {
 }
 
 }  // namespace
+
+#include "engine/core/random.h"
+
+namespace {
+
+TEST(RandomTest, RangesKeepTheirBoundsEvenForTheWidestSpan) {
+    sg::Random::InitState(42);
+    bool sawNegative = false, sawPositive = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = sg::Random::Range(-2147483647 - 1, 2147483647);
+        EXPECT_LT(v, 2147483647);
+        sawNegative |= v < 0;
+        sawPositive |= v > 0;
+        int small = sg::Random::Range(3, 5);
+        EXPECT_TRUE(small == 3 || small == 4);
+        float f = sg::Random::Range(-1.0f, 1.0f);
+        EXPECT_TRUE(f >= -1.0f && f <= 1.0f);
+    }
+    EXPECT_TRUE(sawNegative && sawPositive);
+    EXPECT_EQ(sg::Random::Range(5, 5), 5);
+}
+
+}  // namespace
