@@ -30,8 +30,9 @@ namespace {
 int Run(silkgrove::Options& options) {
     silkgrove::RegisterAllComponents();
     if (options.validateContent) {
-        const std::filesystem::path dir =
-            options.contentDir.empty() ? silkgrove::FindContentDir() : std::filesystem::path(options.contentDir);
+        const std::filesystem::path dir = options.contentDir.empty()
+                                              ? silkgrove::FindContentDir()
+                                              : std::filesystem::path(options.contentDir);
         const int problems = sg::ValidateContent(dir, std::cout);
         std::cout << (problems == 0 ? "content is valid: " : std::to_string(problems) + " problem(s) in ")
                   << dir.string() << "\n";
@@ -39,26 +40,31 @@ int Run(silkgrove::Options& options) {
     }
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!options.headless) {
-        sg::Log::Info(hasDisplay ? "this build has no renderer yet: running headless" : "no display: running headless");
+        sg::Log::Info(hasDisplay ? "this build has no renderer yet: running headless"
+                                 : "no display: running headless");
         options.headless = true;
     }
     if (!options.screenshotsDir.empty())
         sg::Log::Warning("--screenshots: this build has no renderer, so no screenshots are written");
-    if (options.level) sg::Log::Warning("--level: the built-in scene of this build has no levels; it runs as it is");
+    if (options.level)
+        sg::Log::Warning("--level: the built-in scene of this build has no levels; it runs as it is");
     if (options.seed) {
         sg::Random::InitState(*options.seed);
         Foundation::Rand::Seed(*options.seed);
     }
 
     // The project's settings: layers, fixed step, and the save file's check constants.
-    const sg::ProjectSettings project = sg::ProjectSettings::Load(silkgrove::FindContentDir() / "project.json");
-    Foundation::DataMainSettings dataSettings = Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
+    const sg::ProjectSettings project =
+        sg::ProjectSettings::Load(silkgrove::FindContentDir() / "project.json");
+    Foundation::DataMainSettings dataSettings =
+        Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
 
     // Everything the engine points at is made first, so that it outlives the engine.
-    sg::DataStorage storage(sg::PosixFileSystem::Instance(),
-                            sg::DataFolder::Resolve(options.dataDir.empty()
-                                                        ? std::optional<std::filesystem::path>()
-                                                        : std::optional<std::filesystem::path>(options.dataDir)));
+    sg::DataStorage storage(
+        sg::PosixFileSystem::Instance(),
+        sg::DataFolder::Resolve(options.dataDir.empty()
+                                    ? std::optional<std::filesystem::path>()
+                                    : std::optional<std::filesystem::path>(options.dataDir)));
     // Input: the platform's pointer, the autoplayer's script, or a recorded session.
     sg::ScriptedPointer autoplayer;
     sg::HeadlessPlatform platform(1080, 1920, options.autoplay ? &autoplayer : nullptr);
@@ -88,8 +94,8 @@ int Run(silkgrove::Options& options) {
 
     silkgrove::BuildDemoScene(engine);
     const int frames = options.frames > 0 ? options.frames
-                       : replay          ? static_cast<int>(replay->FrameCount())
-                                         : 600;
+                       : replay           ? static_cast<int>(replay->FrameCount())
+                                          : 600;
     int ran = 0;
     for (; ran < frames && !(replay && replay->Finished()); ++ran)
         engine.Tick(replay ? replay->NextDeltaTime() : 1.0f / 60.0f);

@@ -6,8 +6,9 @@
 namespace silkgrove {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
-    CLI::App app{"silkgrove - a spider, a tree and its flies.\n"
-                 "With no display (or --headless) the game runs without a window."};
+    CLI::App app{
+        "silkgrove - a spider, a tree and its flies.\n"
+        "With no display (or --headless) the game runs without a window."};
     app.add_flag("--headless", o.headless, "run without a window");
     app.add_flag("--autoplay", o.autoplay, "let the built-in player play through the input layer");
     app.add_option("--level", o.level, "start at this level (1 and up)")->check(CLI::Range(1, 100000));
@@ -28,7 +29,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "silkgrove: " << e.what() << "\n" << "Run with --help for the list of options.\n";
+        std::cerr << "silkgrove: " << e.what() << "\n"
+                  << "Run with --help for the list of options.\n";
         return e.get_exit_code() ? e.get_exit_code() : 2;
     }
     return std::nullopt;

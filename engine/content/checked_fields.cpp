@@ -14,7 +14,8 @@ std::string Number(float v) {
 
 void FieldChecks::Range(std::string_view field, float value, float min, float max) {
     if (!(value >= min && value <= max))
-        Fail(field, "expected a value from " + Number(min) + " to " + Number(max) + ", not " + Number(value) + " (out of range)");
+        Fail(field, "expected a value from " + Number(min) + " to " + Number(max) + ", not " + Number(value) +
+                        " (out of range)");
 }
 
 void FieldChecks::Range(std::string_view field, int value, int min, int max) {

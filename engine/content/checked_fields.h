@@ -21,9 +21,13 @@ public:
     const ProjectSettings& project() const { return settings; }
 
     // Field `field` holds a wrong value; `expected` says what it should hold.
-    void Fail(std::string_view field, std::string expected) { failures.push_back({std::string(field), std::move(expected)}); }
+    void Fail(std::string_view field, std::string expected) {
+        failures.push_back({std::string(field), std::move(expected)});
+    }
     // The prototypes of the components the file gives the same object (set by the checker).
-    void SetObjectComponents(const std::vector<const Component*>* components) { objectComponents = components; }
+    void SetObjectComponents(const std::vector<const Component*>* components) {
+        objectComponents = components;
+    }
     // The file gives the object a component of type T (true when the checker did not say).
     template <class T>
     bool ObjectHas() const {

@@ -46,7 +46,8 @@ std::string ContentProblem::ToString() const {
     return Printable(file + ": " + (pointer.empty() ? std::string("(document)") : pointer) + ": " + message);
 }
 
-ContentError::ContentError(std::vector<ContentProblem> problems) : EngineError(Summary(problems)), all(std::move(problems)) {}
+ContentError::ContentError(std::vector<ContentProblem> problems)
+    : EngineError(Summary(problems)), all(std::move(problems)) {}
 
 std::string JsonPointerAppend(std::string_view pointer, std::string_view token) {
     std::string s(pointer);

@@ -26,7 +26,9 @@ public:
     bool empty() const { return list.empty(); }
     std::size_t size() const { return list.size(); }
     const std::vector<ContentProblem>& All() const { return list; }
-    void Append(const ContentProblems& other) { list.insert(list.end(), other.list.begin(), other.list.end()); }
+    void Append(const ContentProblems& other) {
+        list.insert(list.end(), other.list.begin(), other.list.end());
+    }
 
 private:
     std::vector<ContentProblem> list;

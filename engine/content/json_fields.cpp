@@ -15,7 +15,8 @@ using nlohmann::json;
 bool ToFloat(const json& j, float& out) {
     if (!j.is_number()) return false;
     double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
     out = static_cast<float>(d);
     return true;
 }
@@ -42,9 +43,10 @@ std::string ParseBool(const json& j, bool& v) {
 }
 std::string ParseInt(const json& j, int& v) {
     if (!j.is_number_integer()) return "expected an integer";
-    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                               : (j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                  j.get<std::int64_t>() > std::numeric_limits<int>::max()))
+    if (j.is_number_unsigned()
+            ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : (j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+               j.get<std::int64_t>() > std::numeric_limits<int>::max()))
         return "expected an integer from -2147483648 to 2147483647 (out of range)";
     v = j.get<int>();
     return {};
@@ -72,7 +74,8 @@ std::string ParseV3(const json& j, Vector3& v) {
     return {};
 }
 std::string ParseQuat(const json& j, Quaternion& v) {
-    const char* expected = "expected a rotation as [x, y, z, w] (a non-zero quaternion) or {\"euler\": [x, y, z]} in degrees";
+    const char* expected =
+        "expected a rotation as [x, y, z, w] (a non-zero quaternion) or {\"euler\": [x, y, z]} in degrees";
     if (j.is_object()) {
         auto it = j.find("euler");
         float e[3];
@@ -91,13 +94,14 @@ std::string ParseQuat(const json& j, Quaternion& v) {
     if (!std::isfinite(len2)) return expected;
     if (std::fabs(len2 - 1.0) > 1e-5) {
         const double len = std::sqrt(len2);
-        v = Quaternion{static_cast<float>(f[0] / len), static_cast<float>(f[1] / len), static_cast<float>(f[2] / len),
-                       static_cast<float>(f[3] / len)};
+        v = Quaternion{static_cast<float>(f[0] / len), static_cast<float>(f[1] / len),
+                       static_cast<float>(f[2] / len), static_cast<float>(f[3] / len)};
     }
     return {};
 }
 std::string ParseColor(const json& j, Color& v) {
-    const char* expected = "expected a colour as [r, g, b], [r, g, b, a] (0..1) or \"#RRGGBB\" / \"#RRGGBBAA\"";
+    const char* expected =
+        "expected a colour as [r, g, b], [r, g, b, a] (0..1) or \"#RRGGBB\" / \"#RRGGBBAA\"";
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return expected;
@@ -128,8 +132,9 @@ json FloatToJson(float v) {
 
 // --- reader ---
 
-JsonFieldReader::JsonFieldReader(const json& fields, FieldOrigin w, const std::map<std::string, FieldOrigin>* o,
-                                 ReferenceResolver* r, const ProjectSettings* p, ContentProblems& pr)
+JsonFieldReader::JsonFieldReader(const json& fields, FieldOrigin w,
+                                 const std::map<std::string, FieldOrigin>* o, ReferenceResolver* r,
+                                 const ProjectSettings* p, ContentProblems& pr)
     : object(&fields), where(std::move(w)), origins(o), resolver(r), project(p), problems(pr) {}
 
 JsonFieldReader::JsonFieldReader(const json* s, FieldOrigin w, ReferenceResolver* r, const ProjectSettings* p,
@@ -169,30 +174,49 @@ void JsonFieldReader::Read(std::string_view name, T& v, F parse) {
     v = value;
 }
 
-void JsonFieldReader::Field(std::string_view n, bool& v) { Read(n, v, ParseBool); }
-void JsonFieldReader::Field(std::string_view n, int& v) { Read(n, v, ParseInt); }
-void JsonFieldReader::Field(std::string_view n, float& v) { Read(n, v, ParseFloat); }
-void JsonFieldReader::Field(std::string_view n, std::string& v) { Read(n, v, ParseString); }
-void JsonFieldReader::Field(std::string_view n, Vector2& v) { Read(n, v, ParseV2); }
-void JsonFieldReader::Field(std::string_view n, Vector3& v) { Read(n, v, ParseV3); }
-void JsonFieldReader::Field(std::string_view n, Quaternion& v) { Read(n, v, ParseQuat); }
-void JsonFieldReader::Field(std::string_view n, Color& v) { Read(n, v, ParseColor); }
+void JsonFieldReader::Field(std::string_view n, bool& v) {
+    Read(n, v, ParseBool);
+}
+void JsonFieldReader::Field(std::string_view n, int& v) {
+    Read(n, v, ParseInt);
+}
+void JsonFieldReader::Field(std::string_view n, float& v) {
+    Read(n, v, ParseFloat);
+}
+void JsonFieldReader::Field(std::string_view n, std::string& v) {
+    Read(n, v, ParseString);
+}
+void JsonFieldReader::Field(std::string_view n, Vector2& v) {
+    Read(n, v, ParseV2);
+}
+void JsonFieldReader::Field(std::string_view n, Vector3& v) {
+    Read(n, v, ParseV3);
+}
+void JsonFieldReader::Field(std::string_view n, Quaternion& v) {
+    Read(n, v, ParseQuat);
+}
+void JsonFieldReader::Field(std::string_view n, Color& v) {
+    Read(n, v, ParseColor);
+}
 
 void JsonFieldReader::Field(std::string_view n, LayerMask& v) {
     const ProjectSettings* p = project;
     Read(n, v, [p](const json& j, LayerMask& m) -> std::string {
         if (j.is_number_integer()) {
             int bits;
-            if (!ParseInt(j, bits).empty()) return "expected a layer mask as a 32-bit integer or an array of layer names";
+            if (!ParseInt(j, bits).empty())
+                return "expected a layer mask as a 32-bit integer or an array of layer names";
             m.value = bits;
             return {};
         }
-        if (!j.is_array()) return "expected a layer mask as an array of layer names, e.g. [\"Tree\", \"Web\"]";
+        if (!j.is_array())
+            return "expected a layer mask as an array of layer names, e.g. [\"Tree\", \"Web\"]";
         LayerMask r;
         for (const auto& e : j) {
             if (!e.is_string()) return "expected a layer mask as an array of layer names";
             int layer = p ? p->LayerIndex(e.get<std::string>()) : -1;
-            if (layer < 0) return "expected names of the project's layers, not \"" + e.get<std::string>() + "\"";
+            if (layer < 0)
+                return "expected names of the project's layers, not \"" + e.get<std::string>() + "\"";
             r.value |= static_cast<std::int32_t>(1u << layer);
         }
         m = r;
@@ -239,7 +263,8 @@ void JsonFieldReader::Reference(std::string_view n, const RefField& ref) {
     if (!j->is_string()) {
         problems.Add(at.file, at.pointer,
                      "field \"" + std::string(n) +
-                         "\": expected a reference (\"Root/Child\", \"Root/Child#TypeName\", \"template:name\") or null");
+                         "\": expected a reference (\"Root/Child\", \"Root/Child#TypeName\", "
+                         "\"template:name\") or null");
         return;
     }
     if (!resolver) return;
@@ -257,7 +282,8 @@ void JsonFieldReader::List(std::string_view n, const ListField& list) {
     }
     list.resize(list.list, j->size());
     for (std::size_t i = 0; i < j->size(); ++i) {
-        JsonFieldReader element(&(*j)[i], {at.file, JsonPointerAppend(at.pointer, i)}, resolver, project, problems);
+        JsonFieldReader element(&(*j)[i], {at.file, JsonPointerAppend(at.pointer, i)}, resolver, project,
+                                problems);
         list.element(list.list, i, element, n);
     }
 }
@@ -274,28 +300,42 @@ void JsonFieldReader::ReportUnknownFields(std::string_view typeName) {
             if (auto o = origins->find(it.key()); o != origins->end()) at = o->second;
         std::string list;
         for (const auto& s : seen) list += std::string(list.empty() ? "" : ", ") + s;
-        problems.Add(at.file, at.pointer,
-                     "unknown field \"" + it.key() + "\" of " + std::string(typeName) + "; expected one of: " +
-                         (list.empty() ? std::string("(it has no authored fields)") : list));
+        problems.Add(
+            at.file, at.pointer,
+            "unknown field \"" + it.key() + "\" of " + std::string(typeName) +
+                "; expected one of: " + (list.empty() ? std::string("(it has no authored fields)") : list));
     }
 }
 
 // --- writer ---
 
-JsonFieldWriter::JsonFieldWriter(json& o, ReferenceNamer* n, const ProjectSettings* p) : out(&o), namer(n), project(p) {
+JsonFieldWriter::JsonFieldWriter(json& o, ReferenceNamer* n, const ProjectSettings* p)
+    : out(&o), namer(n), project(p) {
     if (!out->is_object()) *out = json::object();
 }
 
 JsonFieldWriter::JsonFieldWriter(json* s, ReferenceNamer* n, const ProjectSettings* p, bool)
     : out(s), element(true), namer(n), project(p) {}
 
-json& JsonFieldWriter::Slot(std::string_view name) { return element ? *out : (*out)[std::string(name)]; }
+json& JsonFieldWriter::Slot(std::string_view name) {
+    return element ? *out : (*out)[std::string(name)];
+}
 
-void JsonFieldWriter::Field(std::string_view n, bool& v) { Slot(n) = v; }
-void JsonFieldWriter::Field(std::string_view n, int& v) { Slot(n) = v; }
-void JsonFieldWriter::Field(std::string_view n, float& v) { Slot(n) = FloatToJson(v); }
-void JsonFieldWriter::Field(std::string_view n, std::string& v) { Slot(n) = v; }
-void JsonFieldWriter::Field(std::string_view n, Vector2& v) { Slot(n) = {FloatToJson(v.x), FloatToJson(v.y)}; }
+void JsonFieldWriter::Field(std::string_view n, bool& v) {
+    Slot(n) = v;
+}
+void JsonFieldWriter::Field(std::string_view n, int& v) {
+    Slot(n) = v;
+}
+void JsonFieldWriter::Field(std::string_view n, float& v) {
+    Slot(n) = FloatToJson(v);
+}
+void JsonFieldWriter::Field(std::string_view n, std::string& v) {
+    Slot(n) = v;
+}
+void JsonFieldWriter::Field(std::string_view n, Vector2& v) {
+    Slot(n) = {FloatToJson(v.x), FloatToJson(v.y)};
+}
 void JsonFieldWriter::Field(std::string_view n, Vector3& v) {
     Slot(n) = {FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)};
 }

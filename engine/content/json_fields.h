@@ -49,8 +49,9 @@ public:
     // Reads the members of `fields` (an object). `origins` gives the place of members that came
     // from elsewhere (overrides); other members are at `where`/<name>. A null resolver leaves
     // references alone after checking that they are strings or null.
-    JsonFieldReader(const nlohmann::json& fields, FieldOrigin where, const std::map<std::string, FieldOrigin>* origins,
-                    ReferenceResolver* resolver, const ProjectSettings* project, ContentProblems& problems);
+    JsonFieldReader(const nlohmann::json& fields, FieldOrigin where,
+                    const std::map<std::string, FieldOrigin>* origins, ReferenceResolver* resolver,
+                    const ProjectSettings* project, ContentProblems& problems);
 
     // Reports every member that the visited component did not list.
     void ReportUnknownFields(std::string_view typeName);

@@ -18,7 +18,8 @@ std::vector<ProjectSettings::Applier>& ApplierList() {
 bool IsSimpleName(const std::string& s) {
     if (s.empty() || s == "." || s == "..") return false;
     for (char c : s)
-        if (c == '/' || c == '\\' || c == ':' || c == '#' || static_cast<unsigned char>(c) < 0x20) return false;
+        if (c == '/' || c == '\\' || c == ':' || c == '#' || static_cast<unsigned char>(c) < 0x20)
+            return false;
     return true;
 }
 
@@ -31,7 +32,8 @@ void CheckKeys(const nlohmann::json& obj, std::initializer_list<const char*> all
         if (!ok) {
             std::string list;
             for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-            problems.Add(file, JsonPointerAppend(pointer, it.key()), "unknown key \"" + it.key() + "\"; expected one of " + list);
+            problems.Add(file, JsonPointerAppend(pointer, it.key()),
+                         "unknown key \"" + it.key() + "\"; expected one of " + list);
         }
     }
 }
@@ -65,8 +67,8 @@ std::string CheckJsonText(const std::string& text) {
             inString = true;
         } else if (ch == '[' || ch == '{') {
             if (++depth > kMaxJsonDepth)
-                return "arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels" + at() +
-                       " (expected at most " + std::to_string(kMaxJsonDepth) + ")";
+                return "arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels" +
+                       at() + " (expected at most " + std::to_string(kMaxJsonDepth) + ")";
         } else if (ch == ']' || ch == '}') {
             --depth;
         }
@@ -185,34 +187,39 @@ std::string ProjectSettings::GameString(std::string_view name, const std::string
     return it != gameSettings.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::string& f, ContentProblems& problems) {
+ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::string& f,
+                                       ContentProblems& problems) {
     ProjectSettings p;
     p.file = f;
     if (!doc.is_object()) {
         problems.Add(f, "", "expected a JSON object with the project's settings");
         return p;
     }
-    CheckKeys(doc, {"fixedTimestep", "referenceResolution", "layers", "collisionMatrix", "tags", "scenes", "gameSettings"},
+    CheckKeys(doc,
+              {"fixedTimestep", "referenceResolution", "layers", "collisionMatrix", "tags", "scenes",
+               "gameSettings"},
               f, "", problems);
 
     if (auto it = doc.find("fixedTimestep"); it != doc.end()) {
         // below a tenth of a millisecond a frame would run thousands of steps (or none, once it rounds to 0)
         if (!it->is_number() || !(it->get<double>() >= 0.0001) || it->get<double>() > 1)
-            problems.Add(f, "/fixedTimestep", "expected a number of seconds above 0 (at least 0.0001) and at most 1");
+            problems.Add(f, "/fixedTimestep",
+                         "expected a number of seconds above 0 (at least 0.0001) and at most 1");
         else
             p.fixedTimestep = it->get<float>();
     }
     if (auto it = doc.find("referenceResolution"); it != doc.end()) {
         if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-            !((*it)[0].get<double>() >= 1) || !((*it)[1].get<double>() >= 1) || (*it)[0].get<double>() > 1e6 ||
-            (*it)[1].get<double>() > 1e6)
+            !((*it)[0].get<double>() >= 1) || !((*it)[1].get<double>() >= 1) ||
+            (*it)[0].get<double>() > 1e6 || (*it)[1].get<double>() > 1e6)
             problems.Add(f, "/referenceResolution", "expected [width, height] of pixels from 1 to 1000000");
         else
             p.referenceResolution = {(*it)[0].get<float>(), (*it)[1].get<float>()};
     }
     if (auto it = doc.find("layers"); it != doc.end()) {
         if (!it->is_object()) {
-            problems.Add(f, "/layers", "expected an object of layer names and numbers, e.g. {\"Default\": 0, \"Tree\": 8}");
+            problems.Add(f, "/layers",
+                         "expected an object of layer names and numbers, e.g. {\"Default\": 0, \"Tree\": 8}");
         } else {
             p.layerNames.fill(std::string());
             for (auto l = it->begin(); l != it->end(); ++l) {
@@ -227,8 +234,9 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
                 }
                 auto& slot = p.layerNames[l->get<std::size_t>()];
                 if (!slot.empty())
-                    problems.Add(f, ptr, "layer number " + std::to_string(l->get<int>()) + " is already named \"" + slot +
-                                             "\"; expected one name per layer number");
+                    problems.Add(f, ptr,
+                                 "layer number " + std::to_string(l->get<int>()) + " is already named \"" +
+                                     slot + "\"; expected one name per layer number");
                 else
                     slot = l.key();
             }
@@ -236,7 +244,8 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
     }
     if (auto it = doc.find("collisionMatrix"); it != doc.end()) {
         if (!it->is_object()) {
-            problems.Add(f, "/collisionMatrix", "expected an object {\"ignore\": [[\"LayerA\", \"LayerB\"], ...]}");
+            problems.Add(f, "/collisionMatrix",
+                         "expected an object {\"ignore\": [[\"LayerA\", \"LayerB\"], ...]}");
         } else {
             CheckKeys(*it, {"ignore"}, f, "/collisionMatrix", problems);
             auto ig = it->find("ignore");
@@ -246,14 +255,21 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
                 for (std::size_t i = 0; i < ig->size(); ++i) {
                     const auto& pair = (*ig)[i];
                     std::string ptr = JsonPointerAppend("/collisionMatrix/ignore", i);
-                    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() ||
+                        !pair[1].is_string()) {
                         problems.Add(f, ptr, "expected a pair of layer names [\"LayerA\", \"LayerB\"]");
                         continue;
                     }
                     int a = p.LayerIndex(pair[0].get<std::string>());
                     int b = p.LayerIndex(pair[1].get<std::string>());
-                    if (a < 0) problems.Add(f, ptr + "/0", "expected a layer named in /layers, not \"" + pair[0].get<std::string>() + "\"");
-                    if (b < 0) problems.Add(f, ptr + "/1", "expected a layer named in /layers, not \"" + pair[1].get<std::string>() + "\"");
+                    if (a < 0)
+                        problems.Add(
+                            f, ptr + "/0",
+                            "expected a layer named in /layers, not \"" + pair[0].get<std::string>() + "\"");
+                    if (b < 0)
+                        problems.Add(
+                            f, ptr + "/1",
+                            "expected a layer named in /layers, not \"" + pair[1].get<std::string>() + "\"");
                     if (a < 0 || b < 0) continue;
                     p.collisionMasks[static_cast<std::size_t>(a)] &= ~(1u << b);
                     p.collisionMasks[static_cast<std::size_t>(b)] &= ~(1u << a);
@@ -270,7 +286,9 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
                 if (!t.is_string() || t.get<std::string>().empty()) {
                     problems.Add(f, JsonPointerAppend("/tags", i), "expected a non-empty tag name");
                 } else if (p.HasTag(t.get<std::string>())) {
-                    problems.Add(f, JsonPointerAppend("/tags", i), "tag \"" + t.get<std::string>() + "\" is listed twice; expected each tag once");
+                    problems.Add(
+                        f, JsonPointerAppend("/tags", i),
+                        "tag \"" + t.get<std::string>() + "\" is listed twice; expected each tag once");
                 } else {
                     p.tags.push_back(t.get<std::string>());
                 }
@@ -279,15 +297,20 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
     }
     auto sc = doc.find("scenes");
     if (sc == doc.end() || !sc->is_array() || sc->empty()) {
-        problems.Add(f, "/scenes", "expected a non-empty array of scene names in build order (index 0: the start scene)");
+        problems.Add(f, "/scenes",
+                     "expected a non-empty array of scene names in build order (index 0: the start scene)");
     } else {
         for (std::size_t i = 0; i < sc->size(); ++i) {
             const auto& s = (*sc)[i];
             std::string ptr = JsonPointerAppend("/scenes", i);
             if (!s.is_string() || !IsSimpleName(s.get<std::string>())) {
-                problems.Add(f, ptr, "expected a scene name (the file scenes/<name>.json), without '/', '\\', ':' or '#'");
+                problems.Add(
+                    f, ptr,
+                    "expected a scene name (the file scenes/<name>.json), without '/', '\\', ':' or '#'");
             } else if (p.SceneIndex(s.get<std::string>()) >= 0) {
-                problems.Add(f, ptr, "scene \"" + s.get<std::string>() + "\" is listed twice; expected each scene once");
+                problems.Add(
+                    f, ptr,
+                    "scene \"" + s.get<std::string>() + "\" is listed twice; expected each scene once");
             } else {
                 p.scenes.push_back(s.get<std::string>());
             }
@@ -317,14 +340,16 @@ nlohmann::json ProjectSettings::ToJson() const {
     doc["referenceResolution"] = {referenceResolution.x, referenceResolution.y};
     nlohmann::json layers = nlohmann::json::object();
     for (int i = 0; i < 32; ++i)
-        if (!layerNames[static_cast<std::size_t>(i)].empty()) layers[layerNames[static_cast<std::size_t>(i)]] = i;
+        if (!layerNames[static_cast<std::size_t>(i)].empty())
+            layers[layerNames[static_cast<std::size_t>(i)]] = i;
     doc["layers"] = layers;
     nlohmann::json ignore = nlohmann::json::array();
     for (int a = 0; a < 32; ++a)
         for (int b = a; b < 32; ++b)
-            if (!layerNames[static_cast<std::size_t>(a)].empty() && !layerNames[static_cast<std::size_t>(b)].empty() &&
-                !Collides(a, b))
-                ignore.push_back({layerNames[static_cast<std::size_t>(a)], layerNames[static_cast<std::size_t>(b)]});
+            if (!layerNames[static_cast<std::size_t>(a)].empty() &&
+                !layerNames[static_cast<std::size_t>(b)].empty() && !Collides(a, b))
+                ignore.push_back(
+                    {layerNames[static_cast<std::size_t>(a)], layerNames[static_cast<std::size_t>(b)]});
     doc["collisionMatrix"] = {{"ignore", ignore}};
     doc["tags"] = tags;
     doc["scenes"] = scenes;
@@ -343,9 +368,12 @@ void ProjectSettings::AddApplier(Applier applier) {
     ApplierList().push_back(applier);
 }
 
-const std::vector<ProjectSettings::Applier>& ProjectSettings::Appliers() { return ApplierList(); }
+const std::vector<ProjectSettings::Applier>& ProjectSettings::Appliers() {
+    return ApplierList();
+}
 
-nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& name, ContentProblems& problems) {
+nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& name,
+                            ContentProblems& problems) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         problems.Add(name, "", "the file cannot be read (expected a JSON file at " + file.string() + ")");
@@ -372,8 +400,9 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
         return nullptr;
     } catch (const nlohmann::json::exception& e) {
         // a number beyond the range of a double ("1e400") is refused while parsing, but not as a syntax error
-        problems.Add(name, "", std::string("unreadable JSON: ") + e.what() +
-                                   " (expected numbers within the range of a 64-bit float)");
+        problems.Add(name, "",
+                     std::string("unreadable JSON: ") + e.what() +
+                         " (expected numbers within the range of a 64-bit float)");
         return nullptr;
     }
 }

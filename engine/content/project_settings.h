@@ -55,7 +55,8 @@ struct ProjectSettings {
     std::string GameString(std::string_view name, const std::string& fallback) const;
 
     // Reads a project file; problems are collected (the result is then partly default).
-    static ProjectSettings Parse(const nlohmann::json& doc, const std::string& fileName, ContentProblems& problems);
+    static ProjectSettings Parse(const nlohmann::json& doc, const std::string& fileName,
+                                 ContentProblems& problems);
     // Reads and checks the file; a wrong file throws ContentError.
     static ProjectSettings Load(const std::filesystem::path& file);
     // Writes the settings back as a project file.
@@ -71,6 +72,7 @@ struct ProjectSettings {
 
 // Reads a JSON file; malformed JSON or a missing file is a problem in `problems`, and the result
 // is then null.
-nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName, ContentProblems& problems);
+nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName,
+                            ContentProblems& problems);
 
 }  // namespace sg

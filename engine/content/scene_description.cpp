@@ -8,9 +8,9 @@
 #include "engine/content/template_store.h"
 #include "engine/content/transform_types.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/di/container.h"
 
 namespace sg {
 
@@ -18,7 +18,9 @@ using nlohmann::json;
 
 namespace {
 
-bool IsObjectName(const std::string& s) { return !s.empty() && s.find('/') == std::string::npos && s.find('#') == std::string::npos; }
+bool IsObjectName(const std::string& s) {
+    return !s.empty() && s.find('/') == std::string::npos && s.find('#') == std::string::npos;
+}
 
 // The n of "TypeName[n]": decimal digits only, below a billion.
 bool ParseComponentIndex(const std::string& digits, int& n) {
@@ -35,8 +37,8 @@ bool IsTemplateName(const std::string& s) {
     return true;
 }
 
-void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file, const std::string& pointer,
-               ContentProblems& problems) {
+void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file,
+               const std::string& pointer, ContentProblems& problems) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         if (it.key().rfind("//", 0) == 0) continue;
         bool ok = false;
@@ -44,7 +46,8 @@ void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, cons
         if (!ok) {
             std::string list;
             for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-            problems.Add(file, JsonPointerAppend(pointer, it.key()), "unknown key \"" + it.key() + "\"; expected one of " + list);
+            problems.Add(file, JsonPointerAppend(pointer, it.key()),
+                         "unknown key \"" + it.key() + "\"; expected one of " + list);
         }
     }
 }
@@ -66,26 +69,32 @@ public:
         // describe billions of objects.
         if (++objectCount > kMaxObjects) {
             if (objectCount == kMaxObjects + 1)
-                problems.Add(out.file, "", "its objects and those of its templates number more than " +
-                                               std::to_string(kMaxObjects) + "; expected at most that many");
+                problems.Add(out.file, "",
+                             "its objects and those of its templates number more than " +
+                                 std::to_string(kMaxObjects) + "; expected at most that many");
             return nullptr;
         }
         if (!j.is_object()) {
-            problems.Add(file, ptr, "expected an object: {\"name\": ..., \"components\": [...], \"children\": [...]}");
+            problems.Add(file, ptr,
+                         "expected an object: {\"name\": ..., \"components\": [...], \"children\": [...]}");
             return nullptr;
         }
         if (j.contains("template")) return Instance(j, file, ptr, scope, isRoot);
-        CheckKeys(j, {"name", "tag", "layer", "active", "keepAcrossScenes", "components", "children"}, file, ptr, problems);
+        CheckKeys(j, {"name", "tag", "layer", "active", "keepAcrossScenes", "components", "children"}, file,
+                  ptr, problems);
         auto d = std::make_unique<ObjectDescription>();
         d->where = {file, ptr};
         auto name = j.find("name");
         if (name == j.end() || !name->is_string() || !IsObjectName(name->get<std::string>()))
-            problems.Add(file, JsonPointerAppend(ptr, "name"), "expected a non-empty object name without '/' or '#'");
+            problems.Add(file, JsonPointerAppend(ptr, "name"),
+                         "expected a non-empty object name without '/' or '#'");
         else
             d->name = name->get<std::string>();
         Common(j, *d, file, ptr, isRoot);
-        if (auto c = j.find("components"); c != j.end()) Components(*c, *d, file, JsonPointerAppend(ptr, "components"), scope);
-        if (auto c = j.find("children"); c != j.end()) Children(*c, *d, file, JsonPointerAppend(ptr, "children"), scope);
+        if (auto c = j.find("components"); c != j.end())
+            Components(*c, *d, file, JsonPointerAppend(ptr, "components"), scope);
+        if (auto c = j.find("children"); c != j.end())
+            Children(*c, *d, file, JsonPointerAppend(ptr, "children"), scope);
         return d;
     }
 
@@ -117,19 +126,23 @@ private:
         for (std::size_t i = 1; i < n; ++i)
             if (templateStack[from + i] < templateStack[from + first]) first = i;
         std::string chain;
-        for (std::size_t k = 0; k <= n; ++k) chain += (k ? " -> " : "") + templateStack[from + (first + k) % n];
+        for (std::size_t k = 0; k <= n; ++k)
+            chain += (k ? " -> " : "") + templateStack[from + (first + k) % n];
         const FieldOrigin at = placement(first);
-        problems.Add(at.file, at.pointer,
-                     "templates " + chain + " contain each other; expected templates that do not nest in a cycle");
+        problems.Add(
+            at.file, at.pointer,
+            "templates " + chain + " contain each other; expected templates that do not nest in a cycle");
     }
     // tag, layer, active, keepAcrossScenes
-    void Common(const json& j, ObjectDescription& d, const std::string& file, const std::string& ptr, bool isRoot) {
+    void Common(const json& j, ObjectDescription& d, const std::string& file, const std::string& ptr,
+                bool isRoot) {
         const ProjectSettings& project = store.project();
         if (auto t = j.find("tag"); t != j.end()) {
             if (!t->is_string() || !project.HasTag(t->get<std::string>())) {
                 std::string list = "Untagged";
                 for (const auto& tag : project.tags) list += ", " + tag;
-                problems.Add(file, JsonPointerAppend(ptr, "tag"), "expected one of the project's tags: " + list);
+                problems.Add(file, JsonPointerAppend(ptr, "tag"),
+                             "expected one of the project's tags: " + list);
             } else {
                 d.tag = t->get<std::string>();
             }
@@ -137,10 +150,12 @@ private:
         if (auto l = j.find("layer"); l != j.end()) {
             int layer = -1;
             if (l->is_string()) layer = project.LayerIndex(l->get<std::string>());
-            if (l->is_number_integer() && l->get<long long>() >= 0 && l->get<long long>() <= 31) layer = l->get<int>();
+            if (l->is_number_integer() && l->get<long long>() >= 0 && l->get<long long>() <= 31)
+                layer = l->get<int>();
             if (layer < 0)
-                problems.Add(file, JsonPointerAppend(ptr, "layer"),
-                             "expected the name of one of the project's layers or a layer number from 0 to 31");
+                problems.Add(
+                    file, JsonPointerAppend(ptr, "layer"),
+                    "expected the name of one of the project's layers or a layer number from 0 to 31");
             else
                 d.layer = layer;
         }
@@ -164,14 +179,17 @@ private:
     void Components(const json& list, ObjectDescription& d, const std::string& file, const std::string& ptr,
                     const DescriptionScope* scope) {
         if (!list.is_array()) {
-            problems.Add(file, ptr, "expected an array of components: [{\"type\": \"TypeName\", \"fields\": {...}}]");
+            problems.Add(file, ptr,
+                         "expected an array of components: [{\"type\": \"TypeName\", \"fields\": {...}}]");
             return;
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
             const json& c = list[i];
             std::string cp = JsonPointerAppend(ptr, i);
             if (!c.is_object()) {
-                problems.Add(file, cp, "expected a component: {\"type\": \"TypeName\", \"enabled\": true, \"fields\": {...}}");
+                problems.Add(
+                    file, cp,
+                    "expected a component: {\"type\": \"TypeName\", \"enabled\": true, \"fields\": {...}}");
                 continue;
             }
             CheckKeys(c, {"type", "enabled", "fields"}, file, cp, problems);
@@ -179,14 +197,16 @@ private:
             cd.where = {file, cp};
             auto type = c.find("type");
             if (type == c.end() || !type->is_string()) {
-                problems.Add(file, JsonPointerAppend(cp, "type"), "expected the registered name of a component type");
+                problems.Add(file, JsonPointerAppend(cp, "type"),
+                             "expected the registered name of a component type");
                 continue;
             }
             cd.typeName = type->get<std::string>();
             cd.entry = ComponentRegistry::Find(cd.typeName);
             if (!cd.entry) {
-                problems.Add(file, JsonPointerAppend(cp, "type"),
-                             "unknown component type \"" + cd.typeName + "\"; expected one of: " + RegisteredNames());
+                problems.Add(
+                    file, JsonPointerAppend(cp, "type"),
+                    "unknown component type \"" + cd.typeName + "\"; expected one of: " + RegisteredNames());
                 continue;
             }
             if (auto e = c.find("enabled"); e != c.end()) {
@@ -214,10 +234,13 @@ private:
                     problems.Add(file, cp, "an object has one transform; expected no second " + cd.typeName);
                     continue;
                 }
-                if (cd.entry->type != std::type_index(typeid(Transform)) && !FindContentTransformType(cd.entry->type)) {
+                if (cd.entry->type != std::type_index(typeid(Transform)) &&
+                    !FindContentTransformType(cd.entry->type)) {
                     problems.Add(file, JsonPointerAppend(cp, "type"),
-                                 "transform type \"" + cd.typeName + "\" cannot be built from files (it is not registered "
-                                 "with RegisterContentTransform); expected Transform or a registered transform type");
+                                 "transform type \"" + cd.typeName +
+                                     "\" cannot be built from files (it is not registered "
+                                     "with RegisterContentTransform); expected Transform or a registered "
+                                     "transform type");
                     continue;
                 }
             }
@@ -232,12 +255,16 @@ private:
             return;
         }
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (auto c = Object(list[i], file, JsonPointerAppend(ptr, i), scope, false)) d.children.push_back(std::move(c));
+            if (auto c = Object(list[i], file, JsonPointerAppend(ptr, i), scope, false))
+                d.children.push_back(std::move(c));
     }
 
-    std::unique_ptr<ObjectDescription> Instance(const json& j, const std::string& file, const std::string& ptr,
-                                                const DescriptionScope* scope, bool isRoot) {
-        CheckKeys(j, {"template", "name", "tag", "layer", "active", "keepAcrossScenes", "overrides", "components", "children"},
+    std::unique_ptr<ObjectDescription> Instance(const json& j, const std::string& file,
+                                                const std::string& ptr, const DescriptionScope* scope,
+                                                bool isRoot) {
+        CheckKeys(j,
+                  {"template", "name", "tag", "layer", "active", "keepAcrossScenes", "overrides",
+                   "components", "children"},
                   file, ptr, problems);
         const json& t = j["template"];
         std::string tp = JsonPointerAppend(ptr, "template");
@@ -246,19 +273,23 @@ private:
             return nullptr;
         }
         std::string name = t.get<std::string>();
-        if (auto in = std::find(templateStack.begin(), templateStack.end(), name); in != templateStack.end()) {
+        if (auto in = std::find(templateStack.begin(), templateStack.end(), name);
+            in != templateStack.end()) {
             ReportCycle(static_cast<std::size_t>(in - templateStack.begin()), {file, tp});
             return nullptr;
         }
         if (!store.Exists(name)) {
-            problems.Add(file, tp, "no template \"" + name + "\"; expected the name of a file templates/" + name + ".json");
+            problems.Add(
+                file, tp,
+                "no template \"" + name + "\"; expected the name of a file templates/" + name + ".json");
             return nullptr;
         }
         ContentProblems fileProblems;
         const json* doc = store.Document(name, fileProblems);
         problems.Append(fileProblems);
         if (!doc) {
-            problems.Add(file, tp, "template \"" + name + "\" cannot be read; expected a well-formed template file");
+            problems.Add(file, tp,
+                         "template \"" + name + "\" cannot be read; expected a well-formed template file");
             return nullptr;
         }
         std::string tfile = "templates/" + name + ".json";
@@ -271,20 +302,25 @@ private:
         if (!d) {
             // a cycle or too many objects is said once, where it is, not again at every instance on the way
             if (objectCount <= kMaxObjects && cycles == cyclesBefore)
-                problems.Add(file, tp, "template \"" + name + "\" is wrong; expected a template file without problems");
+                problems.Add(file, tp,
+                             "template \"" + name + "\" is wrong; expected a template file without problems");
             return nullptr;
         }
         d->where = {file, ptr};
         if (auto n = j.find("name"); n != j.end()) {
             if (!n->is_string() || !IsObjectName(n->get<std::string>()))
-                problems.Add(file, JsonPointerAppend(ptr, "name"), "expected a non-empty object name without '/' or '#'");
+                problems.Add(file, JsonPointerAppend(ptr, "name"),
+                             "expected a non-empty object name without '/' or '#'");
             else
                 d->name = n->get<std::string>();
         }
         Common(j, *d, file, ptr, isRoot);
-        if (auto c = j.find("components"); c != j.end()) Components(*c, *d, file, JsonPointerAppend(ptr, "components"), scope);
-        if (auto c = j.find("children"); c != j.end()) Children(*c, *d, file, JsonPointerAppend(ptr, "children"), scope);
-        if (auto o = j.find("overrides"); o != j.end()) Overrides(*o, *d, file, JsonPointerAppend(ptr, "overrides"), scope);
+        if (auto c = j.find("components"); c != j.end())
+            Components(*c, *d, file, JsonPointerAppend(ptr, "components"), scope);
+        if (auto c = j.find("children"); c != j.end())
+            Children(*c, *d, file, JsonPointerAppend(ptr, "children"), scope);
+        if (auto o = j.find("overrides"); o != j.end())
+            Overrides(*o, *d, file, JsonPointerAppend(ptr, "overrides"), scope);
         return d;
     }
 
@@ -317,7 +353,9 @@ private:
     void Overrides(const json& o, ObjectDescription& root, const std::string& file, const std::string& ptr,
                    const DescriptionScope* scope) {
         if (!o.is_object()) {
-            problems.Add(file, ptr, "expected an object {\"Child/Path#TypeName\": {fields...}} (\"#TypeName\" for the root)");
+            problems.Add(
+                file, ptr,
+                "expected an object {\"Child/Path#TypeName\": {fields...}} (\"#TypeName\" for the root)");
             return;
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
@@ -326,7 +364,9 @@ private:
             const std::string& key = it.key();
             std::size_t hash = key.find('#');
             if (hash == std::string::npos) {
-                problems.Add(file, kp, "expected a key \"Child/Path#TypeName\" (\"#TypeName\" for the instance's root)");
+                problems.Add(
+                    file, kp,
+                    "expected a key \"Child/Path#TypeName\" (\"#TypeName\" for the instance's root)");
                 continue;
             }
             ObjectDescription* target = &root;
@@ -335,7 +375,8 @@ private:
             std::size_t start = 0;
             while (ok && !path.empty() && start <= path.size()) {
                 std::size_t slash = path.find('/', start);
-                std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                std::string seg =
+                    path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
                 ObjectDescription* next = nullptr;
                 int count = 0;
                 for (auto& c : target->children)
@@ -344,9 +385,13 @@ private:
                         ++count;
                     }
                 if (count != 1) {
-                    problems.Add(file, kp,
-                                 count == 0 ? "nothing at \"" + path + "\" in the instance; expected a path of the template's objects"
-                                            : "\"" + path + "\" names two objects of the instance; expected a path that names one");
+                    problems.Add(
+                        file, kp,
+                        count == 0
+                            ? "nothing at \"" + path +
+                                  "\" in the instance; expected a path of the template's objects"
+                            : "\"" + path +
+                                  "\" names two objects of the instance; expected a path that names one");
                     ok = false;
                 }
                 target = next;
@@ -357,10 +402,12 @@ private:
             std::string type = key.substr(hash + 1);
             int nth = 0;
             if (auto b = type.find('['); b != std::string::npos) {
-                if (type.back() != ']' || !ParseComponentIndex(type.substr(b + 1, type.size() - b - 2), nth)) {
-                    problems.Add(file, kp,
-                                 "expected a key \"Child/Path#TypeName\" or \"Child/Path#TypeName[n]\", not \"" +
-                                     key + "\"");
+                if (type.back() != ']' ||
+                    !ParseComponentIndex(type.substr(b + 1, type.size() - b - 2), nth)) {
+                    problems.Add(
+                        file, kp,
+                        "expected a key \"Child/Path#TypeName\" or \"Child/Path#TypeName[n]\", not \"" + key +
+                            "\"");
                     continue;
                 }
                 type = type.substr(0, b);
@@ -370,7 +417,9 @@ private:
             for (auto& c : target->components)
                 if (c.typeName == type && seen++ == nth) comp = &c;
             if (!comp) {
-                problems.Add(file, kp, "the instance's object has no " + type + " written in its template; expected a component of the template");
+                problems.Add(file, kp,
+                             "the instance's object has no " + type +
+                                 " written in its template; expected a component of the template");
                 continue;
             }
             if (!it->is_object()) {
@@ -393,7 +442,8 @@ private:
 // Reference text resolved over descriptions: to prototypes while checking, to built objects after.
 class Resolver : public ReferenceResolver {
 public:
-    Resolver(DescriptionSet& s, TemplateStore& st, ContentProblems& p, bool b) : set(s), store(st), problems(p), built(b) {}
+    Resolver(DescriptionSet& s, TemplateStore& st, ContentProblems& p, bool b)
+        : set(s), store(st), problems(p), built(b) {}
     const DescriptionScope* scope = nullptr;
 
     std::string Resolve(const std::string& text, const RefField& ref) override {
@@ -417,11 +467,14 @@ public:
             std::string rest = path.substr(9);
             std::size_t slash = rest.find('/');
             std::string name = rest.substr(0, slash);
-            if (!store.Exists(name)) return "no template \"" + name + "\"; expected the name of a file templates/" + name + ".json";
+            if (!store.Exists(name))
+                return "no template \"" + name + "\"; expected the name of a file templates/" + name +
+                       ".json";
             ContentProblems p;
             DescriptionSet* t = built ? store.Held(name, p) : store.Checked(name, p);
             problems.Append(p);
-            if (!t || t->roots.empty()) return "template \"" + name + "\" is wrong; expected a template file without problems";
+            if (!t || t->roots.empty())
+                return "template \"" + name + "\" is wrong; expected a template file without problems";
             owner = t;
             target = t->roots.front().get();
             if (slash != std::string::npos) {
@@ -449,13 +502,16 @@ public:
         if (built) {
             transform = target->built ? target->built->transform() : nullptr;
         } else {
-            transform = te >= 0 ? target->components[static_cast<std::size_t>(te)].proto.get() : owner->transformProto.get();
+            transform = te >= 0 ? target->components[static_cast<std::size_t>(te)].proto.get()
+                                : owner->transformProto.get();
         }
-        candidates.emplace_back(te >= 0 ? target->components[static_cast<std::size_t>(te)].typeName : "Transform", transform);
+        candidates.emplace_back(
+            te >= 0 ? target->components[static_cast<std::size_t>(te)].typeName : "Transform", transform);
         for (std::size_t i = 0; i < target->components.size(); ++i)
             if (static_cast<int>(i) != te)
-                candidates.emplace_back(target->components[i].typeName,
-                                        built ? target->components[i].built : target->components[i].proto.get());
+                candidates.emplace_back(
+                    target->components[i].typeName,
+                    built ? target->components[i].built : target->components[i].proto.get());
         int seen = 0;
         for (auto& [name, c] : candidates) {
             if (hasType && (name != type || seen++ != nth)) continue;
@@ -464,20 +520,26 @@ public:
                 continue;
             }
             if (ref.set(ref.ref, c)) return {};
-            if (hasType) return "\"" + text + "\" is a " + type + ", which does not fit this field; expected a " + TypeDisplayName(*ref.targetType);
+            if (hasType)
+                return "\"" + text + "\" is a " + type + ", which does not fit this field; expected a " +
+                       TypeDisplayName(*ref.targetType);
         }
         if (hasType)
-            return "\"" + path + "\" has no " + (nth ? type + "[" + std::to_string(nth) + "]" : type) + "; expected a component of that object";
-        return "\"" + path + "\" has no component that fits this field; expected an object with a " + TypeDisplayName(*ref.targetType);
+            return "\"" + path + "\" has no " + (nth ? type + "[" + std::to_string(nth) + "]" : type) +
+                   "; expected a component of that object";
+        return "\"" + path + "\" has no component that fits this field; expected an object with a " +
+               TypeDisplayName(*ref.targetType);
     }
 
 private:
-    const ObjectDescription* Walk(const ObjectDescription& from, const std::string& path, const std::string& text, std::string& err) {
+    const ObjectDescription* Walk(const ObjectDescription& from, const std::string& path,
+                                  const std::string& text, std::string& err) {
         const ObjectDescription* at = &from;
         std::size_t start = 0;
         while (true) {
             std::size_t slash = path.find('/', start);
-            std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            std::string seg =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             const ObjectDescription* next = nullptr;
             int count = 0;
             for (const auto& c : at->children)
@@ -500,8 +562,11 @@ private:
     }
 
     const ObjectDescription* Find(const std::string& path, const std::string& text, std::string& err) {
-        if (path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos) {
-            err = "expected a reference \"Root/Child\", \"Root/Child#TypeName\" or \"template:name\", not \"" + text + "\"";
+        if (path.empty() || path.front() == '/' || path.back() == '/' ||
+            path.find("//") != std::string::npos) {
+            err =
+                "expected a reference \"Root/Child\", \"Root/Child#TypeName\" or \"template:name\", not \"" +
+                text + "\"";
             return nullptr;
         }
         std::size_t slash = path.find('/');
@@ -519,8 +584,10 @@ private:
             count = 1;
         }
         if (count == 0) {
-            err = "nothing at \"" + text + "\"; expected a reference to an existing object" +
-                  (scope && scope->root ? " (paths in a template start at its root \"" + scope->rootName + "\")" : "");
+            err =
+                "nothing at \"" + text + "\"; expected a reference to an existing object" +
+                (scope && scope->root ? " (paths in a template start at its root \"" + scope->rootName + "\")"
+                                      : "");
             return nullptr;
         }
         if (count > 1) {
@@ -555,7 +622,8 @@ void Create(ObjectDescription& d, Scene& scene, Transform* parent) {
                 c.built = g->transform();
             } else {
                 TransformAdder add = FindContentTransformType(c.entry->type);
-                if (!add) throw EngineError("transform type " + c.typeName + " is not registered for content");
+                if (!add)
+                    throw EngineError("transform type " + c.typeName + " is not registered for content");
                 c.built = add(*g);
             }
         } else {
@@ -575,8 +643,8 @@ int ObjectDescription::TransformEntry() const {
     return -1;
 }
 
-std::unique_ptr<DescriptionSet> ParseSceneDocument(const json& doc, const std::string& file, TemplateStore& store,
-                                                   ContentProblems& problems) {
+std::unique_ptr<DescriptionSet> ParseSceneDocument(const json& doc, const std::string& file,
+                                                   TemplateStore& store, ContentProblems& problems) {
     auto set = std::make_unique<DescriptionSet>();
     set->file = file;
     set->transformProto = std::make_unique<Transform>();
@@ -596,13 +664,15 @@ std::unique_ptr<DescriptionSet> ParseSceneDocument(const json& doc, const std::s
     }
     Parser parser(store, problems, *set);
     for (std::size_t i = 0; i < objects->size(); ++i)
-        if (auto d = parser.Object((*objects)[i], file, JsonPointerAppend("/objects", i), set->fileScope, true))
+        if (auto d =
+                parser.Object((*objects)[i], file, JsonPointerAppend("/objects", i), set->fileScope, true))
             set->roots.push_back(std::move(d));
     return set;
 }
 
-std::unique_ptr<DescriptionSet> ParseTemplateDocument(const json& doc, const std::string& file, const std::string& name,
-                                                      TemplateStore& store, ContentProblems& problems) {
+std::unique_ptr<DescriptionSet> ParseTemplateDocument(const json& doc, const std::string& file,
+                                                      const std::string& name, TemplateStore& store,
+                                                      ContentProblems& problems) {
     auto set = std::make_unique<DescriptionSet>();
     set->file = file;
     set->transformProto = std::make_unique<Transform>();
@@ -628,7 +698,8 @@ void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems
                 if (!c.proto) continue;
                 for (auto& layer : c.layers) {
                     resolver.scope = layer.scope;
-                    JsonFieldReader reader(layer.fields, layer.origin, nullptr, &resolver, &store.project(), problems);
+                    JsonFieldReader reader(layer.fields, layer.origin, nullptr, &resolver, &store.project(),
+                                           problems);
                     c.proto->Fields(reader);
                     reader.ReportUnknownFields(c.typeName);
                 }
@@ -640,10 +711,12 @@ void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems
                         // at the last place that set the field, else at the component
                         FieldOrigin at = c.where;
                         for (const auto& layer : c.layers)
-                            if (layer.fields.contains(f.field)) at = {layer.origin.file, JsonPointerAppend(layer.origin.pointer, f.field)};
+                            if (layer.fields.contains(f.field))
+                                at = {layer.origin.file, JsonPointerAppend(layer.origin.pointer, f.field)};
                         problems.Add(at.file, at.pointer,
-                                     f.field.empty() ? c.typeName + ": " + f.expected
-                                                     : "field \"" + f.field + "\" of " + c.typeName + ": " + f.expected);
+                                     f.field.empty()
+                                         ? c.typeName + ": " + f.expected
+                                         : "field \"" + f.field + "\" of " + c.typeName + ": " + f.expected);
                     }
                 }
             }
@@ -700,7 +773,8 @@ void ApplyDescribedFields(DescriptionSet& set, TemplateStore& store, ContentProb
                 if (!c.built) continue;
                 for (auto& layer : c.layers) {
                     resolver.scope = layer.scope;
-                    JsonFieldReader reader(layer.fields, layer.origin, nullptr, &resolver, &store.project(), problems);
+                    JsonFieldReader reader(layer.fields, layer.origin, nullptr, &resolver, &store.project(),
+                                           problems);
                     c.built->Fields(reader);
                 }
             }

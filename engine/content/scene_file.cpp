@@ -20,7 +20,8 @@ SceneDocument::SceneDocument(TemplateStore& s, std::unique_ptr<DescriptionSet> d
 SceneDocument::~SceneDocument() = default;
 
 std::unique_ptr<SceneDocument> SceneDocument::Read(TemplateStore& store, const std::filesystem::path& file,
-                                                   const std::string& displayName, ContentProblems& problems) {
+                                                   const std::string& displayName,
+                                                   ContentProblems& problems) {
     ContentProblems p;
     json doc = ReadJsonFile(file, displayName, p);
     if (!p.empty()) {
@@ -30,7 +31,8 @@ std::unique_ptr<SceneDocument> SceneDocument::Read(TemplateStore& store, const s
     return Parse(store, doc, displayName, problems);
 }
 
-std::unique_ptr<SceneDocument> SceneDocument::Parse(TemplateStore& store, const json& doc, const std::string& displayName,
+std::unique_ptr<SceneDocument> SceneDocument::Parse(TemplateStore& store, const json& doc,
+                                                    const std::string& displayName,
                                                     ContentProblems& problems) {
     ContentProblems p;
     auto set = ParseSceneDocument(doc, displayName, store, p);
@@ -85,16 +87,16 @@ Scene& SceneDocument::Build(const std::string& sceneName, int buildIndex, bool r
     return scene;
 }
 
-Scene& LoadSceneFile(TemplateStore& store, const std::filesystem::path& file, const std::string& sceneName, int buildIndex,
-                     bool replaceOthers) {
+Scene& LoadSceneFile(TemplateStore& store, const std::filesystem::path& file, const std::string& sceneName,
+                     int buildIndex, bool replaceOthers) {
     ContentProblems problems;
     auto doc = SceneDocument::Read(store, file, file.string(), problems);
     if (!doc) throw ContentError(problems.All());
     return doc->Build(sceneName, buildIndex, replaceOthers);
 }
 
-Scene& LoadSceneJson(TemplateStore& store, const json& j, const std::string& displayName, const std::string& sceneName,
-                     int buildIndex, bool replaceOthers) {
+Scene& LoadSceneJson(TemplateStore& store, const json& j, const std::string& displayName,
+                     const std::string& sceneName, int buildIndex, bool replaceOthers) {
     ContentProblems problems;
     auto doc = SceneDocument::Parse(store, j, displayName, problems);
     if (!doc) throw ContentError(problems.All());
@@ -113,7 +115,8 @@ std::string UniquePath(const GameObject& g) {
     } else {
         for (const auto& r : g.scene()->Roots()) count += r->name == g.name;
     }
-    if (count > 1) throw EngineError("cannot write a reference to " + g.Path() + ": its path names two objects");
+    if (count > 1)
+        throw EngineError("cannot write a reference to " + g.Path() + ": its path names two objects");
     return parent ? UniquePath(*parent) + "/" + g.name : g.name;
 }
 
@@ -130,16 +133,20 @@ public:
         std::string path;
         if (store.Holds(*object)) {
             path = store.ReferenceTo(*object);
-            if (path.empty()) throw EngineError("cannot write a reference in field " + field + " to a held template object");
+            if (path.empty())
+                throw EngineError("cannot write a reference in field " + field +
+                                  " to a held template object");
         } else if (object->scene() == &scene) {
             path = UniquePath(*object);
         } else {
-            throw EngineError("cannot write field " + field + ": it refers to " + object->Path() + " in another scene");
+            throw EngineError("cannot write field " + field + ": it refers to " + object->Path() +
+                              " in another scene");
         }
         if (go || comp == object->transform()) return path;
         std::string type(comp->TypeName());
         if (type.empty())
-            throw EngineError("cannot write field " + field + ": " + TypeDisplayName(typeid(*comp)) + " is not registered");
+            throw EngineError("cannot write field " + field + ": " + TypeDisplayName(typeid(*comp)) +
+                              " is not registered");
         int nth = 0;
         for (const auto& c : object->Components()) {
             if (c.get() == comp) break;
@@ -156,7 +163,8 @@ private:
 json ComponentJson(Component& c, Namer& namer, const ProjectSettings& project) {
     std::string type(c.TypeName());
     if (type.empty())
-        throw EngineError("cannot save " + c.Path() + ": its " + TypeDisplayName(typeid(c)) + " is not a registered component type");
+        throw EngineError("cannot save " + c.Path() + ": its " + TypeDisplayName(typeid(c)) +
+                          " is not a registered component type");
     json out = {{"type", type}};
     if (!c.enabled()) out["enabled"] = false;
     json fields = json::object();
@@ -179,12 +187,14 @@ json ObjectJson(const GameObject& g, bool keep, Namer& namer, const ProjectSetti
     json comps = json::array();
     comps.push_back(ComponentJson(*g.transform(), namer, project));
     for (const auto& c : g.Components())
-        if (c.get() != g.transform() && !c->IsDestroyPending()) comps.push_back(ComponentJson(*c, namer, project));
+        if (c.get() != g.transform() && !c->IsDestroyPending())
+            comps.push_back(ComponentJson(*c, namer, project));
     out["components"] = std::move(comps);
     if (g.transform()->childCount() > 0) {
         json children = json::array();
         for (Transform* t : g.transform()->Children())
-            if (!t->gameObject()->IsDestroyPending()) children.push_back(ObjectJson(*t->gameObject(), false, namer, project));
+            if (!t->gameObject()->IsDestroyPending())
+                children.push_back(ObjectJson(*t->gameObject(), false, namer, project));
         out["children"] = std::move(children);
     }
     return out;

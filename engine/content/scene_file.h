@@ -10,9 +10,11 @@
 //   {"objects": [
 //     {"name": "Spider", "tag": "Player", "layer": "PL", "active": true,
 //      "components": [{"type": "Transform", "fields": {"localPosition": [0, 1, 0]}},
-//                     {"type": "PL_Main", "enabled": true, "fields": {"speed": 2, "body": "Spider/Body#Rigidbody"}}],
+//                     {"type": "PL_Main", "enabled": true, "fields": {"speed": 2, "body":
+//                     "Spider/Body#Rigidbody"}}],
 //      "children": [{"name": "Body"}]},
-//     {"template": "fly", "name": "Fly 1", "overrides": {"#Fly": {"speed": 3}, "Wing#Transform": {"localScale": [2, 2, 2]}}},
+//     {"template": "fly", "name": "Fly 1", "overrides": {"#Fly": {"speed": 3}, "Wing#Transform":
+//     {"localScale": [2, 2, 2]}}},
 //     {"name": "Services", "keepAcrossScenes": true, "components": [{"type": "SceneManager"}]}
 //   ]}
 //

@@ -29,8 +29,9 @@ std::string SceneLoader::activeSceneName() const {
 
 int SceneLoader::CheckedIndex(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
-        throw EngineError("LoadScene: build index " + std::to_string(buildIndex) + " is outside the build (0 to " +
-                          std::to_string(sceneCountInBuildSettings() - 1) + ")");
+        throw EngineError("LoadScene: build index " + std::to_string(buildIndex) +
+                          " is outside the build (0 to " + std::to_string(sceneCountInBuildSettings() - 1) +
+                          ")");
     return buildIndex;
 }
 
@@ -39,13 +40,15 @@ int SceneLoader::CheckedIndex(std::string_view name) const {
     if (i < 0) {
         std::string list;
         for (const auto& s : store.project().scenes) list += (list.empty() ? "" : ", ") + s;
-        throw EngineError("LoadScene: \"" + std::string(name) + "\" is not a scene of the build; expected one of " + list);
+        throw EngineError("LoadScene: \"" + std::string(name) +
+                          "\" is not a scene of the build; expected one of " + list);
     }
     return i;
 }
 
 std::filesystem::path SceneLoader::SceneFile(int buildIndex) const {
-    return store.contentDir() / "scenes" / (store.project().scenes[static_cast<std::size_t>(buildIndex)] + ".json");
+    return store.contentDir() / "scenes" /
+           (store.project().scenes[static_cast<std::size_t>(buildIndex)] + ".json");
 }
 
 std::string SceneLoader::DisplayName(int buildIndex) const {
@@ -72,7 +75,9 @@ Scene& SceneLoader::LoadScene(int buildIndex) {
     return doc->Build(store.project().scenes[static_cast<std::size_t>(i)], i, true);
 }
 
-Scene& SceneLoader::LoadScene(std::string_view sceneName) { return LoadScene(CheckedIndex(sceneName)); }
+Scene& SceneLoader::LoadScene(std::string_view sceneName) {
+    return LoadScene(CheckedIndex(sceneName));
+}
 
 void SceneLoader::PollInput(Engine&) {
     if (queue.empty()) return;

@@ -103,7 +103,8 @@ GameObject* TemplateStore::Get(std::string_view name) {
     ContentProblems problems;
     std::string n(name);
     if (!Exists(n)) {
-        problems.Add("templates/" + n + ".json", "", "no template \"" + n + "\"; expected a file templates/" + n + ".json");
+        problems.Add("templates/" + n + ".json", "",
+                     "no template \"" + n + "\"; expected a file templates/" + n + ".json");
         throw ContentError(problems.All());
     }
     DescriptionSet* set = Held(n, problems);

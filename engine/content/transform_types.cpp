@@ -10,7 +10,9 @@ std::unordered_map<std::type_index, TransformAdder>& Adders() {
 }
 }  // namespace
 
-void AddContentTransformType(std::type_index type, TransformAdder adder) { Adders()[type] = adder; }
+void AddContentTransformType(std::type_index type, TransformAdder adder) {
+    Adders()[type] = adder;
+}
 
 TransformAdder FindContentTransformType(std::type_index type) {
     auto it = Adders().find(type);

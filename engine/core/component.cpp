@@ -13,10 +13,18 @@ Component::~Component() {
     if (owner && listIndex >= 0) owner->engine().UnregisterComponent(this);
 }
 
-Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
-Scene* Component::scene() const { return owner ? owner->scene() : nullptr; }
-Engine& Component::engine() const { return owner->engine(); }
-std::string Component::Path() const { return owner ? owner->Path() : std::string("<detached>"); }
+Transform* Component::transform() const {
+    return owner ? owner->transform() : nullptr;
+}
+Scene* Component::scene() const {
+    return owner ? owner->scene() : nullptr;
+}
+Engine& Component::engine() const {
+    return owner->engine();
+}
+std::string Component::Path() const {
+    return owner ? owner->Path() : std::string("<detached>");
+}
 
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
@@ -29,33 +37,51 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return isEnabled && owner && owner->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return isEnabled && owner && owner->activeInHierarchy();
+}
 
 std::string_view Component::TypeName() const {
     const auto* e = ComponentRegistry::Find(std::type_index(typeid(*this)));
     return e ? std::string_view(e->name) : std::string_view();
 }
 
-void Component::Invoke(std::string_view name, float delay) { engine().AddInvoke(*this, name, delay, 0.0f); }
+void Component::Invoke(std::string_view name, float delay) {
+    engine().AddInvoke(*this, name, delay, 0.0f);
+}
 void Component::InvokeRepeating(std::string_view name, float delay, float repeatRate) {
     engine().AddInvoke(*this, name, delay, repeatRate);
 }
-void Component::CancelInvoke(std::string_view name) { engine().CancelInvokes(*this, name); }
-void Component::CancelInvoke() { engine().CancelInvokes(*this); }
-bool Component::IsInvoking(std::string_view name) const { return engine().IsInvoking(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    engine().CancelInvokes(*this, name);
+}
+void Component::CancelInvoke() {
+    engine().CancelInvokes(*this);
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return engine().IsInvoking(*this, name);
+}
 
-std::uint64_t Component::StartCoroutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine), {}); }
+std::uint64_t Component::StartCoroutine(Routine routine) {
+    return engine().StartRoutine(*this, std::move(routine), {});
+}
 
 std::uint64_t Component::StartCoroutine(std::string_view name) {
     for (const auto& r : routines)
         if (r.name == name) return engine().StartRoutine(*this, r.make(this), name);
-    Log::Error("StartCoroutine: " + TypeDisplayName(typeid(*this)) + " on " + Path() + " has no routine named \"" +
-               std::string(name) + "\"");
+    Log::Error("StartCoroutine: " + TypeDisplayName(typeid(*this)) + " on " + Path() +
+               " has no routine named \"" + std::string(name) + "\"");
     return 0;
 }
 
-void Component::StopCoroutine(std::uint64_t id) { engine().StopRoutine(id); }
-void Component::StopCoroutine(std::string_view name) { engine().StopRoutines(*this, name); }
-void Component::StopAllCoroutines() { engine().StopRoutines(*this); }
+void Component::StopCoroutine(std::uint64_t id) {
+    engine().StopRoutine(id);
+}
+void Component::StopCoroutine(std::string_view name) {
+    engine().StopRoutines(*this, name);
+}
+void Component::StopAllCoroutines() {
+    engine().StopRoutines(*this);
+}
 
 }  // namespace sg

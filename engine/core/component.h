@@ -89,13 +89,15 @@ protected:
     // Makes a member function callable by name: RegisterMethod<&Fly::Stop>("Stop").
     template <auto Method>
     void RegisterMethod(std::string name) {
-        methods.push_back({std::move(name), [](Component* c) { (static_cast<OwnerOf<Method>*>(c)->*Method)(); }});
+        methods.push_back(
+            {std::move(name), [](Component* c) { (static_cast<OwnerOf<Method>*>(c)->*Method)(); }});
     }
     // Makes a routine startable by name: RegisterRoutine<&Tutorial::WaitForSwipe>("WaitForSwipe").
     template <auto Method>
     void RegisterRoutine(std::string name) {
-        routines.push_back(
-            {std::move(name), [](Component* c) -> Routine { return (static_cast<OwnerOf<Method>*>(c)->*Method)(); }});
+        routines.push_back({std::move(name), [](Component* c) -> Routine {
+                                return (static_cast<OwnerOf<Method>*>(c)->*Method)();
+                            }});
     }
 
 private:
@@ -118,9 +120,9 @@ private:
     bool started = false;
     bool enableCalled = false;  // OnEnable has run and OnDisable not since
     bool destroyPending = false;
-    bool destroyCalled = false;  // OnDestroy has run
+    bool destroyCalled = false;         // OnDestroy has run
     bool awaitingConstruction = false;  // in a Construction that has not finished
-    std::int32_t listIndex = -1;  // position in the engine's component list
+    std::int32_t listIndex = -1;        // position in the engine's component list
     std::vector<NamedMethod> methods;
     std::vector<NamedRoutine> routines;
 };

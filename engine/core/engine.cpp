@@ -33,7 +33,9 @@ Engine::~Engine() {
     systems.clear();
 }
 
-void Engine::SetWallClock(const WallClock* c) { wall = c ? c : &systemWall; }
+void Engine::SetWallClock(const WallClock* c) {
+    wall = c ? c : &systemWall;
+}
 
 Scene& Engine::CreateScene(std::string name, int buildIndex) {
     scenes.push_back(std::make_unique<Scene>(*this, std::move(name), buildIndex));
@@ -69,7 +71,8 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     object.GetComponentsInChildren<IInstaller>(installers, true);
     for (IInstaller* i : installers) {
         auto* c = dynamic_cast<Component*>(i);
-        if (c && &ContainerFor(*c->gameObject()) == projectContainer.get()) i->InstallBindings(*projectContainer);
+        if (c && &ContainerFor(*c->gameObject()) == projectContainer.get())
+            i->InstallBindings(*projectContainer);
     }
 }
 
@@ -101,7 +104,9 @@ void Engine::UnloadScene(Scene& scene) {
 
 // --- construction ---
 
-Engine::Construction::Construction(Engine& e) : engine(e), firstPending(e.pending.size()) { ++engine.constructionDepth; }
+Engine::Construction::Construction(Engine& e) : engine(e), firstPending(e.pending.size()) {
+    ++engine.constructionDepth;
+}
 
 Engine::Construction::~Construction() {
     if (finished) return;
@@ -116,7 +121,8 @@ void Engine::Construction::InstallAndInject() {
     const std::size_t from = batch.size();
     // An enclosing batch finished first has taken this one's components along.
     const std::size_t first = std::min(firstPending, engine.pending.size());
-    batch.insert(batch.end(), engine.pending.begin() + static_cast<std::ptrdiff_t>(first), engine.pending.end());
+    batch.insert(batch.end(), engine.pending.begin() + static_cast<std::ptrdiff_t>(first),
+                 engine.pending.end());
     engine.pending.resize(first);
 
     auto containerOf = [this](const GameObject& g) -> DiContainer& {
@@ -127,7 +133,8 @@ void Engine::Construction::InstallAndInject() {
         // 1. contexts install their bindings
         for (std::size_t i = from; i < batch.size(); ++i)
             if (Component* c = batch[i].get())
-                if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(containerOf(*c->gameObject()));
+                if (auto* inst = dynamic_cast<IInstaller*>(c))
+                    inst->InstallBindings(containerOf(*c->gameObject()));
         // 2. injection
         for (std::size_t i = from; i < batch.size(); ++i)
             if (Component* c = batch[i].get()) {
@@ -156,12 +163,14 @@ void Engine::Construction::Finish() {
         if (Component* c = r.get()) c->awaitingConstruction = false;
     // 3. every creation handler, then 4. every enable handler
     for (auto& r : batch)
-        if (Component* c = r.get(); c && !c->awoken && !c->destroyPending && c->gameObject()->activeInHierarchy()) {
+        if (Component* c = r.get();
+            c && !c->awoken && !c->destroyPending && c->gameObject()->activeInHierarchy()) {
             c->awoken = true;
             c->Awake();
         }
     for (auto& r : batch)
-        if (Component* c = r.get(); c && c->awoken && c->isEnabled && !c->destroyPending && c->gameObject()->activeInHierarchy())
+        if (Component* c = r.get();
+            c && c->awoken && c->isEnabled && !c->destroyPending && c->gameObject()->activeInHierarchy())
             engine.CallEnable(c);
 }
 
@@ -288,8 +297,12 @@ void Engine::RunFrameCallbacks(void (Component::*callback)()) {
     }
 }
 
-void Engine::RunFixedCallbacks() { RunFrameCallbacks(&Component::FixedUpdate); }
-void Engine::RunUpdates() { RunFrameCallbacks(&Component::Update); }
+void Engine::RunFixedCallbacks() {
+    RunFrameCallbacks(&Component::FixedUpdate);
+}
+void Engine::RunUpdates() {
+    RunFrameCallbacks(&Component::Update);
+}
 
 void Engine::RunLateUpdates() {
     const std::size_t n = components.size();
@@ -304,13 +317,14 @@ void Engine::RunLateUpdates() {
 void Engine::AddInvoke(Component& owner, std::string_view name, float delay, float repeatRate) {
     for (const auto& m : owner.methods)
         if (m.name == name) {
-            if (!owner.gameObject()->activeInHierarchy()) return;  // as with routines: nothing runs on inactive objects
-            invokes.push_back({Ref<Component>(&owner), m.call, std::string(name), clock.time + std::max(delay, 0.0f),
-                               repeatRate, false});
+            if (!owner.gameObject()->activeInHierarchy())
+                return;  // as with routines: nothing runs on inactive objects
+            invokes.push_back({Ref<Component>(&owner), m.call, std::string(name),
+                               clock.time + std::max(delay, 0.0f), repeatRate, false});
             return;
         }
-    Log::Error("Invoke: " + TypeDisplayName(typeid(owner)) + " on " + owner.Path() + " has no method named \"" +
-               std::string(name) + "\"");
+    Log::Error("Invoke: " + TypeDisplayName(typeid(owner)) + " on " + owner.Path() +
+               " has no method named \"" + std::string(name) + "\"");
 }
 
 void Engine::CancelInvokes(const Component& owner, std::string_view name) {
@@ -355,8 +369,9 @@ void Engine::RunInvokes() {
         call(c);
     }
     if (any)
-        invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
-                      invokes.end());
+        invokes.erase(
+            std::remove_if(invokes.begin(), invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+            invokes.end());
 }
 
 // --- routines ---
@@ -443,7 +458,8 @@ void Engine::Destroy(GameObject* object) {
 namespace {
 void RefuseTransform(const Component* component) {
     if (component == component->gameObject()->transform())
-        throw EngineError("a transform cannot be destroyed on its own: destroy " + component->Path() + " instead");
+        throw EngineError("a transform cannot be destroyed on its own: destroy " + component->Path() +
+                          " instead");
 }
 }  // namespace
 
@@ -610,9 +626,11 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, S
     return Instantiate(original, parent, scene, nullptr);
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, Scene* scene, DiContainer* context) {
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, Scene* scene,
+                                DiContainer* context) {
     Scene* target = parent ? parent->gameObject()->scene() : (scene ? scene : active);
-    if (!target) throw EngineError("Instantiate of " + original.Path() + ": there is no scene to put the copy in");
+    if (!target)
+        throw EngineError("Instantiate of " + original.Path() + ": there is no scene to put the copy in");
     Construction batch(*this);
     batch.InjectFrom(context);
     std::unordered_map<const Object*, Object*> remap;
@@ -622,7 +640,8 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, S
         for (auto& [src, dst] : pairs) CopyFields(*src, *dst, remap);
     } catch (...) {
         // No half copy stays behind (its components have not been woken, so no handler runs).
-        if (auto it = remap.find(&original); it != remap.end()) DestroyNow(static_cast<GameObject*>(it->second));
+        if (auto it = remap.find(&original); it != remap.end())
+            DestroyNow(static_cast<GameObject*>(it->second));
         throw;
     }
     GameObject* root = static_cast<GameObject*>(remap[&original]);

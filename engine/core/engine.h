@@ -90,7 +90,8 @@ public:
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, Scene* scene = nullptr);
     // The same, injecting the copy's objects that sit in no context of their own from `context`
     // (an object context's container) instead of their scene's container.
-    GameObject* Instantiate(const GameObject& original, Transform* parent, Scene* scene, DiContainer* context);
+    GameObject* Instantiate(const GameObject& original, Transform* parent, Scene* scene,
+                            DiContainer* context);
     // Destroys an object (with its subtree) or a component at the end of the frame.
     void Destroy(GameObject* object);
     void Destroy(Component* component);

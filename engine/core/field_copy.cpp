@@ -33,8 +33,12 @@ public:
     void Field(std::string_view, Quaternion& v) override { entries.push_back({Kind::Quat, &v, {}, {}}); }
     void Field(std::string_view, Color& v) override { entries.push_back({Kind::Color, &v, {}, {}}); }
     void Field(std::string_view, LayerMask& v) override { entries.push_back({Kind::Mask, &v, {}, {}}); }
-    void Reference(std::string_view, const RefField& r) override { entries.push_back({Kind::Ref, nullptr, r, {}}); }
-    void List(std::string_view, const ListField& l) override { entries.push_back({Kind::List, nullptr, {}, l}); }
+    void Reference(std::string_view, const RefField& r) override {
+        entries.push_back({Kind::Ref, nullptr, r, {}});
+    }
+    void List(std::string_view, const ListField& l) override {
+        entries.push_back({Kind::List, nullptr, {}, l});
+    }
     void Enum(std::string_view, int& v, const std::vector<EnumName>&) override {
         entries.push_back({Kind::Enum, nullptr, {}, {}, v});
     }
@@ -43,7 +47,8 @@ public:
 
 class Applier : public FieldVisitor {
 public:
-    Applier(const std::vector<Entry>& e, const std::unordered_map<const Object*, Object*>& m) : entries(e), remap(m) {}
+    Applier(const std::vector<Entry>& e, const std::unordered_map<const Object*, Object*>& m)
+        : entries(e), remap(m) {}
 
     template <class T>
     void Copy(Kind k, T& v) {
@@ -99,7 +104,8 @@ private:
 
 }  // namespace
 
-void CopyFields(Component& source, Component& target, const std::unordered_map<const Object*, Object*>& remap) {
+void CopyFields(Component& source, Component& target,
+                const std::unordered_map<const Object*, Object*>& remap) {
     Collector c;
     source.Fields(c);
     Applier a(c.entries, remap);

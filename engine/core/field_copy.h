@@ -9,6 +9,7 @@ namespace sg {
 class Component;
 class Object;
 
-void CopyFields(Component& source, Component& target, const std::unordered_map<const Object*, Object*>& remap);
+void CopyFields(Component& source, Component& target,
+                const std::unordered_map<const Object*, Object*>& remap);
 
 }  // namespace sg

@@ -18,7 +18,9 @@ GameObject::~GameObject() {
     while (!components.empty()) components.pop_back();
 }
 
-Engine& GameObject::engine() const { return owningScene->engine(); }
+Engine& GameObject::engine() const {
+    return owningScene->engine();
+}
 
 GameObject* GameObject::Parent() const {
     Transform* p = transformComponent->parent();
@@ -62,7 +64,8 @@ void GameObject::PropagateActive(bool nowActive) {
     std::vector<Ref<Component>> list;
     for (GameObject* g : objects)
         for (auto& c : g->components)
-            if (c.get() != g->transformComponent && !c->awaitingConstruction && !c->destroyPending) list.emplace_back(c.get());
+            if (c.get() != g->transformComponent && !c->awaitingConstruction && !c->destroyPending)
+                list.emplace_back(c.get());
     if (nowActive) {
         for (auto& r : list)
             if (Component* c = r.get(); c && !c->awoken && c->gameObject()->activeInHierarchy()) {
@@ -70,7 +73,8 @@ void GameObject::PropagateActive(bool nowActive) {
                 c->Awake();
             }
         for (auto& r : list)
-            if (Component* c = r.get(); c && c->awoken && c->isEnabled && c->gameObject()->activeInHierarchy())
+            if (Component* c = r.get();
+                c && c->awoken && c->isEnabled && c->gameObject()->activeInHierarchy())
                 e.CallEnable(c);
     } else {
         // A disable handler may destroy components or switch the object on again: what is gone

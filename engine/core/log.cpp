@@ -12,9 +12,12 @@ std::vector<LogSink*>& Sinks() {
 LogLevel gMinimum = LogLevel::Info;
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
@@ -30,13 +33,17 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
 
-void Log::PushSink(LogSink* sink) { Sinks().push_back(sink); }
+void Log::PushSink(LogSink* sink) {
+    Sinks().push_back(sink);
+}
 void Log::PopSink(LogSink* sink) {
     auto& sinks = Sinks();
     auto it = std::find(sinks.rbegin(), sinks.rend(), sink);
     if (it != sinks.rend()) sinks.erase(std::next(it).base());
 }
-void Log::SetMinimumLevel(LogLevel level) { gMinimum = level; }
+void Log::SetMinimumLevel(LogLevel level) {
+    gMinimum = level;
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     return std::any_of(lines.begin(), lines.end(),

@@ -43,7 +43,9 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    void Write(LogLevel level, std::string_view text) override { lines.push_back({level, std::string(text)}); }
+    void Write(LogLevel level, std::string_view text) override {
+        lines.push_back({level, std::string(text)});
+    }
     // True when some line contains `fragment` (at `level`, or at any level when none is given).
     bool Contains(std::string_view fragment) const;
     bool Contains(LogLevel level, std::string_view fragment) const;

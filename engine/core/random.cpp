@@ -8,7 +8,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 RandomStream& Global() {
     static RandomStream stream(0x51196047eULL);
     return stream;
@@ -39,9 +41,15 @@ float RandomStream::UnitInclusive() {
     return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-void Random::InitState(std::uint64_t seed) { Global().Seed(seed); }
-float Random::Value() { return Global().UnitInclusive(); }
-float Random::Range(float min, float max) { return min + (max - min) * Global().UnitInclusive(); }
+void Random::InitState(std::uint64_t seed) {
+    Global().Seed(seed);
+}
+float Random::Value() {
+    return Global().UnitInclusive();
+}
+float Random::Range(float min, float max) {
+    return min + (max - min) * Global().UnitInclusive();
+}
 int Random::Range(int min, int max) {
     if (max <= min) return min;
     // The span may exceed an int (Range(INT_MIN, INT_MAX)): drawn in 64 bits.
@@ -49,6 +57,8 @@ int Random::Range(int min, int max) {
     const std::uint64_t offset = ((Global().Next() >> 32) * span) >> 32;
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(offset));
 }
-std::uint64_t Random::Next() { return Global().Next(); }
+std::uint64_t Random::Next() {
+    return Global().Next();
+}
 
 }  // namespace sg

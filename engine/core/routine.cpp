@@ -14,12 +14,24 @@ bool Routine::StepHandle(std::coroutine_handle<promise_type> h, const Clock& now
         bool ready = firstRun;
         if (!firstRun) {
             switch (p.wait) {
-                case WaitKind::None: ready = true; break;
-                case WaitKind::Seconds: ready = now.game + 1e-6 >= p.until; break;  // float deltas, see the engine
-                case WaitKind::Realtime: ready = now.real + 1e-6 >= p.until; break;
-                case WaitKind::Frame: ready = now.frame > p.waitedAt; break;
-                case WaitKind::FixedStep: ready = now.fixedSteps > p.waitedAt; break;
-                case WaitKind::Condition: ready = p.condition->Check(); break;
+                case WaitKind::None:
+                    ready = true;
+                    break;
+                case WaitKind::Seconds:
+                    ready = now.game + 1e-6 >= p.until;
+                    break;  // float deltas, see the engine
+                case WaitKind::Realtime:
+                    ready = now.real + 1e-6 >= p.until;
+                    break;
+                case WaitKind::Frame:
+                    ready = now.frame > p.waitedAt;
+                    break;
+                case WaitKind::FixedStep:
+                    ready = now.fixedSteps > p.waitedAt;
+                    break;
+                case WaitKind::Condition:
+                    ready = p.condition->Check();
+                    break;
                 case WaitKind::Child: {
                     bool childDone = StepHandle(p.child, now, false);
                     if (!childDone) return false;

@@ -44,9 +44,10 @@ concept WaitCondition = !std::is_same_v<std::remove_cvref_t<F>, class WaitUntil>
 class WaitUntil {
 public:
     template <class F>
-        requires WaitCondition<F>
-    explicit WaitUntil(F&& f) : object(const_cast<void*>(static_cast<const void*>(&f))),
-                                call([](void* o) { return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(o))()); }) {}
+    requires WaitCondition<F>
+    explicit WaitUntil(F&& f)
+        : object(const_cast<void*>(static_cast<const void*>(&f))),
+          call([](void* o) { return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(o))()); }) {}
     bool Check() const { return call(object); }
 
 private:
@@ -60,7 +61,7 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;       // game or real time at which a timed wait ends
+        double until = 0;  // game or real time at which a timed wait ends
         const WaitUntil* condition = nullptr;
         WaitUntil conditionStorage{[] { return true; }};
         std::coroutine_handle<promise_type> child;
@@ -71,7 +72,9 @@ public:
         // Frame (NextFrame) or fixed-step count (WaitForFixedUpdate) at which the wait began.
         std::int64_t waitedAt = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -8,16 +8,21 @@
 
 namespace sg {
 
-Vector3 Transform::position() const { return parentTransform ? parentTransform->TransformPoint(localPos) : localPos; }
+Vector3 Transform::position() const {
+    return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+}
 
-void Transform::SetPosition(Vector3 p) { localPos = parentTransform ? parentTransform->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+    localPos = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
+}
 
 Quaternion Transform::rotation() const {
     return parentTransform ? (parentTransform->rotation() * localRot).normalized() : localRot;
 }
 
 void Transform::SetRotation(Quaternion q) {
-    localRot = parentTransform ? (Quaternion::Inverse(parentTransform->rotation()) * q).normalized() : q.normalized();
+    localRot = parentTransform ? (Quaternion::Inverse(parentTransform->rotation()) * q).normalized()
+                               : q.normalized();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -29,8 +34,12 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-Vector3 Transform::InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    return worldToLocalMatrix().MultiplyPoint3x4(p);
+}
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {
     Vector3 d = target - position();

@@ -13,16 +13,19 @@ namespace sg {
 
 std::string TypeDisplayName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
     std::string s = status == 0 && name ? name.get() : type.name();
     // Namespaces of the runtime say nothing to a reader of the message.
     for (const char* ns : {"sg::"}) {
-        for (std::size_t p = s.find(ns); p != std::string::npos; p = s.find(ns)) s.erase(p, std::char_traits<char>::length(ns));
+        for (std::size_t p = s.find(ns); p != std::string::npos; p = s.find(ns))
+            s.erase(p, std::char_traits<char>::length(ns));
     }
     return s;
 }
 
-void DiContainer::BindRaw(const std::type_info& type, std::string_view id, void* instance, const Object* holder) {
+void DiContainer::BindRaw(const std::type_info& type, std::string_view id, void* instance,
+                          const Object* holder) {
     auto key = std::make_pair(std::type_index(type), std::string(id));
     auto it = bindings.find(key);
     if (it != bindings.end() && it->second.Alive() && it->second.instance != instance)

@@ -28,7 +28,8 @@ std::string TypeDisplayName(const std::type_info& type);
 
 class DiContainer {
 public:
-    explicit DiContainer(Engine& engine, DiContainer* parent = nullptr) : owner(engine), parentContainer(parent) {}
+    explicit DiContainer(Engine& engine, DiContainer* parent = nullptr)
+        : owner(engine), parentContainer(parent) {}
 
     // Binds T (under `id`) to `instance`. A live instance already bound under the same key in
     // this container is an error; the same instance again is harmless.
@@ -104,7 +105,9 @@ DiContainer& ContainerFor(const GameObject& object);
 DiContainer& SceneContainerOf(const GameObject& object);
 // The container that an installer on `object` binds into (for a context's own object: the
 // enclosing one's child, that is, the context itself).
-inline DiContainer& InstallContainerFor(const GameObject& object) { return ContainerFor(object); }
+inline DiContainer& InstallContainerFor(const GameObject& object) {
+    return ContainerFor(object);
+}
 
 class Injector {
 public:

@@ -26,11 +26,13 @@ template <class T, class... P>
 class MemoryPool : public IDespawner {
 public:
     MemoryPool() = default;
-    MemoryPool(DiContainer& container, const GameObject& original, int initialSize, Transform* parent = nullptr) {
+    MemoryPool(DiContainer& container, const GameObject& original, int initialSize,
+               Transform* parent = nullptr) {
         Init(container, original, initialSize, parent);
     }
 
-    void Init(DiContainer& container, const GameObject& original, int initialSize, Transform* parent = nullptr) {
+    void Init(DiContainer& container, const GameObject& original, int initialSize,
+              Transform* parent = nullptr) {
         source = &container;
         templateObject.Reset(const_cast<GameObject*>(&original));
         parentTransform.Reset(parent);
@@ -71,11 +73,13 @@ public:
 private:
     Ref<T> MakeOne() {
         GameObject* tmpl = templateObject.get();
-        if (!source || !tmpl) throw std::runtime_error("pool of " + TypeDisplayName(typeid(T)) + " has no template");
+        if (!source || !tmpl)
+            throw std::runtime_error("pool of " + TypeDisplayName(typeid(T)) + " has no template");
         GameObject* copy = source->Instantiate(*tmpl, parentTransform.get());
         T* item = copy->GetComponent<T>();
         if (!item)
-            throw std::runtime_error("pool template " + tmpl->Path() + " has no " + TypeDisplayName(typeid(T)));
+            throw std::runtime_error("pool template " + tmpl->Path() + " has no " +
+                                     TypeDisplayName(typeid(T)));
         copy->SetActive(false);
         return Ref<T>(item);
     }

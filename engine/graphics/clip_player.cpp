@@ -51,8 +51,8 @@ void ClipPlayer::Update() {
 
 void ClipPlayer::CheckFields(FieldChecks& checks) const {
     if (clipLengths.size() != clips.size())
-        checks.Fail("clipLengths", "expected one length per clip (" + std::to_string(clips.size()) + "), not " +
-                                       std::to_string(clipLengths.size()));
+        checks.Fail("clipLengths", "expected one length per clip (" + std::to_string(clips.size()) +
+                                       "), not " + std::to_string(clipLengths.size()));
     for (float length : clipLengths)
         if (!(length >= 0)) checks.Fail("clipLengths", "expected lengths of 0 seconds or more");
 }

@@ -30,7 +30,8 @@ void ParticleSystem::CheckFields(FieldChecks& checks) const {
     // a cycle far shorter than a frame would be simulated one cycle at a time (or not end at all,
     // once it is too short to change the frame's time left)
     if (!(duration == 0 || (duration >= 0.01f && duration <= 100000)))
-        checks.Fail("duration", "expected 0 (no cycles) or seconds from 0.01 to 100000, not " + std::to_string(duration));
+        checks.Fail("duration",
+                    "expected 0 (no cycles) or seconds from 0.01 to 100000, not " + std::to_string(duration));
     checks.Range("maxParticles", maxParticles, 0, 100000);  // reserved at creation
     checks.Range("burstCount", burstCount, 0, 100000);
     checks.Range("rateOverTime", rateOverTime, 0.0f, 100000.0f);

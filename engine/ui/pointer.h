@@ -33,8 +33,14 @@ public:
     static Input& Of(Engine& engine) { return engine.GetOrAddSystem<Input>(); }
 
     // The source is not owned unless given as unique_ptr; nullptr: the pointer rests, up.
-    void SetSource(PointerSource* source) { src = source; owned.reset(); }
-    void SetSource(std::unique_ptr<PointerSource> source) { owned = std::move(source); src = owned.get(); }
+    void SetSource(PointerSource* source) {
+        src = source;
+        owned.reset();
+    }
+    void SetSource(std::unique_ptr<PointerSource> source) {
+        owned = std::move(source);
+        src = owned.get();
+    }
     PointerSource* source() const { return src; }
 
     // Went down in this frame.
@@ -86,7 +92,8 @@ public:
     }
     // Moves while held from `from` to `to` in `count` frames (the last frame is at `to`).
     void Drag(Vector2 from, Vector2 to, int count) {
-        for (int i = 1; i <= count; ++i) frames.push_back({true, Vector2::Lerp(from, to, float(i) / count), 0});
+        for (int i = 1; i <= count; ++i)
+            frames.push_back({true, Vector2::Lerp(from, to, float(i) / count), 0});
     }
     void Release(Vector2 p) { frames.push_back({false, p, 0}); }
     void Idle(int count = 1) {

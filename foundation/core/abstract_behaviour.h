@@ -45,7 +45,8 @@ protected:
     O* Self() {
         O* me = dynamic_cast<O*>(this);
         if (!me)
-            throw std::logic_error(Path() + ": a component subscribed to a list whose interface it does not implement");
+            throw std::logic_error(
+                Path() + ": a component subscribed to a list whose interface it does not implement");
         return me;
     }
 

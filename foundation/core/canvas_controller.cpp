@@ -18,7 +18,8 @@ void CanvasController::Awake() {
     CanvasGroup->alpha = 0;
     CanvasGroup->blocksRaycasts = false;
     if (sg::Camera* cam = EditorCamera.get()) {
-        if (Canvas && Canvas->renderMode == sg::Canvas::RenderMode::ScreenSpaceCamera && Canvas->worldCamera.get() == cam)
+        if (Canvas && Canvas->renderMode == sg::Canvas::RenderMode::ScreenSpaceCamera &&
+            Canvas->worldCamera.get() == cam)
             Canvas->renderMode = sg::Canvas::RenderMode::ScreenSpaceOverlay;
         engine().Destroy(cam);
     }
@@ -51,7 +52,9 @@ void CanvasController::OnDeactivate() {
     }
 }
 
-void CanvasController::OnBecomeTopmost() { CanvasGroup->interactable = true; }
+void CanvasController::OnBecomeTopmost() {
+    CanvasGroup->interactable = true;
+}
 
 void CanvasController::OnSortingOrderChanged(int order) {
     if (Canvas) Canvas->sortingOrder = order;

@@ -57,7 +57,9 @@ public:
     ObserverList<IOnStateDeactivate>& OnDeactivate() override { return onDeactivate; }
     ObserverList<IOnStateBecomeTopmost>& OnBecomeTopmost() override { return onBecomeTopmost; }
     ObserverList<IOnStateResignTopmost>& OnResignTopmost() override { return onResignTopmost; }
-    ObserverList<IOnStateSortingOrderChanged>& OnSortingOrderChanged() override { return onSortingOrderChanged; }
+    ObserverList<IOnStateSortingOrderChanged>& OnSortingOrderChanged() override {
+        return onSortingOrderChanged;
+    }
 
     void InternalBecomeTopmost() override;
     void InternalResignTopmost() override;

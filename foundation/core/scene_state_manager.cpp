@@ -73,8 +73,9 @@ void SceneStateManager::RebuildIfChanged() {
     if (!statesListChanged) return;
     statesListChanged = false;
     // A state destroyed while on the stack leaves it (a pass that met it asked for this rebuild).
-    states.erase(std::remove_if(states.begin(), states.end(), [](const sg::Ref<ISceneState>& s) { return !s; }),
-                 states.end());
+    states.erase(
+        std::remove_if(states.begin(), states.end(), [](const sg::Ref<ISceneState>& s) { return !s; }),
+        states.end());
     statesCache.clear();
     for (auto& s : states) statesCache.push_back(s);
     ISceneState* top = states.empty() ? nullptr : states.back().get();
@@ -142,8 +143,14 @@ void SceneStateManager::Start() {
         if (SceneState* st = s.get()) Push(st);
 }
 
-void SceneStateManager::Update() { RunUpdatePass(engine().time().deltaTime); }
-void SceneStateManager::FixedUpdate() { RunFixedPass(); }
-void SceneStateManager::LateUpdate() { RunLatePass(engine().time().deltaTime); }
+void SceneStateManager::Update() {
+    RunUpdatePass(engine().time().deltaTime);
+}
+void SceneStateManager::FixedUpdate() {
+    RunFixedPass();
+}
+void SceneStateManager::LateUpdate() {
+    RunLatePass(engine().time().deltaTime);
+}
 
 }  // namespace Foundation

@@ -7,7 +7,9 @@
 
 namespace Foundation {
 
-void TimeScaleManager::Awake() { engine().SetTimeScale(1.0f); }
+void TimeScaleManager::Awake() {
+    engine().SetTimeScale(1.0f);
+}
 
 void TimeScaleManager::BeginTimeScale(TimeScaleHandle* handle, float scale) {
     static_cast<ITimeScaleHandleInternal*>(handle)->Init(scale);

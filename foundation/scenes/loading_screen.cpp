@@ -18,8 +18,12 @@ void LoadingScreen::OnDisable() {
     fade.Fail();
 }
 
-CompletionHandle LoadingScreen::FadeIn() { return Fade(1); }
-CompletionHandle LoadingScreen::FadeOut() { return Fade(0); }
+CompletionHandle LoadingScreen::FadeIn() {
+    return Fade(1);
+}
+CompletionHandle LoadingScreen::FadeOut() {
+    return Fade(0);
+}
 
 CompletionHandle LoadingScreen::Fade(float alpha) {
     sg::Image* cover = image.get();
@@ -29,8 +33,8 @@ CompletionHandle LoadingScreen::Fade(float alpha) {
     fade.Fail();
     CompletionHandle handle = fade.Begin();
     tween = sg::Tweens::To<sg::Image, float>(
-                cover, [](sg::Image* i) { return i->color.a; }, [](sg::Image* i, float a) { i->color.a = a; }, alpha,
-                kFadeDuration)
+                cover, [](sg::Image* i) { return i->color.a; }, [](sg::Image* i, float a) { i->color.a = a; },
+                alpha, kFadeDuration)
                 .SetUpdate(true)
                 .OnComplete<&LoadingScreen::FadeCompleted>(this);
     return handle;

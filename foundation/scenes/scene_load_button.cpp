@@ -10,7 +10,9 @@ namespace Foundation {
 namespace {
 sg::Button& ButtonOf(sg::Component& c) {
     auto* b = c.gameObject()->GetComponent<sg::Button>();
-    if (!b) throw sg::EngineError(std::string(c.TypeName()) + " on " + c.Path() + " needs a Button on its object");
+    if (!b)
+        throw sg::EngineError(std::string(c.TypeName()) + " on " + c.Path() +
+                              " needs a Button on its object");
     return *b;
 }
 }  // namespace
@@ -22,11 +24,14 @@ void SceneLoadButton::Awake() {
 void SceneLoadButton::OnDestroy() {
     if (button) button->onClick.Remove<&SceneLoadButton::OnClick>(this);
 }
-void SceneLoadButton::OnClick() { sceneManager->LoadSceneAsync(SceneName); }
+void SceneLoadButton::OnClick() {
+    sceneManager->LoadSceneAsync(SceneName);
+}
 
 namespace {
 void CheckButton(sg::FieldChecks& checks) {
-    if (!checks.ObjectHas<sg::Button>()) checks.Fail("", "expected a Button on the same object (its clicks load the scene)");
+    if (!checks.ObjectHas<sg::Button>())
+        checks.Fail("", "expected a Button on the same object (its clicks load the scene)");
 }
 }  // namespace
 
@@ -35,7 +40,8 @@ void SceneLoadButton::CheckFields(sg::FieldChecks& checks) const {
     if (checks.project().SceneIndex(SceneName) >= 0) return;
     std::string list;
     for (const auto& s : checks.project().scenes) list += (list.empty() ? "" : ", ") + s;
-    checks.Fail("SceneName", "expected the name of a scene of the build (" + list + "), not \"" + SceneName + "\"");
+    checks.Fail("SceneName",
+                "expected the name of a scene of the build (" + list + "), not \"" + SceneName + "\"");
 }
 
 void SceneLoadButton_int::CheckFields(sg::FieldChecks& checks) const {
@@ -50,6 +56,8 @@ void SceneLoadButton_int::Awake() {
 void SceneLoadButton_int::OnDestroy() {
     if (button) button->onClick.Remove<&SceneLoadButton_int::OnClick>(this);
 }
-void SceneLoadButton_int::OnClick() { sceneManager->LoadSceneAsync(n_SceneName); }
+void SceneLoadButton_int::OnClick() {
+    sceneManager->LoadSceneAsync(n_SceneName);
+}
 
 }  // namespace Foundation

@@ -14,7 +14,9 @@ sg::SceneLoader& SceneManager::Loader() const {
     return *loader;
 }
 
-int SceneManager::GetCountScenes() const { return Loader().sceneCountInBuildSettings(); }
+int SceneManager::GetCountScenes() const {
+    return Loader().sceneCountInBuildSettings();
+}
 
 void SceneManager::LoadSceneAsync(const std::string& sceneName) {
     int index = Loader().BuildIndexOf(sceneName);
@@ -33,8 +35,8 @@ void SceneManager::LoadSceneAsync(int sceneNomer) {
         throw sg::EngineError("SceneManager on " + Path() + ": build index " + std::to_string(sceneNomer) +
                               " is outside the build (0 to " + std::to_string(count - 1) + ")");
     if (loading) {
-        sg::Log::Warning("SceneManager: a scene load is running; LoadSceneAsync(" + std::to_string(sceneNomer) +
-                         ") is ignored");
+        sg::Log::Warning("SceneManager: a scene load is running; LoadSceneAsync(" +
+                         std::to_string(sceneNomer) + ") is ignored");
         return;
     }
     loading = true;

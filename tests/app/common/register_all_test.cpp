@@ -13,10 +13,10 @@ namespace {
 
 TEST(RegisterAllTest, EveryLayerRegistersItsComponents) {
     silkgrove::RegisterAllComponents();
-    for (const char* name : {"Transform", "ObjectContext", "BoxCollider", "Rigidbody", "Camera", "MeshRenderer",
-                             "Canvas", "Button", "SplinePath", "PathFollower", "SceneState", "SceneStateManager",
-                             "CanvasController", "SceneManager", "SceneBegin_C", "TouchManager", "SwipeManager",
-                             "DataMainManager"})
+    for (const char* name :
+         {"Transform", "ObjectContext", "BoxCollider", "Rigidbody", "Camera", "MeshRenderer", "Canvas",
+          "Button", "SplinePath", "PathFollower", "SceneState", "SceneStateManager", "CanvasController",
+          "SceneManager", "SceneBegin_C", "TouchManager", "SwipeManager", "DataMainManager"})
         EXPECT_NE(sg::ComponentRegistry::Find(name), nullptr) << name;
 }
 
@@ -30,7 +30,8 @@ TEST(RegisterAllTest, TheProjectsLayersReachThePhysicsWorld) {
     const auto& layers = sg::PhysicsWorld::Of(engine).layers();
     for (int i = 0; i < 32; ++i) {
         EXPECT_EQ(layers.names[static_cast<std::size_t>(i)], project.layerNames[static_cast<std::size_t>(i)]);
-        for (int j = 0; j < 32; ++j) EXPECT_EQ(layers.Collides(i, j), project.Collides(i, j)) << i << " " << j;
+        for (int j = 0; j < 32; ++j)
+            EXPECT_EQ(layers.Collides(i, j), project.Collides(i, j)) << i << " " << j;
     }
 }
 

@@ -71,7 +71,8 @@ TEST_F(SaveToolTest, ABrokenFileIsReportedWithANonZeroStatus) {
     for (const auto& p : {folder, pipe}) {
         auto r = Tool("dump " + Quote(p.string()));
         EXPECT_EQ(r.exitCode, 1) << p;
-        EXPECT_NE(r.out.find(p.string() + ": cannot be read: not a readable file"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(p.string() + ": cannot be read: not a readable file"), std::string::npos)
+            << r.out;
     }
 }
 

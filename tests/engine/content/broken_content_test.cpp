@@ -29,45 +29,51 @@ std::string Repeated(const std::string& s, int n) {
 // Nested far beyond any real scene: walking it recursively would overflow the stack.
 const std::string kDeepObjects =
     R"({"objects": [)" + Repeated(R"({"name": "A", "children": [)", 100000) + Repeated("]}", 100000) + "]}";
-const std::string kDeepValue = R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"steps": )" +
-                               Repeated("[", 100000) + Repeated("]", 100000) + "}}]}]}";
+const std::string kDeepValue =
+    R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"steps": )" +
+    Repeated("[", 100000) + Repeated("]", 100000) + "}}]}]}";
 using namespace std::string_view_literals;
 
 struct BrokenCase {
     const char* what;
-    std::string_view scene;         // scenes/Level1.json
-    const char* extraFile;          // an extra file (may be nullptr) ...
-    const char* extraText;          // ... and its text
-    const char* file;               // expected: the file named in the problem
-    const char* pointer;            // expected: the JSON pointer
-    const char* expected;           // expected: a fragment of the message
+    std::string_view scene;  // scenes/Level1.json
+    const char* extraFile;   // an extra file (may be nullptr) ...
+    const char* extraText;   // ... and its text
+    const char* file;        // expected: the file named in the problem
+    const char* pointer;     // expected: the JSON pointer
+    const char* expected;    // expected: a fragment of the message
 };
 
 const BrokenCase kCases[] = {
-    {"malformed JSON", R"({"objects": [ {"name": "A" ]})", nullptr, nullptr, "scenes/Level1.json", "", "malformed JSON"},
+    {"malformed JSON", R"({"objects": [ {"name": "A" ]})", nullptr, nullptr, "scenes/Level1.json", "",
+     "malformed JSON"},
     {"number beyond any float",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": 1e400}}]}]})", nullptr,
-     nullptr, "scenes/Level1.json", "", "number overflow parsing '1e400'"},
-    {"objects nested too deep", kDeepObjects, nullptr, nullptr, "scenes/Level1.json", "", "nested deeper than 256 levels"},
-    {"value nested too deep", kDeepValue, nullptr, nullptr, "scenes/Level1.json", "", "nested deeper than 256 levels"},
-    {"NUL byte before more text", "{\"objects\": []}\0{\"objects\": 5}"sv, nullptr, nullptr, "scenes/Level1.json", "",
-     "a NUL byte at line 1, column 16"},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": 1e400}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "", "number overflow parsing '1e400'"},
+    {"objects nested too deep", kDeepObjects, nullptr, nullptr, "scenes/Level1.json", "",
+     "nested deeper than 256 levels"},
+    {"value nested too deep", kDeepValue, nullptr, nullptr, "scenes/Level1.json", "",
+     "nested deeper than 256 levels"},
+    {"NUL byte before more text", "{\"objects\": []}\0{\"objects\": 5}"sv, nullptr, nullptr,
+     "scenes/Level1.json", "", "a NUL byte at line 1, column 16"},
     {"key written twice",
      R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Everything", "// n": 1, "// n": 2,
         "fields": {"count": 1, "speed": 2, "count": 3}}]}]})",
      nullptr, nullptr, "scenes/Level1.json", "/objects/1/components/0/fields/count", "written twice"},
-    {"no object list", R"({"things": []})", nullptr, nullptr, "scenes/Level1.json", "/objects", "array of the scene's root objects"},
-    {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Flyer"}]}]})", nullptr, nullptr,
-     "scenes/Level1.json", "/objects/0/components/0/type", "unknown component type \"Flyer\""},
+    {"no object list", R"({"things": []})", nullptr, nullptr, "scenes/Level1.json", "/objects",
+     "array of the scene's root objects"},
+    {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Flyer"}]}]})", nullptr,
+     nullptr, "scenes/Level1.json", "/objects/0/components/0/type", "unknown component type \"Flyer\""},
     {"field of the wrong type",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"count": "seven"}}]}]})", nullptr,
-     nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/count", "expected an integer"},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"count": "seven"}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/count", "expected an integer"},
     {"vector of the wrong size",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"offset": [1, 2]}}]}]})", nullptr,
-     nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/offset", "expected a Vector3"},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"offset": [1, 2]}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/offset", "expected a Vector3"},
     {"reference that leads nowhere",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"object": "A/Nope"}}]}]})", nullptr,
-     nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/object", "nothing at \"A/Nope\""},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"object": "A/Nope"}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/object",
+     "nothing at \"A/Nope\""},
     {"path that names two objects",
      R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"object": "A/X"}}],
         "children": [{"name": "X"}, {"name": "X"}]}]})",
@@ -76,59 +82,68 @@ const BrokenCase kCases[] = {
      R"({"objects": [{"name": "A", "components": [{"type": "Other"}, {"type": "Everything", "fields": {"target": "A#Other"}}]}]})",
      nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/1/fields/target", "does not fit"},
     {"unknown field",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"cuont": 1}}]}]})", nullptr, nullptr,
-     "scenes/Level1.json", "/objects/0/components/0/fields/cuont", "unknown field \"cuont\" of Everything"},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"cuont": 1}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/cuont",
+     "unknown field \"cuont\" of Everything"},
     {"wrong enum name",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"mode": "Run"}}]}]})", nullptr, nullptr,
-     "scenes/Level1.json", "/objects/0/components/0/fields/mode", "expected one of Idle, Walk, Jump"},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"mode": "Run"}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/mode",
+     "expected one of Idle, Walk, Jump"},
     {"enum value that is no name's",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"mode": 3}}]}]})", nullptr, nullptr,
-     "scenes/Level1.json", "/objects/0/components/0/fields/mode", "3 is none of their values"},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"mode": 3}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/mode",
+     "3 is none of their values"},
     {"integer out of range",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"count": 3000000000}}]}]})", nullptr,
-     nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/count", "out of range"},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"count": 3000000000}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/count", "out of range"},
     {"float out of range",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": 1e39}}]}]})", nullptr, nullptr,
-     "scenes/Level1.json", "/objects/0/components/0/fields/speed", "out of range"},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": 1e39}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/speed", "out of range"},
     {"value outside the component's limits",
-     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": -1}}]}]})", nullptr, nullptr,
-     "scenes/Level1.json", "/objects/0/components/0/fields/speed", "field \"speed\" of Everything: expected a value from 0 to 100"},
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": -1}}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/speed",
+     "field \"speed\" of Everything: expected a value from 0 to 100"},
     {"override outside the component's limits",
-     R"({"objects": [{"template": "fly", "overrides": {"#Everything": {"speed": 101}}}]})", "templates/fly.json",
-     kGoodTemplate, "scenes/Level1.json", "/objects/0/overrides/#Everything/speed", "out of range"},
+     R"({"objects": [{"template": "fly", "overrides": {"#Everything": {"speed": 101}}}]})",
+     "templates/fly.json", kGoodTemplate, "scenes/Level1.json", "/objects/0/overrides/#Everything/speed",
+     "out of range"},
     {"layer mask with an unknown layer",
      R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"mask": ["Tree", "Sky"]}}]}]})",
      nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/mask", "not \"Sky\""},
-    {"unknown layer", R"({"objects": [{"name": "A", "layer": "Sky"}]})", nullptr, nullptr, "scenes/Level1.json",
-     "/objects/0/layer", "project's layers"},
+    {"unknown layer", R"({"objects": [{"name": "A", "layer": "Sky"}]})", nullptr, nullptr,
+     "scenes/Level1.json", "/objects/0/layer", "project's layers"},
     {"unknown tag", R"({"objects": [{"name": "A", "tag": "Boss"}]})", nullptr, nullptr, "scenes/Level1.json",
      "/objects/0/tag", "project's tags"},
-    {"unknown object key", R"({"objects": [{"name": "A", "colour": "red"}]})", nullptr, nullptr, "scenes/Level1.json",
-     "/objects/0/colour", "unknown key \"colour\""},
-    {"name with a slash", R"({"objects": [{"name": "A/B"}]})", nullptr, nullptr, "scenes/Level1.json", "/objects/0/name",
-     "without '/'"},
-    {"kept child", R"({"objects": [{"name": "A", "children": [{"name": "B", "keepAcrossScenes": true}]}]})", nullptr,
-     nullptr, "scenes/Level1.json", "/objects/0/children/0/keepAcrossScenes", "only on a root object"},
+    {"unknown object key", R"({"objects": [{"name": "A", "colour": "red"}]})", nullptr, nullptr,
+     "scenes/Level1.json", "/objects/0/colour", "unknown key \"colour\""},
+    {"name with a slash", R"({"objects": [{"name": "A/B"}]})", nullptr, nullptr, "scenes/Level1.json",
+     "/objects/0/name", "without '/'"},
+    {"kept child", R"({"objects": [{"name": "A", "children": [{"name": "B", "keepAcrossScenes": true}]}]})",
+     nullptr, nullptr, "scenes/Level1.json", "/objects/0/children/0/keepAcrossScenes",
+     "only on a root object"},
     {"missing template", R"({"objects": [{"template": "ghost"}]})", nullptr, nullptr, "scenes/Level1.json",
      "/objects/0/template", "no template \"ghost\""},
     {"override of a component the template lacks",
      R"({"objects": [{"template": "fly", "overrides": {"Wing#Target": {"id": 1}}}]})", "templates/fly.json",
      kGoodTemplate, "scenes/Level1.json", "/objects/0/overrides/Wing#Target", "has no Target"},
     {"override of a component number that is no number",
-     R"({"objects": [{"template": "fly", "overrides": {"#Everything[x]": {"count": 2}}}]})", "templates/fly.json",
-     kGoodTemplate, "scenes/Level1.json", "/objects/0/overrides/#Everything[x]", "#TypeName[n]"},
+     R"({"objects": [{"template": "fly", "overrides": {"#Everything[x]": {"count": 2}}}]})",
+     "templates/fly.json", kGoodTemplate, "scenes/Level1.json", "/objects/0/overrides/#Everything[x]",
+     "#TypeName[n]"},
     {"reference to a component number beyond any object",
      R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"target": "A#Target[99999999999]"}}]}]})",
      nullptr, nullptr, "scenes/Level1.json", "/objects/0/components/0/fields/target", "#TypeName[n]"},
     {"wrong field in an override",
-     R"({"objects": [{"template": "fly", "overrides": {"#Everything": {"count": 1.5}}}]})", "templates/fly.json",
-     kGoodTemplate, "scenes/Level1.json", "/objects/0/overrides/#Everything/count", "expected an integer"},
+     R"({"objects": [{"template": "fly", "overrides": {"#Everything": {"count": 1.5}}}]})",
+     "templates/fly.json", kGoodTemplate, "scenes/Level1.json", "/objects/0/overrides/#Everything/count",
+     "expected an integer"},
     {"wrong template file used by the scene", R"({"objects": [{"template": "fly"}]})", "templates/fly.json",
      R"({"object": {"name": "Fly", "components": [{"type": "Everything", "fields": {"speed": "fast"}}]}})",
      "templates/fly.json", "/object/components/0/fields/speed", "expected a number"},
     {"template reference that leads nowhere",
      R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"object": "template:fly/Leg"}}]}]})",
-     "templates/fly.json", kGoodTemplate, "scenes/Level1.json", "/objects/0/components/0/fields/object", "nothing at"},
+     "templates/fly.json", kGoodTemplate, "scenes/Level1.json", "/objects/0/components/0/fields/object",
+     "nothing at"},
     {"template that contains itself", R"({"objects": [{"template": "loop"}]})", "templates/loop.json",
      R"({"object": {"name": "L", "children": [{"template": "loop"}]}})", "templates/loop.json",
      "/object/children/0/template", "contains itself"},
@@ -155,7 +170,8 @@ TEST_P(BrokenContentTest, IsRefusedWithItsMessageAndTheOpenSceneStays) {
     } catch (const ContentError& e) {
         bool found = false;
         for (const auto& p : e.problems())
-            found = found || (p.file == c.file && p.pointer == c.pointer && p.message.find(c.expected) != std::string::npos);
+            found = found || (p.file == c.file && p.pointer == c.pointer &&
+                              p.message.find(c.expected) != std::string::npos);
         EXPECT_TRUE(found) << c.what << ": got " << e.what();
         EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos);
     }
@@ -167,13 +183,15 @@ TEST_P(BrokenContentTest, IsRefusedWithItsMessageAndTheOpenSceneStays) {
     // the validator finds it too, with the same line
     std::ostringstream out;
     EXPECT_GE(ValidateContent(dir.root, out), 1);
-    EXPECT_NE(out.str().find(std::string(c.file) + ": " + (c.pointer[0] ? c.pointer : "(document)")), std::string::npos)
+    EXPECT_NE(out.str().find(std::string(c.file) + ": " + (c.pointer[0] ? c.pointer : "(document)")),
+              std::string::npos)
         << out.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string n;
-    for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.what; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return n;
 });
 
@@ -184,7 +202,8 @@ TEST(BrokenContent, TemplatesThatContainEachOtherAreOneProblemWhereverTheReading
     dir.Write("scenes/Start.json", std::string(kStart));
     dir.Write("scenes/Level1.json", R"({"objects": [{"template": "b"}]})");
     dir.Write("scenes/Level2.json", std::string(kStart));
-    dir.Write("templates/c.json", R"({"object": {"name": "C", "children": [{"name": "x"}, {"template": "a"}]}})");
+    dir.Write("templates/c.json",
+              R"({"object": {"name": "C", "children": [{"name": "x"}, {"template": "a"}]}})");
     dir.Write("templates/a.json", R"({"object": {"name": "A", "children": [{"template": "b"}]}})");
     dir.Write("templates/b.json", R"({"object": {"name": "B", "children": [{"template": "c"}]}})");
     const std::string line =
@@ -212,7 +231,8 @@ TEST(BrokenContent, TemplatesThatMultiplyPastAHundredThousandObjectsAreRefusedOn
     ContentDir dir;
     for (int level = 0; level < 5; ++level) {
         nlohmann::json children = nlohmann::json::array();
-        for (int i = 0; level < 4 && i < 20; ++i) children.push_back({{"template", "t" + std::to_string(level + 1)}});
+        for (int i = 0; level < 4 && i < 20; ++i)
+            children.push_back({{"template", "t" + std::to_string(level + 1)}});
         dir.WriteJson("templates/t" + std::to_string(level) + ".json",
                       {{"object", {{"name", "T"}, {"children", children}}}});
     }
@@ -229,8 +249,9 @@ TEST(BrokenContent, TemplatesThatMultiplyPastAHundredThousandObjectsAreRefusedOn
 TEST(ValidateContent, EachProblemIsOneLineOfUtf8WhateverBytesTheFileHolds) {
     RegisterTestComponents();
     const std::string_view scenes[] = {
-        "{\"objects\": [{\"name\": \"\xff\xfe\"}]}"sv,                                   // not UTF-8: the parser quotes the bytes
-        R"({"objects": [{"name": "A", "components": [{"type": "Fly\ner\u0007"}]}]})"sv,  // a line break in a name
+        "{\"objects\": [{\"name\": \"\xff\xfe\"}]}"sv,  // not UTF-8: the parser quotes the bytes
+        R"({"objects": [{"name": "A", "components": [{"type": "Fly\ner\u0007"}]}]})"sv,  // a line break in a
+                                                                                         // name
     };
     for (std::string_view scene : scenes) {
         ContentDir dir;
@@ -266,14 +287,19 @@ TEST(ValidateContent, CountsEveryProblemOnceAndListedScenesWithoutFiles) {
     ContentDir dir;
     dir.WriteJson("project.json", ProjectJson());  // Start, Level1, Level2
     dir.Write("scenes/Start.json", std::string(kStart));
-    dir.Write("scenes/Level1.json", std::string(R"({"objects": [{"template": "fly"}, {"template": "fly"}]})"));
-    dir.Write("templates/fly.json",
-              std::string(R"({"object": {"name": "Fly", "components": [{"type": "Everything", "fields": {"speed": "x"}}]}})"));
+    dir.Write("scenes/Level1.json",
+              std::string(R"({"objects": [{"template": "fly"}, {"template": "fly"}]})"));
+    dir.Write(
+        "templates/fly.json",
+        std::string(
+            R"({"object": {"name": "Fly", "components": [{"type": "Everything", "fields": {"speed": "x"}}]}})"));
     std::ostringstream out;
     int n = ValidateContent(dir.root, out);
     // Level2 has no file; the template's problem once, though two instances and its own check find it
-    EXPECT_NE(out.str().find("project.json: /scenes/2: scene \"Level2\" has no file"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("templates/fly.json: /object/components/0/fields/speed"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("project.json: /scenes/2: scene \"Level2\" has no file"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("templates/fly.json: /object/components/0/fields/speed"), std::string::npos)
+        << out.str();
     int lines = 0;
     for (char ch : out.str()) lines += ch == '\n';
     EXPECT_EQ(n, lines);

@@ -149,7 +149,8 @@ class ContentDir {
 public:
     ContentDir() {
         std::random_device rd;
-        root = std::filesystem::temp_directory_path() / ("silkgrove-content-" + std::to_string(rd()) + std::to_string(rd()));
+        root = std::filesystem::temp_directory_path() /
+               ("silkgrove-content-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
     }

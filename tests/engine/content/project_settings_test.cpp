@@ -68,11 +68,14 @@ TEST(ProjectSettings, RefusesWrongSettingsWithTheirPointers) {
     const Case cases[] = {
         {R"({"fixedTimestep": 0})", "/fixedTimestep", "above 0"},
         {R"({"fixedTimestep": 1e-300})", "/fixedTimestep", "at least 0.0001"},  // 0 as a float
-        {R"({"referenceResolution": [1e300, 1920]})", "/referenceResolution", "pixels from 1"},  // no float holds it
+        {R"({"referenceResolution": [1e300, 1920]})", "/referenceResolution",
+         "pixels from 1"},  // no float holds it
         {R"({"referenceResolution": [1080, 1e-300]})", "/referenceResolution", "pixels from 1"},
         {R"({"layers": {"Default": 0, "Tree": 32}})", "/layers/Tree", "0 to 31"},
-        {R"({"layers": {"Default": 0, "Tree": 0}})", "/layers/Tree", "already named \"Default\"; expected one name per layer"},
-        {R"({"collisionMatrix": {"ignore": [["Tree", "Leaf"]]}})", "/collisionMatrix/ignore/0/1", "layer named in /layers"},
+        {R"({"layers": {"Default": 0, "Tree": 0}})", "/layers/Tree",
+         "already named \"Default\"; expected one name per layer"},
+        {R"({"collisionMatrix": {"ignore": [["Tree", "Leaf"]]}})", "/collisionMatrix/ignore/0/1",
+         "layer named in /layers"},
         {R"({"scenes": []})", "/scenes", "non-empty array"},
         {R"({"scenes": ["Start", "../secret"]})", "/scenes/1", "scene name"},
         {R"({"scenes": ["Start", "Start"]})", "/scenes/1", "listed twice; expected each scene once"},

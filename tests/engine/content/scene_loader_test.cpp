@@ -18,8 +18,10 @@ protected:
         dir.Write("scenes/Start.json", std::string(R"({"objects": [
           {"name": "Services", "keepAcrossScenes": true, "components": [{"type": "Settled"}, {"type": "Everything"}]},
           {"name": "Camera", "components": [{"type": "Everything", "fields": {"object": "Services"}}]}]})"));
-        dir.Write("scenes/Level1.json", std::string(R"({"objects": [{"name": "Level", "components": [{"type": "Needy"}]}]})"));
-        dir.Write("scenes/Level2.json", std::string(R"({"objects": [{"name": "Level", "components": [{"type": "Nope"}]}]})"));
+        dir.Write("scenes/Level1.json",
+                  std::string(R"({"objects": [{"name": "Level", "components": [{"type": "Needy"}]}]})"));
+        dir.Write("scenes/Level2.json",
+                  std::string(R"({"objects": [{"name": "Level", "components": [{"type": "Nope"}]}]})"));
     }
     ContentDir dir;
     Engine engine;
@@ -88,7 +90,8 @@ TEST_F(SceneLoaderTest, AWrongFileFailsTheOperationAndTheSceneStays) {
     engine.Tick(1 / 60.f);
     EXPECT_TRUE(bad->isDone());
     EXPECT_TRUE(bad->failed());
-    EXPECT_NE(bad->error().find("scenes/Level2.json: /objects/0/components/0/type"), std::string::npos) << bad->error();
+    EXPECT_NE(bad->error().find("scenes/Level2.json: /objects/0/components/0/type"), std::string::npos)
+        << bad->error();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene Level2 was not loaded"));
     EXPECT_EQ(engine.activeScene(), &start);
     EXPECT_FALSE(good->isDone());
@@ -111,7 +114,8 @@ TEST_F(SceneLoaderTest, ASceneThatNeedsAServiceNobodyBindsIsRefusedAndTheOpenSce
     }
     EXPECT_EQ(engine.activeScene(), &open);
     EXPECT_TRUE(kept);
-    for (const auto& s : engine.Scenes()) EXPECT_NE(s->name(), "Level1") << "nothing of the refused scene is left";
+    for (const auto& s : engine.Scenes())
+        EXPECT_NE(s->name(), "Level1") << "nothing of the refused scene is left";
 }
 
 }  // namespace

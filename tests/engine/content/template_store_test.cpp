@@ -72,9 +72,9 @@ TEST_F(TemplateStoreTest, ScenesPlaceInstancesWithOverridesAndReferToTemplates) 
     ASSERT_NE(lead, nullptr);
     EXPECT_EQ(s.Find("Swarm 1")->layer, 8);
     auto* e = lead->GetComponent<Everything>();
-    EXPECT_EQ(e->count, 8);                                      // the scene's override
-    EXPECT_EQ(e->object.get(), s.Find("Services"));               // resolved in the scene
-    EXPECT_EQ(e->target->id, 9);                                  // the swarm's override, resolved in the instance
+    EXPECT_EQ(e->count, 8);                          // the scene's override
+    EXPECT_EQ(e->object.get(), s.Find("Services"));  // resolved in the scene
+    EXPECT_EQ(e->target->id, 9);                     // the swarm's override, resolved in the instance
     EXPECT_EQ(e->target.get(), s.Find("Swarm 1/Lead/Wing")->GetComponent<Target>());
 
     auto* pool = s.Find("Pool")->GetComponent<Everything>();
@@ -105,7 +105,8 @@ TEST_F(TemplateStoreTest, APoolCopiesAHeldTemplate) {
 }
 
 TEST_F(TemplateStoreTest, AWrongTemplateIsNotHeld) {
-    dir.Write("templates/bad.json", std::string(R"({"object": {"name": "B", "components": [{"type": "Nope"}]}})"));
+    dir.Write("templates/bad.json",
+              std::string(R"({"object": {"name": "B", "components": [{"type": "Nope"}]}})"));
     EXPECT_THROW(store.Get("bad"), ContentError);
     EXPECT_THROW(store.Get("none"), ContentError);
     EXPECT_THROW(store.Get("../fly"), ContentError);

@@ -75,8 +75,12 @@ TEST(DestroyTest, HandlersThatDestroyAnAncestorAtOnceRunOnceEach) {
     };
     using K = Noisy::Kill;
     const Case cases[] = {
-        {K::ParentOnDisable, false, {"disable c", "disable p", "disable c2", "destroy p", "destroy c", "destroy c2"}},
-        {K::ParentOnDestroy, false, {"disable c", "disable c2", "destroy c", "disable p", "destroy p", "destroy c2"}},
+        {K::ParentOnDisable,
+         false,
+         {"disable c", "disable p", "disable c2", "destroy p", "destroy c", "destroy c2"}},
+        {K::ParentOnDestroy,
+         false,
+         {"disable c", "disable c2", "destroy c", "disable p", "destroy p", "destroy c2"}},
         {K::OwnObjectOnDisable, true, {"disable c", "disable c2", "destroy c", "destroy c2"}},
     };
     for (const Case& t : cases) {
@@ -88,7 +92,8 @@ TEST(DestroyTest, HandlersThatDestroyAnAncestorAtOnceRunOnceEach) {
         parentPart->log = &log;
         parentPart->name = "p";
         auto* c = scene.CreateGameObject("c", p->transform());
-        Noisy* first = t.kill == K::OwnObjectOnDisable ? c->AddComponent<OwnKiller>() : c->AddComponent<Noisy>();
+        Noisy* first =
+            t.kill == K::OwnObjectOnDisable ? c->AddComponent<OwnKiller>() : c->AddComponent<Noisy>();
         first->log = &log;
         first->name = "c";
         first->kill = t.kill;

@@ -68,7 +68,8 @@ TEST_F(LifecycleTest, BatchRunsEachStepForEveryObjectBeforeTheNext) {
     scene.CreateGameObject("svc")->AddComponent<Service>();
     EXPECT_TRUE(calls.empty()) << "nothing runs before the batch finishes";
     batch.Finish();
-    std::vector<std::string> expected = {"install svc", "inject a", "awake a", "awake svc", "enable a", "enable svc"};
+    std::vector<std::string> expected = {"install svc", "inject a", "awake a",
+                                         "awake svc",   "enable a", "enable svc"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(a->seen, 7) << "injection comes before every creation handler";
     calls.clear();
@@ -188,7 +189,8 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     ASSERT_NE(hc, nullptr);
     EXPECT_EQ(hc->speed, 4);
     ASSERT_TRUE(hc->target);
-    EXPECT_EQ(hc->target->gameObject()->Parent(), copy) << "a reference inside the template points into the copy";
+    EXPECT_EQ(hc->target->gameObject()->Parent(), copy)
+        << "a reference inside the template points into the copy";
     EXPECT_EQ(hc->target->localPosition(), Vector3(1, 2, 3));
     ASSERT_EQ(hc->items.size(), 2u);
     EXPECT_EQ(hc->items[0].get(), hc->target->gameObject());

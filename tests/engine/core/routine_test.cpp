@@ -45,7 +45,8 @@ TEST(RoutineTest, NamedRoutineWaitsForConditionAndNestedRoutine) {
     Engine engine;
     auto* s = engine.CreateScene("s").CreateGameObject("a")->AddComponent<Script>();
     EXPECT_NE(s->StartCoroutine("Named"), 0u);
-    EXPECT_EQ(s->log, (std::vector<std::string>{"named start"})) << "a routine runs at once up to its first wait";
+    EXPECT_EQ(s->log, (std::vector<std::string>{"named start"}))
+        << "a routine runs at once up to its first wait";
     engine.Run(3, 0.01f);
     EXPECT_EQ(s->log.size(), 1u);
     s->flag = true;
@@ -85,7 +86,8 @@ TEST(RoutineTest, FrameAndFixedStepWaitsStartedInUpdateEndInALaterFrame) {
         auto* s = engine.CreateScene("s").CreateGameObject("a")->AddComponent<Starter>();
         s->fixedWait = c.fixedWait;
         for (float dt : c.frames) engine.Tick(dt);
-        EXPECT_EQ(s->resumedIn, (std::vector<std::int64_t>{c.expected})) << (c.fixedWait ? "fixed step" : "next frame");
+        EXPECT_EQ(s->resumedIn, (std::vector<std::int64_t>{c.expected}))
+            << (c.fixedWait ? "fixed step" : "next frame");
     }
 }
 

@@ -99,7 +99,8 @@ TEST(ContainerTest, InstantiatedCopiesAreInjectedFromTheirNewPlace) {
     auto* r = copy->GetComponent<Reader>();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->left.get(), static_cast<IClockFace*>(face));
-    EXPECT_TRUE(copy->activeInHierarchy()) << "a copy made as a root is active although its template's holder is not";
+    EXPECT_TRUE(copy->activeInHierarchy())
+        << "a copy made as a root is active although its template's holder is not";
 }
 
 // An object context falls back to where its object is now: kept across scenes, it no longer
@@ -119,7 +120,8 @@ TEST(ContainerTest, AnObjectContextMovedToThePersistentSceneFallsBackToTheProjec
     engine.DontDestroyOnLoad(*kept);
     engine.UnloadScene(scene);
     EXPECT_EQ(ctx->Container().TryResolve<IClockFace>("left"), static_cast<IClockFace*>(&projectFace));
-    auto* after = engine.PersistentScene().CreateGameObject("reader", kept->transform())->AddComponent<Reader>();
+    auto* after =
+        engine.PersistentScene().CreateGameObject("reader", kept->transform())->AddComponent<Reader>();
     EXPECT_EQ(after->left.get(), static_cast<IClockFace*>(&projectFace));
 }
 

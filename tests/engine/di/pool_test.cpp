@@ -57,8 +57,8 @@ TEST(PoolTest, SpawnSwitchesOnAndCallsTheHookDespawnCallsItAndSwitchesOff) {
     pool.Despawn(b);
     EXPECT_FALSE(b->gameObject()->activeSelf());
     EXPECT_EQ(pool.Spawn(8), b) << "a taken-back copy is handed out again";
-    EXPECT_EQ(gJournal, (std::vector<std::string>{"spawned 5 on", "spawned 6 on", "spawned 7 on", "despawned on",
-                                                  "spawned 8 on"}));
+    EXPECT_EQ(gJournal, (std::vector<std::string>{"spawned 5 on", "spawned 6 on", "spawned 7 on",
+                                                  "despawned on", "spawned 8 on"}));
     pool.Despawn(c);
     EXPECT_THROW(pool.Despawn(c), EngineError) << "a copy given back twice would be handed out twice";
     EXPECT_EQ(pool.NumActive(), 2);
@@ -73,7 +73,8 @@ TEST(PoolTest, PoolWithoutParameterAndUnregisteredTemplateIsAnError) {
     auto* tmpl = scene.CreateGameObject("plain");
     tmpl->AddComponent<Plain>();
     MemoryPool<Plain> pool;
-    EXPECT_THROW(pool.Init(scene.Container(), *tmpl, 1), EngineError) << "Plain is not registered, so it cannot be copied";
+    EXPECT_THROW(pool.Init(scene.Container(), *tmpl, 1), EngineError)
+        << "Plain is not registered, so it cannot be copied";
 }
 
 }  // namespace

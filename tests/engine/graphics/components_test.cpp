@@ -220,16 +220,14 @@ TEST_F(GraphicsComponents, ValuesTheComponentsCannotRunWithAreRefusedInFiles) {
         const char* fields;
         const char* field;
     } cases[] = {
-        {R"({"maxParticles": 2000000000})", "maxParticles"},
-        {R"({"duration": 1e-9})", "duration"},
-        {R"({"rateOverTime": 1e30})", "rateOverTime"},
-        {R"({"burstCount": 2000000000})", "burstCount"},
-        {R"({"simulationSpeed": 1e30})", "simulationSpeed"},
-        {R"({"duration": -1})", "duration"},
+        {R"({"maxParticles": 2000000000})", "maxParticles"}, {R"({"duration": 1e-9})", "duration"},
+        {R"({"rateOverTime": 1e30})", "rateOverTime"},       {R"({"burstCount": 2000000000})", "burstCount"},
+        {R"({"simulationSpeed": 1e30})", "simulationSpeed"}, {R"({"duration": -1})", "duration"},
     };
     // and a clip table whose clips have no lengths (Play of such a clip would throw)
     {
-        auto doc = nlohmann::json::parse(R"({"objects": [{"name": "Hand", "components": [{"type": "ClipPlayer",
+        auto doc =
+            nlohmann::json::parse(R"({"objects": [{"name": "Hand", "components": [{"type": "ClipPlayer",
             "fields": {"clips": ["tap", "swipe"], "clipLengths": [0.5]}}]}]})");
         TemplateStore clips(engine, "no-content", ProjectSettings{});
         try {
@@ -242,14 +240,16 @@ TEST_F(GraphicsComponents, ValuesTheComponentsCannotRunWithAreRefusedInFiles) {
     TemplateStore store(engine, "no-content", ProjectSettings{});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);
-        auto doc = nlohmann::json::parse(R"({"objects": [{"name": "Sparks", "components": [{"type": "ParticleSystem"}]}]})");
+        auto doc = nlohmann::json::parse(
+            R"({"objects": [{"name": "Sparks", "components": [{"type": "ParticleSystem"}]}]})");
         doc["objects"][0]["components"][0]["fields"] = nlohmann::json::parse(c.fields);
         try {
             LoadSceneJson(store, doc, "scenes/Sparks.json", "Sparks");
             ADD_FAILURE() << "was loaded";
         } catch (const ContentError& e) {
             ASSERT_EQ(e.problems().size(), 1u) << e.what();
-            EXPECT_EQ(e.problems()[0].pointer, std::string("/objects/0/components/0/fields/") + c.field) << e.what();
+            EXPECT_EQ(e.problems()[0].pointer, std::string("/objects/0/components/0/fields/") + c.field)
+                << e.what();
         }
     }
     // continuous emission (no cycles) and the defaults are fine

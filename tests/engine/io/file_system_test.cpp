@@ -81,7 +81,8 @@ TEST(PosixFileSystem, AFifoReadsAsNothingWithoutWaiting) {
     sg::test::TempDir dir;
     const auto fifo = dir.Path() / "DataMain.bin";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    auto read = std::async(std::launch::async, [&] { return PosixFileSystem::Instance().ReadFile(fifo, 100); });
+    auto read =
+        std::async(std::launch::async, [&] { return PosixFileSystem::Instance().ReadFile(fifo, 100); });
     if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         // Unblock the reader so the test can end.
         int fd = ::open(fifo.c_str(), O_WRONLY);

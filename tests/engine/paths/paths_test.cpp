@@ -179,14 +179,16 @@ TEST_F(PathsTest, ASampleTableNoMemoryCouldHoldIsRefusedInFiles) {
     RegisterPathComponents();
     TemplateStore store(engine, "no-content", ProjectSettings{});
     for (int samples : {0, 2000000000}) {
-        auto doc = nlohmann::json::parse(R"({"objects": [{"name": "Path", "components": [{"type": "SplinePath",
+        auto doc =
+            nlohmann::json::parse(R"({"objects": [{"name": "Path", "components": [{"type": "SplinePath",
             "fields": {"points": [[0, 0, 0], [1, 0, 0]]}}]}]})");
         doc["objects"][0]["components"][0]["fields"]["samplesPerSegment"] = samples;
         try {
             LoadSceneJson(store, doc, "scenes/Path.json", "Path");
             ADD_FAILURE() << samples << " was loaded";
         } catch (const ContentError& e) {
-            EXPECT_EQ(e.problems().at(0).pointer, "/objects/0/components/0/fields/samplesPerSegment") << e.what();
+            EXPECT_EQ(e.problems().at(0).pointer, "/objects/0/components/0/fields/samplesPerSegment")
+                << e.what();
         }
     }
 }

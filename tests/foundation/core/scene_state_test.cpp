@@ -21,7 +21,7 @@ using SceneStateTest = StateFixture;
 struct PassCase {
     const char* name;
     std::vector<std::pair<std::string, bool>> stack;  // bottom first: name, updateParentState
-    std::vector<std::string> frame;                    // fixed, update, pause and late lines of one frame
+    std::vector<std::string> frame;                   // fixed, update, pause and late lines of one frame
 };
 
 class PassTable : public StateFixture, public ::testing::WithParamInterface<PassCase> {};
@@ -34,19 +34,20 @@ TEST_P(PassTable, PassesWalkTopDownAndStopAtTheFirstPausingState) {
     EXPECT_EQ(Only(Take(), {" fixed", " update", " pause", " late"}), GetParam().frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stacks, PassTable,
-    ::testing::Values(
-        PassCase{"overlay_pauses_play",
-                 {{"play", false}, {"overlay", false}},
-                 {"overlay fixed", "overlay update", "play pause", "overlay late"}},
-        PassCase{"overlay_lets_play_update",
-                 {{"play", false}, {"overlay", true}},
-                 {"overlay fixed", "play fixed", "overlay update", "play update", "overlay late", "play late"}},
-        PassCase{"middle_state_pauses_the_bottom",
-                 {{"A", true}, {"B", false}, {"C", true}},
-                 {"C fixed", "B fixed", "C update", "B update", "A pause", "C late", "B late"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stacks, PassTable,
+                         ::testing::Values(PassCase{"overlay_pauses_play",
+                                                    {{"play", false}, {"overlay", false}},
+                                                    {"overlay fixed", "overlay update", "play pause",
+                                                     "overlay late"}},
+                                           PassCase{"overlay_lets_play_update",
+                                                    {{"play", false}, {"overlay", true}},
+                                                    {"overlay fixed", "play fixed", "overlay update",
+                                                     "play update", "overlay late", "play late"}},
+                                           PassCase{"middle_state_pauses_the_bottom",
+                                                    {{"A", true}, {"B", false}, {"C", true}},
+                                                    {"C fixed", "B fixed", "C update", "B update", "A pause",
+                                                     "C late", "B late"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneStateTest, PushActivatesAtOnceAndTopmostMovesAtTheNextPass) {
     auto* a = AddState("A", false);

@@ -116,14 +116,16 @@ TEST_F(ServicesTest, CallWithDelayWaitsGameTimeAndDiesWithItsObject) {
     auto* go = scene.CreateGameObject("timer");
     auto* host = go->AddComponent<Listener>();
     int fired = 0;
-    BehaviourExtentions::CallWithDelay(*host, [&] { ++fired; }, 1.0f);
+    BehaviourExtentions::CallWithDelay(
+        *host, [&] { ++fired; }, 1.0f);
     engine.SetTimeScale(0);
     engine.Run(100, 0.02f);
     EXPECT_EQ(fired, 0) << "a stopped clock holds the call";
     engine.SetTimeScale(1);
     engine.Run(51, 0.02f);
     EXPECT_EQ(fired, 1);
-    BehaviourExtentions::CallWithDelay(*host, [&] { ++fired; }, 0.5f);
+    BehaviourExtentions::CallWithDelay(
+        *host, [&] { ++fired; }, 0.5f);
     go->SetActive(false);
     go->SetActive(true);
     engine.Run(60, 0.02f);

@@ -87,7 +87,8 @@ TEST(InputReplay, ASessionOnARunningClockReplaysItsClickLengths) {
         while (!script.Empty()) s.Step();
         recorded = s.Only({"click"});
     }
-    ASSERT_EQ(std::count_if(recorded.begin(), recorded.end(), [](const std::string& l) { return l != "/"; }), 2);
+    ASSERT_EQ(std::count_if(recorded.begin(), recorded.end(), [](const std::string& l) { return l != "/"; }),
+              2);
 
     sg::PointerReplay replay(path);
     InputScene s(&replay);

@@ -83,7 +83,8 @@ class ContentFolder {
 public:
     ContentFolder() {
         std::random_device rd;
-        root = std::filesystem::temp_directory_path() / ("silkgrove-scenes-" + std::to_string(rd()) + std::to_string(rd()));
+        root = std::filesystem::temp_directory_path() /
+               ("silkgrove-scenes-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
     }
@@ -114,9 +115,10 @@ protected:
     }
     // The start scene: the service (and what else is given) on a root kept across scenes.
     void Start(const std::string& extraComponents, const std::string& watcherCover = "null") {
-        dir.Write("scenes/Start.json", R"({"objects": [{"name": "Services", "keepAcrossScenes": true, "components": [
-            {"type": "SceneManager"}, {"type": "LoadWatcher", "fields": {"cover": )" + watcherCover + "}}" +
-                                           extraComponents + R"(],
+        dir.Write("scenes/Start.json",
+                  R"({"objects": [{"name": "Services", "keepAcrossScenes": true, "components": [
+            {"type": "SceneManager"}, {"type": "LoadWatcher", "fields": {"cover": )" +
+                      watcherCover + "}}" + extraComponents + R"(],
           "children": [{"name": "Cover", "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0]}}]}]}]})");
         loader = &sg::SceneLoader::Install(engine, dir.root);
         loader->LoadScene(0);
@@ -159,7 +161,8 @@ TEST_F(SceneManagerTest, WithoutObserversTheLoadStartsAtOnceAndProgressComesFrom
 }
 
 TEST_F(SceneManagerTest, TheLoadWaitsForTheCoverToFadeInAndTheEndPhaseForItToFadeOut) {
-    Start(R"(, {"type": "LoadingScreen", "fields": {"image": "Services/Cover#Image"}})", "\"Services/Cover#Image\"");
+    Start(R"(, {"type": "LoadingScreen", "fields": {"image": "Services/Cover#Image"}})",
+          "\"Services/Cover#Image\"");
     const double begun = engine.time().unscaledTime;
     manager->LoadSceneAsync("Level2");
     EXPECT_FALSE(loader->IsLoading());
@@ -274,24 +277,28 @@ TEST_F(SceneManagerTest, ScenesWhoseButtonsNameNoSceneOfTheBuildAreRefused) {
     const char* image = R"({"type": "Image"})";
     const Case cases[] = {
         {button, R"({"type": "SceneLoadButton", "fields": {"SceneName": "scenes/Level2.json"}})",
-         "/objects/0/components/1/fields/SceneName", "expected the name of a scene of the build (Start, Level1, Level2)"},
+         "/objects/0/components/1/fields/SceneName",
+         "expected the name of a scene of the build (Start, Level1, Level2)"},
         {button, R"({"type": "SceneLoadButton"})", "/objects/0/components/1", "not \"\""},
         {button, R"({"type": "SceneLoadButton_int", "fields": {"n_SceneName": 3}})",
          "/objects/0/components/1/fields/n_SceneName", "expected a value from 0 to 2, not 3"},
         // without a button its Awake would throw, and the half-built scene would stop there
-        {image, R"({"type": "SceneLoadButton", "fields": {"SceneName": "Level1"}})", "/objects/0/components/1",
-         "SceneLoadButton: expected a Button on the same object"},
-        {image, R"({"type": "SceneLoadButton_int"})", "/objects/0/components/1", "SceneLoadButton_int: expected a Button"},
+        {image, R"({"type": "SceneLoadButton", "fields": {"SceneName": "Level1"}})",
+         "/objects/0/components/1", "SceneLoadButton: expected a Button on the same object"},
+        {image, R"({"type": "SceneLoadButton_int"})", "/objects/0/components/1",
+         "SceneLoadButton_int: expected a Button"},
         // without a cover its first fade would throw out of the frame
-        {image, R"({"type": "LoadingScreen"})", "/objects/0/components/1", "expected a reference to the Image"},
-        {image, R"({"type": "LoadingScreen", "fields": {"image": null}})", "/objects/0/components/1/fields/image",
+        {image, R"({"type": "LoadingScreen"})", "/objects/0/components/1",
          "expected a reference to the Image"},
+        {image, R"({"type": "LoadingScreen", "fields": {"image": null}})",
+         "/objects/0/components/1/fields/image", "expected a reference to the Image"},
     };
     for (const auto& c : cases) {
-        auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "B", "components": [)") + c.first + ", " +
-                                         c.component + "]}]}");
+        auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "B", "components": [)") +
+                                         c.first + ", " + c.component + "]}]}");
         sg::ContentProblems problems;
-        EXPECT_EQ(sg::SceneDocument::Parse(loader->templates(), doc, "scenes/X.json", problems), nullptr) << c.component;
+        EXPECT_EQ(sg::SceneDocument::Parse(loader->templates(), doc, "scenes/X.json", problems), nullptr)
+            << c.component;
         ASSERT_EQ(problems.size(), 1u) << c.component;
         EXPECT_EQ(problems.All()[0].pointer, c.pointer) << c.component;
         EXPECT_NE(problems.All()[0].message.find(c.expected), std::string::npos) << problems.All()[0].message;
