@@ -290,38 +290,38 @@ Tween TweenManager::NewTween(std::uint32_t i, Object* target) {
 
 // ---------------------------------------------------------------- making
 
-Tween TweenManager::CreateTween(const tween_detail::ValueTweenSpec& spec) {
-    if (!spec.accessor.get || !spec.accessor.set)
+Tween TweenManager::CreateTween(const tween_detail::ValueTweenDesc& desc) {
+    if (!desc.accessor.get || !desc.accessor.set)
         throw EngineError("Tweens: a value tween needs a getter and a setter");
-    if (spec.kind == TweenValueKind::None) throw EngineError("Tweens: a value tween needs a value type");
+    if (desc.kind == TweenValueKind::None) throw EngineError("Tweens: a value tween needs a value type");
     const std::uint32_t i = AllocTween();
     TweenRecord& r = T(i);
     r.kind = TweenKind::Value;
-    r.valueKind = spec.kind;
-    r.accessor = spec.accessor;
-    r.given = spec.end;
-    r.durationGiven = r.duration = std::max(0.0f, spec.duration);
-    const std::uint8_t full = FullMask(spec.kind);
-    r.axisMask = (spec.axisMask & full) ? static_cast<std::uint8_t>(spec.axisMask & full) : full;
-    r.eulerEnd = spec.eulerEnd && spec.kind == TweenValueKind::Quaternion;
-    r.rotateMode = spec.rotateMode;
-    return NewTween(i, spec.target);
+    r.valueKind = desc.kind;
+    r.accessor = desc.accessor;
+    r.given = desc.end;
+    r.durationGiven = r.duration = std::max(0.0f, desc.duration);
+    const std::uint8_t full = FullMask(desc.kind);
+    r.axisMask = (desc.axisMask & full) ? static_cast<std::uint8_t>(desc.axisMask & full) : full;
+    r.eulerEnd = desc.eulerEnd && desc.kind == TweenValueKind::Quaternion;
+    r.rotateMode = desc.rotateMode;
+    return NewTween(i, desc.target);
 }
 
-Tween TweenManager::CreateShake(const tween_detail::ShakeSpec& spec) {
-    if (!spec.accessor.get || !spec.accessor.set)
+Tween TweenManager::CreateShake(const tween_detail::ShakeDesc& desc) {
+    if (!desc.accessor.get || !desc.accessor.set)
         throw EngineError("Tweens: a shake needs a getter and a setter");
     const std::uint32_t i = AllocTween();
     TweenRecord& r = T(i);
     r.kind = TweenKind::Shake;
     r.valueKind = TweenValueKind::Vector3;
-    r.accessor = spec.accessor;
-    r.durationGiven = r.duration = std::max(0.0f, spec.duration);
-    r.strength = spec.strength;
-    r.vibrato = std::max(0.0f, static_cast<float>(spec.vibrato));
-    r.randomness = Mathf::Clamp(spec.randomness, 0.0f, 180.0f);
-    r.fadeOut = spec.fadeOut;
-    Tween t = NewTween(i, spec.target);
+    r.accessor = desc.accessor;
+    r.durationGiven = r.duration = std::max(0.0f, desc.duration);
+    r.strength = desc.strength;
+    r.vibrato = std::max(0.0f, static_cast<float>(desc.vibrato));
+    r.randomness = Mathf::Clamp(desc.randomness, 0.0f, 180.0f);
+    r.fadeOut = desc.fadeOut;
+    Tween t = NewTween(i, desc.target);
     r.ease = Ease::Linear;
     return t;
 }

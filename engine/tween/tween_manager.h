@@ -27,7 +27,7 @@ namespace sg {
 
 namespace tween_detail {
 // A value tween as the Tweens:: functions describe it.
-struct ValueTweenSpec {
+struct ValueTweenDesc {
     Object* target = nullptr;
     Accessor accessor;
     TweenValueKind kind = TweenValueKind::Float;
@@ -40,7 +40,7 @@ struct ValueTweenSpec {
     RotateMode rotateMode = RotateMode::Fast;
 };
 // A shake of a Vector3 value around the value it has when the shake starts.
-struct ShakeSpec {
+struct ShakeDesc {
     Object* target = nullptr;
     Accessor accessor;
     float duration = 0;
@@ -77,8 +77,8 @@ public:
     void SetRandomSeed(std::uint64_t seed) { random.Seed(seed); }
 
     // --- making ---
-    Tween CreateTween(const tween_detail::ValueTweenSpec& spec);
-    Tween CreateShake(const tween_detail::ShakeSpec& spec);
+    Tween CreateTween(const tween_detail::ValueTweenDesc& desc);
+    Tween CreateShake(const tween_detail::ShakeDesc& desc);
     // Calls `callback` after `delay` seconds of game time (or of real time with ignoreTimeScale).
     // With an owner, the call is dropped silently if the owner is destroyed first.
     Tween DelayedCall(float delay, TweenCallback callback, bool ignoreTimeScale = false,

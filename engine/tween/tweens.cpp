@@ -9,7 +9,7 @@ namespace {
 
 using tween_detail::TypedThunks;
 using tween_detail::ValueTraits;
-using tween_detail::ValueTweenSpec;
+using tween_detail::ValueTweenDesc;
 
 Vector3 GetPosition(Transform* t) {
     return t->position();
@@ -56,44 +56,44 @@ Transform* Checked(Transform* transform, const char* what) {
 Tween Vector(Transform* t, const char* what, Vector3 (*get)(Transform*), void (*set)(Transform*, Vector3),
              Vector3 end, float duration, TweenAxis axis = TweenAxis::All) {
     Checked(t, what);
-    ValueTweenSpec spec;
-    spec.target = t;
-    spec.accessor = TypedThunks<Transform, Vector3>::Make(t, get, set);
-    spec.kind = TweenValueKind::Vector3;
-    spec.end = ValueTraits<Vector3>::Pack(end);
-    spec.axisMask = static_cast<std::uint8_t>(axis);
-    spec.duration = duration;
-    return ManagerOf(t).CreateTween(spec);
+    ValueTweenDesc desc;
+    desc.target = t;
+    desc.accessor = TypedThunks<Transform, Vector3>::Make(t, get, set);
+    desc.kind = TweenValueKind::Vector3;
+    desc.end = ValueTraits<Vector3>::Pack(end);
+    desc.axisMask = static_cast<std::uint8_t>(axis);
+    desc.duration = duration;
+    return ManagerOf(t).CreateTween(desc);
 }
 
 Tween Rotation(Transform* t, const char* what, bool local, Vector3 euler, Quaternion q, bool isEuler,
                float duration, RotateMode mode) {
     Checked(t, what);
-    ValueTweenSpec spec;
-    spec.target = t;
-    spec.accessor = local ? TypedThunks<Transform, Quaternion>::Make(t, &GetLocalRotation, &SetLocalRotation)
+    ValueTweenDesc desc;
+    desc.target = t;
+    desc.accessor = local ? TypedThunks<Transform, Quaternion>::Make(t, &GetLocalRotation, &SetLocalRotation)
                           : TypedThunks<Transform, Quaternion>::Make(t, &GetRotation, &SetRotation);
-    spec.kind = TweenValueKind::Quaternion;
-    spec.end = isEuler ? ValueTraits<Vector3>::Pack(euler) : ValueTraits<Quaternion>::Pack(q);
-    spec.eulerEnd = isEuler;
-    spec.rotateMode = mode;
-    spec.duration = duration;
-    return ManagerOf(t).CreateTween(spec);
+    desc.kind = TweenValueKind::Quaternion;
+    desc.end = isEuler ? ValueTraits<Vector3>::Pack(euler) : ValueTraits<Quaternion>::Pack(q);
+    desc.eulerEnd = isEuler;
+    desc.rotateMode = mode;
+    desc.duration = duration;
+    return ManagerOf(t).CreateTween(desc);
 }
 
 Tween TransformShake(Transform* t, const char* what, Vector3 (*get)(Transform*),
                      void (*set)(Transform*, Vector3), float duration, Vector3 strength, int vibrato,
                      float randomness, bool fadeOut) {
     Checked(t, what);
-    tween_detail::ShakeSpec spec;
-    spec.target = t;
-    spec.accessor = TypedThunks<Transform, Vector3>::Make(t, get, set);
-    spec.duration = duration;
-    spec.strength = strength;
-    spec.vibrato = vibrato;
-    spec.randomness = randomness;
-    spec.fadeOut = fadeOut;
-    return ManagerOf(t).CreateShake(spec);
+    tween_detail::ShakeDesc desc;
+    desc.target = t;
+    desc.accessor = TypedThunks<Transform, Vector3>::Make(t, get, set);
+    desc.duration = duration;
+    desc.strength = strength;
+    desc.vibrato = vibrato;
+    desc.randomness = randomness;
+    desc.fadeOut = fadeOut;
+    return ManagerOf(t).CreateShake(desc);
 }
 
 }  // namespace
@@ -184,41 +184,41 @@ Tween ShakeScale(Transform* t, float duration, float strength, int vibrato, floa
 
 Tween Fade(Object* target, void* context, Getter<Color> get, Setter<Color> set, float endAlpha,
            float duration) {
-    ValueTweenSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::ContextThunks<Color>::Make(context, get, set);
-    spec.kind = TweenValueKind::Color;
-    spec.end = ValueTraits<Color>::Pack({0, 0, 0, endAlpha});
-    spec.axisMask = static_cast<std::uint8_t>(TweenAxis::W);
-    spec.duration = duration;
-    return ManagerOf(target).CreateTween(spec);
+    ValueTweenDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::ContextThunks<Color>::Make(context, get, set);
+    desc.kind = TweenValueKind::Color;
+    desc.end = ValueTraits<Color>::Pack({0, 0, 0, endAlpha});
+    desc.axisMask = static_cast<std::uint8_t>(TweenAxis::W);
+    desc.duration = duration;
+    return ManagerOf(target).CreateTween(desc);
 }
 
 Tween Shake(Object* target, void* context, Getter<Vector3> get, Setter<Vector3> set, float duration,
             Vector3 strength, int vibrato, float randomness, bool fadeOut) {
-    tween_detail::ShakeSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::ContextThunks<Vector3>::Make(context, get, set);
-    spec.duration = duration;
-    spec.strength = strength;
-    spec.vibrato = vibrato;
-    spec.randomness = randomness;
-    spec.fadeOut = fadeOut;
-    return ManagerOf(target).CreateShake(spec);
+    tween_detail::ShakeDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::ContextThunks<Vector3>::Make(context, get, set);
+    desc.duration = duration;
+    desc.strength = strength;
+    desc.vibrato = vibrato;
+    desc.randomness = randomness;
+    desc.fadeOut = fadeOut;
+    return ManagerOf(target).CreateShake(desc);
 }
 
 Tween Shake(Object* target, Vector3* value, float duration, Vector3 strength, int vibrato, float randomness,
             bool fadeOut) {
     if (!value) throw EngineError("Tweens::Shake: the value is null");
-    tween_detail::ShakeSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::FieldThunks<Vector3>::Make(value);
-    spec.duration = duration;
-    spec.strength = strength;
-    spec.vibrato = vibrato;
-    spec.randomness = randomness;
-    spec.fadeOut = fadeOut;
-    return ManagerOf(target).CreateShake(spec);
+    tween_detail::ShakeDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::FieldThunks<Vector3>::Make(value);
+    desc.duration = duration;
+    desc.strength = strength;
+    desc.vibrato = vibrato;
+    desc.randomness = randomness;
+    desc.fadeOut = fadeOut;
+    return ManagerOf(target).CreateShake(desc);
 }
 
 Tween DelayedCall(Object* owner, float delay, TweenCallback callback, bool ignoreTimeScale) {

@@ -81,13 +81,13 @@ Tween To(Object* target, void* context, std::type_identity_t<Getter<T>> get,
          std::type_identity_t<Setter<T>> set, T end, float duration) {
     static_assert(tween_detail::kTweenable<T>,
                   "tweenable values: float, Vector2, Vector3, Color, Quaternion");
-    tween_detail::ValueTweenSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::ContextThunks<T>::Make(context, get, set);
-    spec.kind = tween_detail::ValueTraits<T>::kind;
-    spec.end = tween_detail::ValueTraits<T>::Pack(end);
-    spec.duration = duration;
-    return ManagerOf(target).CreateTween(spec);
+    tween_detail::ValueTweenDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::ContextThunks<T>::Make(context, get, set);
+    desc.kind = tween_detail::ValueTraits<T>::kind;
+    desc.end = tween_detail::ValueTraits<T>::Pack(end);
+    desc.duration = duration;
+    return ManagerOf(target).CreateTween(desc);
 }
 // The same without a lifetime target: the caller keeps the context alive (or kills the tween).
 template <class T>
@@ -95,12 +95,12 @@ Tween To(Engine& engine, void* context, std::type_identity_t<Getter<T>> get,
          std::type_identity_t<Setter<T>> set, T end, float duration) {
     static_assert(tween_detail::kTweenable<T>,
                   "tweenable values: float, Vector2, Vector3, Color, Quaternion");
-    tween_detail::ValueTweenSpec spec;
-    spec.accessor = tween_detail::ContextThunks<T>::Make(context, get, set);
-    spec.kind = tween_detail::ValueTraits<T>::kind;
-    spec.end = tween_detail::ValueTraits<T>::Pack(end);
-    spec.duration = duration;
-    return TweenManager::Of(engine).CreateTween(spec);
+    tween_detail::ValueTweenDesc desc;
+    desc.accessor = tween_detail::ContextThunks<T>::Make(context, get, set);
+    desc.kind = tween_detail::ValueTraits<T>::kind;
+    desc.end = tween_detail::ValueTraits<T>::Pack(end);
+    desc.duration = duration;
+    return TweenManager::Of(engine).CreateTween(desc);
 }
 // Through functions of the target itself (captureless lambdas convert):
 //   Tweens::To(group, [](CanvasGroup* g) { return g->alpha; }, [](CanvasGroup* g, float a) { g->alpha = a;
@@ -111,13 +111,13 @@ Tween To(C* target, std::type_identity_t<T (*)(C*)> get, std::type_identity_t<vo
     static_assert(std::is_base_of_v<Object, C>, "the target is a component or a game object");
     static_assert(tween_detail::kTweenable<T>,
                   "tweenable values: float, Vector2, Vector3, Color, Quaternion");
-    tween_detail::ValueTweenSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::TypedThunks<C, T>::Make(target, get, set);
-    spec.kind = tween_detail::ValueTraits<T>::kind;
-    spec.end = tween_detail::ValueTraits<T>::Pack(end);
-    spec.duration = duration;
-    return ManagerOf(target).CreateTween(spec);
+    tween_detail::ValueTweenDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::TypedThunks<C, T>::Make(target, get, set);
+    desc.kind = tween_detail::ValueTraits<T>::kind;
+    desc.end = tween_detail::ValueTraits<T>::Pack(end);
+    desc.duration = duration;
+    return ManagerOf(target).CreateTween(desc);
 }
 // Through a getter and a setter member of the target: To<&Image::color, &Image::SetColor>(image, c, 1.0f).
 template <auto Get, auto Set, class C>
@@ -126,26 +126,26 @@ Tween To(C* target, typename tween_detail::GetterOf<Get>::Value end, float durat
     static_assert(std::is_base_of_v<Object, C>, "the target is a component or a game object");
     static_assert(tween_detail::kTweenable<T>,
                   "tweenable values: float, Vector2, Vector3, Color, Quaternion");
-    tween_detail::ValueTweenSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::MemberThunks<Get, Set, C>::Make(target);
-    spec.kind = tween_detail::ValueTraits<T>::kind;
-    spec.end = tween_detail::ValueTraits<T>::Pack(end);
-    spec.duration = duration;
-    return ManagerOf(target).CreateTween(spec);
+    tween_detail::ValueTweenDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::MemberThunks<Get, Set, C>::Make(target);
+    desc.kind = tween_detail::ValueTraits<T>::kind;
+    desc.end = tween_detail::ValueTraits<T>::Pack(end);
+    desc.duration = duration;
+    return ManagerOf(target).CreateTween(desc);
 }
 // A variable that lives as long as `target` (usually a member of it): To(this, &nowSpeed, 2.5f, 0.5f).
 template <class T>
 Tween To(Object* target, T* value, std::type_identity_t<T> end, float duration) {
     static_assert(tween_detail::kTweenable<T>,
                   "tweenable values: float, Vector2, Vector3, Color, Quaternion");
-    tween_detail::ValueTweenSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::FieldThunks<T>::Make(value);
-    spec.kind = tween_detail::ValueTraits<T>::kind;
-    spec.end = tween_detail::ValueTraits<T>::Pack(end);
-    spec.duration = duration;
-    return ManagerOf(target).CreateTween(spec);
+    tween_detail::ValueTweenDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::FieldThunks<T>::Make(value);
+    desc.kind = tween_detail::ValueTraits<T>::kind;
+    desc.end = tween_detail::ValueTraits<T>::Pack(end);
+    desc.duration = duration;
+    return ManagerOf(target).CreateTween(desc);
 }
 
 // --- the alpha of a colour (the other channels are left alone) ---
@@ -155,27 +155,27 @@ template <class C>
 Tween Fade(C* target, std::type_identity_t<Color (*)(C*)> get, std::type_identity_t<void (*)(C*, Color)> set,
            float endAlpha, float duration) {
     static_assert(std::is_base_of_v<Object, C>, "the target is a component or a game object");
-    tween_detail::ValueTweenSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::TypedThunks<C, Color>::Make(target, get, set);
-    spec.kind = TweenValueKind::Color;
-    spec.end = tween_detail::ValueTraits<Color>::Pack({0, 0, 0, endAlpha});
-    spec.axisMask = static_cast<std::uint8_t>(TweenAxis::W);
-    spec.duration = duration;
-    return ManagerOf(target).CreateTween(spec);
+    tween_detail::ValueTweenDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::TypedThunks<C, Color>::Make(target, get, set);
+    desc.kind = TweenValueKind::Color;
+    desc.end = tween_detail::ValueTraits<Color>::Pack({0, 0, 0, endAlpha});
+    desc.axisMask = static_cast<std::uint8_t>(TweenAxis::W);
+    desc.duration = duration;
+    return ManagerOf(target).CreateTween(desc);
 }
 template <auto Get, auto Set, class C>
 Tween Fade(C* target, float endAlpha, float duration) {
     static_assert(std::is_base_of_v<Object, C>, "the target is a component or a game object");
     static_assert(std::is_same_v<typename tween_detail::GetterOf<Get>::Value, Color>, "Fade tweens a Color");
-    tween_detail::ValueTweenSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::MemberThunks<Get, Set, C>::Make(target);
-    spec.kind = TweenValueKind::Color;
-    spec.end = tween_detail::ValueTraits<Color>::Pack({0, 0, 0, endAlpha});
-    spec.axisMask = static_cast<std::uint8_t>(TweenAxis::W);
-    spec.duration = duration;
-    return ManagerOf(target).CreateTween(spec);
+    tween_detail::ValueTweenDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::MemberThunks<Get, Set, C>::Make(target);
+    desc.kind = TweenValueKind::Color;
+    desc.end = tween_detail::ValueTraits<Color>::Pack({0, 0, 0, endAlpha});
+    desc.axisMask = static_cast<std::uint8_t>(TweenAxis::W);
+    desc.duration = duration;
+    return ManagerOf(target).CreateTween(desc);
 }
 
 // --- shakes of any Vector3 value (see ShakePosition) ---
@@ -188,15 +188,15 @@ Tween Shake(C* target, std::type_identity_t<Vector3 (*)(C*)> get,
             std::type_identity_t<void (*)(C*, Vector3)> set, float duration, Vector3 strength,
             int vibrato = 10, float randomness = 90, bool fadeOut = true) {
     static_assert(std::is_base_of_v<Object, C>, "the target is a component or a game object");
-    tween_detail::ShakeSpec spec;
-    spec.target = target;
-    spec.accessor = tween_detail::TypedThunks<C, Vector3>::Make(target, get, set);
-    spec.duration = duration;
-    spec.strength = strength;
-    spec.vibrato = vibrato;
-    spec.randomness = randomness;
-    spec.fadeOut = fadeOut;
-    return ManagerOf(target).CreateShake(spec);
+    tween_detail::ShakeDesc desc;
+    desc.target = target;
+    desc.accessor = tween_detail::TypedThunks<C, Vector3>::Make(target, get, set);
+    desc.duration = duration;
+    desc.strength = strength;
+    desc.vibrato = vibrato;
+    desc.randomness = randomness;
+    desc.fadeOut = fadeOut;
+    return ManagerOf(target).CreateShake(desc);
 }
 
 // --- delayed calls, sequences, control ---
