@@ -38,6 +38,8 @@ public:
     bool isActiveAndEnabled() const;
     // Destroy was called and the end of the frame has not come yet.
     bool IsDestroyPending() const { return destroyPending; }
+    // Created in a Construction that has not finished yet.
+    bool IsAwaitingConstruction() const { return awaitingConstruction; }
 
     // Name of the component's type as the content registry knows it (empty if unregistered).
     std::string_view TypeName() const;

@@ -174,6 +174,25 @@ void Engine::Construction::Finish() {
             engine.CallEnable(c);
 }
 
+namespace {
+std::vector<Ref<Component>>& LendScratch(std::vector<std::unique_ptr<std::vector<Ref<Component>>>>& lists,
+                                         std::size_t depth) {
+    if (depth == lists.size()) lists.push_back(std::make_unique<std::vector<Ref<Component>>>());  // grows once
+    auto& list = *lists[depth];
+    list.clear();
+    return list;
+}
+}  // namespace
+
+Engine::ScratchList::ScratchList(Engine& e) : list(LendScratch(e.scratchLists, e.scratchDepth)), engine(e) {
+    ++engine.scratchDepth;
+}
+
+Engine::ScratchList::~ScratchList() {
+    list.clear();
+    --engine.scratchDepth;
+}
+
 void Engine::RegisterComponent(Component* c) {
     c->listIndex = static_cast<std::int32_t>(components.size());
     components.push_back(c);

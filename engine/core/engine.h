@@ -141,6 +141,20 @@ public:
         std::vector<Ref<Component>> batch;  // the components taken so far
     };
 
+    // A list of component handles lent for one walk (activation, deactivation); walks may nest,
+    // each depth has a list of its own, and the lists keep their capacity between walks.
+    class ScratchList {
+    public:
+        explicit ScratchList(Engine& engine);
+        ~ScratchList();
+        ScratchList(const ScratchList&) = delete;
+        ScratchList& operator=(const ScratchList&) = delete;
+        std::vector<Ref<Component>>& list;
+
+    private:
+        Engine& engine;
+    };
+
     // --- systems ---
     template <class T>
     T* GetSystem() const {
@@ -239,6 +253,9 @@ private:
         bool cancelled = false;
     };
     std::vector<InvokeEntry> invokes;
+
+    std::vector<std::unique_ptr<std::vector<Ref<Component>>>> scratchLists;  // one per walk depth
+    std::size_t scratchDepth = 0;
 
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;

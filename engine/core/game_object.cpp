@@ -48,24 +48,24 @@ void GameObject::SetActive(bool value) {
 }
 
 namespace {
-// Objects of the subtree whose active-in-hierarchy value follows the root's (children that are
-// inactive themselves stay out, with their subtrees).
-void CollectFollowing(GameObject* g, std::vector<GameObject*>& out) {
-    out.push_back(g);
+// The components of the subtree whose active-in-hierarchy value follows the root's (children
+// that are inactive themselves stay out, with their subtrees), transforms and components of an
+// unfinished construction left out.
+void CollectFollowing(GameObject* g, std::vector<Ref<Component>>& out) {
+    for (const auto& c : g->Components())
+        if (c.get() != g->transform() && !c->IsAwaitingConstruction() && !c->IsDestroyPending())
+            out.emplace_back(c.get());
     for (Transform* c : g->transform()->Children())
         if (c->gameObject()->activeSelf()) CollectFollowing(c->gameObject(), out);
 }
 }  // namespace
 
 void GameObject::PropagateActive(bool nowActive) {
-    std::vector<GameObject*> objects;
-    CollectFollowing(this, objects);
     Engine& e = engine();
-    std::vector<Ref<Component>> list;
-    for (GameObject* g : objects)
-        for (auto& c : g->components)
-            if (c.get() != g->transformComponent && !c->awaitingConstruction && !c->destroyPending)
-                list.emplace_back(c.get());
+    // Pools switch objects on and off during play: the list is the engine's, reused.
+    Engine::ScratchList scratch(e);
+    std::vector<Ref<Component>>& list = scratch.list;
+    CollectFollowing(this, list);
     if (nowActive) {
         for (auto& r : list)
             if (Component* c = r.get(); c && !c->awoken && c->gameObject()->activeInHierarchy()) {
