@@ -88,6 +88,13 @@ public:
     const std::vector<NamedMethod>& Methods() const { return methods; }
 
 protected:
+    // Ends every subscription the component holds. The engine calls it right after each
+    // OnDisable (object deactivated, component disabled, component or object destroyed), whether
+    // or not a subclass calls its base's OnDisable, and once more before OnDestroy when the
+    // component is destroyed without an OnDisable just before (disabled, or on an inactive
+    // object). It must be safe to call when nothing is subscribed.
+    virtual void EndSubscriptions() {}
+
     // Makes a member function callable by name: RegisterMethod<&Fly::Stop>("Stop").
     template <auto Method>
     void RegisterMethod(std::string name) {
@@ -123,6 +130,7 @@ private:
     bool enableCalled = false;  // OnEnable has run and OnDisable not since
     bool destroyPending = false;
     bool destroyCalled = false;         // OnDestroy has run
+    bool subscriptionsEnded = false;    // EndSubscriptions has run since the last Awake/OnEnable
     bool awaitingConstruction = false;  // in a Construction that has not finished
     std::int32_t listIndex = -1;        // position in the engine's component list
     std::vector<NamedMethod> methods;

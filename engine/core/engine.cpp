@@ -177,7 +177,8 @@ void Engine::Construction::Finish() {
 namespace {
 std::vector<Ref<Component>>& LendScratch(std::vector<std::unique_ptr<std::vector<Ref<Component>>>>& lists,
                                          std::size_t depth) {
-    if (depth == lists.size()) lists.push_back(std::make_unique<std::vector<Ref<Component>>>());  // grows once
+    if (depth == lists.size())
+        lists.push_back(std::make_unique<std::vector<Ref<Component>>>());  // grows once
     auto& list = *lists[depth];
     list.clear();
     return list;
@@ -235,13 +236,21 @@ void Engine::AwakeAndEnable(Component* c) {
 void Engine::CallEnable(Component* c) {
     if (c->enableCalled) return;
     c->enableCalled = true;
+    c->subscriptionsEnded = false;
     c->OnEnable();
 }
 
 void Engine::CallDisable(Component* c) {
     if (!c->enableCalled) return;
     c->enableCalled = false;
+    Ref<Component> alive(c);
     c->OnDisable();
+    if (alive) EndSubscriptionsOf(c);
+}
+
+void Engine::EndSubscriptionsOf(Component* c) {
+    c->subscriptionsEnded = true;
+    c->EndSubscriptions();
 }
 
 // --- the frame ---
@@ -523,6 +532,11 @@ void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
 void Engine::CallDestroy(Component* c) {
     if (!c->awoken || c->destroyCalled) return;
     c->destroyCalled = true;
+    if (!c->subscriptionsEnded) {
+        Ref<Component> alive(c);
+        EndSubscriptionsOf(c);
+        if (!alive) return;
+    }
     c->OnDestroy();
 }
 

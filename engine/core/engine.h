@@ -201,6 +201,7 @@ private:
     void CallEnable(Component* c);
     void CallDisable(Component* c);
     void CallDestroy(Component* c);
+    void EndSubscriptionsOf(Component* c);
     void ForEachSystem(void (EngineSystem::*hook)(Engine&));
     void RunStarts();
     void RunFrameCallbacks(void (Component::*callback)());
