@@ -26,7 +26,8 @@ std::vector<ComponentRegistry::Entry>& ComponentRegistry::Entries() {
     return entries;
 }
 
-void ComponentRegistry::Add(std::string name, std::type_index type, std::unique_ptr<Component> (*create)()) {
+void ComponentRegistry::Add(std::string name, std::type_index type, std::unique_ptr<Component> (*create)(),
+                            const ComponentType& componentType) {
     for (auto& e : Entries()) {
         if (e.type == type && e.name == name) return;
         if (e.name == name)
@@ -36,7 +37,7 @@ void ComponentRegistry::Add(std::string name, std::type_index type, std::unique_
             throw EngineError(Readable(type) + " is registered as \"" + e.name +
                               "\"; expected no second name (\"" + name + "\")");
     }
-    Entries().push_back({std::move(name), type, create});
+    Entries().push_back({std::move(name), type, create, &componentType});
 }
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
