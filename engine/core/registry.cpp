@@ -10,10 +10,11 @@ std::vector<ComponentRegistry::Entry>& ComponentRegistry::Entries() {
     return entries;
 }
 
-void ComponentRegistry::Add(std::string name, std::type_index type, std::unique_ptr<Component> (*create)()) {
+void ComponentRegistry::Add(std::string name, std::type_index type, std::unique_ptr<Component> (*create)(),
+                            const ComponentType& componentType) {
     for (auto& e : Entries())
         if (e.type == type || e.name == name) return;
-    Entries().push_back({std::move(name), type, create});
+    Entries().push_back({std::move(name), type, create, &componentType});
 }
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {

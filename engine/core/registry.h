@@ -8,6 +8,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/component_type.h"
+
 namespace sg {
 
 class Component;
@@ -18,19 +20,24 @@ public:
         std::string name;
         std::type_index type;
         std::unique_ptr<Component> (*create)();
+        // Per-type facts the frame and the calls by name read (hooks, named methods, routines).
+        const ComponentType* componentType = nullptr;
     };
 
     // Registers T under `name`; registering the same type again is harmless.
     template <class T>
     static void Register(std::string name) {
-        Add(std::move(name), typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
+        Add(
+            std::move(name), typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+            ComponentType::Of<T>());
     }
     static const Entry* Find(std::string_view name);
     static const Entry* Find(std::type_index type);
     static const std::vector<Entry>& All() { return Entries(); }
 
 private:
-    static void Add(std::string name, std::type_index type, std::unique_ptr<Component> (*create)());
+    static void Add(std::string name, std::type_index type, std::unique_ptr<Component> (*create)(),
+                    const ComponentType& componentType);
     static std::vector<Entry>& Entries();
 };
 
