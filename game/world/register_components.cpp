@@ -10,7 +10,6 @@
 namespace silkgrove {
 
 void RegisterGameWorldComponents() {
-
     sg::ComponentRegistry::Register<TreePart>("TreePart");
 
     sg::ComponentRegistry::Register<FlyingObjectManager>("FlyingObjectManager");
