@@ -8,10 +8,13 @@
 // a file that cannot be read is reported with the reason and the exit status 1. check says only
 // whether the file can be read (exit status 0) or not (1). get, set and reset work on the save in
 // the data folder through the progress store, so that check codes stay right and the file is
-// written the crash-safe way. Keys are named ("nLevel") or numbered ("10").
+// written the crash-safe way. Keys are named ("nLevel") or numbered ("10"). Only set and reset
+// write: get, dump and check never change a file, also where the version marker is missing (get
+// then shows the defaults a fresh start would give). set says when it first had to reset.
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_file.h"
+#include "engine/core/log.h"
 #include "engine/io/data_storage.h"
 #include "foundation/data/data_main_store.h"
 
@@ -88,7 +93,8 @@ std::optional<DataValue> ParseValue(DataMainType type, const std::string& text) 
         case DataMainType::Float: {
             float v = 0;
             auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+            if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+                return std::nullopt;
             return DataValue(v);
         }
         case DataMainType::Bool:
@@ -101,12 +107,28 @@ std::optional<DataValue> ParseValue(DataMainType type, const std::string& text) 
     return std::nullopt;
 }
 
+// The range a key's value must lie in for the game to make sense of it, as text; empty when any
+// value of the key's type will do.
+std::string RangeProblem(DataMainPeremen key, const DataValue& value) {
+    auto* i = std::get_if<std::int32_t>(&value);
+    if (key == DataMainPeremen::nLevel && i && *i < 1) return "nLevel must be 1 or more";
+    if (key == DataMainPeremen::countCoin && i && *i < 0) return "countCoin must be 0 or more";
+    return {};
+}
+
+// A value typed on the command line, fit to be echoed in one line.
+std::string Printable(const std::string& text) {
+    return sg::PrintableForMessage(text, 60);
+}
+
 DataMainSettings ReadSettings(const std::string& projectFile) {
     if (projectFile.empty()) return {};
-    std::ifstream in(projectFile);
-    if (!in) throw std::runtime_error("cannot open " + projectFile);
+    sg::BoundedRead read = sg::ReadBoundedFile(projectFile, sg::file_kinds::kProject);
+    if (!read.text)
+        throw std::runtime_error("the project file " + sg::PrintableForMessage(projectFile) + " " +
+                                 read.problem);
     try {
-        auto doc = nlohmann::json::parse(in, nullptr, true, true);
+        auto doc = nlohmann::json::parse(*read.text, nullptr, true, true);
         if (!doc.is_object()) throw std::runtime_error("it is not a JSON object");
         return DataMainSettings::FromGameSettings(doc.value("gameSettings", nlohmann::json::object()));
     } catch (const std::exception& e) {
@@ -123,8 +145,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "the data folder (default: $SILKGROVE_DATA_DIR, $XDG_DATA_HOME/silkgrove or "
                    "~/.local/share/silkgrove)");
-    app.add_option("--project", projectFile, "project.json whose game settings hold the check-code constants")
-        ->check(CLI::ExistingFile);
+    app.add_option("--project", projectFile,
+                   "project.json whose game settings hold the check-code constants");
 
     std::string file;
     auto* dump = app.add_subcommand(
@@ -143,6 +165,8 @@ int main(int argc, char** argv) {
     auto* reset = app.add_subcommand("reset", "empty the table and save: every key reads as its default");
 
     CLI11_PARSE(app, argc, argv);
+    // The tool's output is its answer; only warnings of the store reach stderr.
+    sg::Log::SetMinimumLevel(sg::LogLevel::Warning);
 
     try {
         DataMainSettings settings = ReadSettings(projectFile);
@@ -163,7 +187,9 @@ int main(int argc, char** argv) {
                         settings);
 
         sg::DataStorage storage(sg::PosixFileSystem::Instance(), folder);
-        DataMainStore store(storage, settings);
+        const bool writes = *set || *reset;
+        DataMainStore store(storage, settings,
+                            writes ? DataMainStore::Access::ReadWrite : DataMainStore::Access::ReadOnly);
         if (*reset) {
             store.Reset();
             std::cout << "reset " << store.FilePath().string() << "\n";
@@ -172,7 +198,7 @@ int main(int argc, char** argv) {
         auto key = ParseDataMainPeremen(keyName);
         auto row = key ? store.Template().find(*key) : store.Template().end();
         if (row == store.Template().end()) {
-            std::cerr << "unknown key " << keyName << "\n";
+            std::cerr << "unknown key " << Printable(keyName) << "\n";
             return 2;
         }
         if (*get) {
@@ -181,10 +207,18 @@ int main(int argc, char** argv) {
         }
         auto value = ParseValue(row->second.type, valueText);
         if (!value) {
-            std::cerr << keyName << " wants a value of type " << DataMainTypeName(row->second.type)
-                      << ", not " << valueText << "\n";
+            std::cerr << keyName << " wants a " << (row->second.type == DataMainType::Float ? "finite " : "")
+                      << "value of type " << DataMainTypeName(row->second.type) << ", not "
+                      << Printable(valueText) << "\n";
             return 2;
         }
+        if (std::string problem = RangeProblem(*key, *value); !problem.empty()) {
+            std::cerr << problem << ", not " << Printable(valueText) << "\n";
+            return 2;
+        }
+        if (store.WasReset())
+            std::cout << "no valid version marker: the save was reset first (every other key reads as "
+                         "its default)\n";
         store.SetDataMain(*key, *value, true);
         std::cout << DataMainPeremenName(*key) << " = " << Show(store.GetDataMain(*key)) << "\n";
         return 0;

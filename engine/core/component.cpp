@@ -10,7 +10,7 @@
 namespace sg {
 
 Component::~Component() {
-    if (owner && listIndex >= 0) owner->engine().UnregisterComponent(this);
+    if (owner && registered) owner->engine().UnregisterComponent(this);
 }
 
 Transform* Component::transform() const {
@@ -24,6 +24,11 @@ Engine& Component::engine() const {
 }
 std::string Component::Path() const {
     return owner ? owner->Path() : std::string("<detached>");
+}
+
+const ComponentType& Component::Type() const {
+    if (!componentType) componentType = &ComponentType::Find(std::type_index(typeid(*this)));
+    return *componentType;
 }
 
 void Component::SetEnabled(bool value) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/core/fields.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -43,6 +44,8 @@ public:
 
     // Name of the component's type as the content registry knows it (empty if unregistered).
     std::string_view TypeName() const;
+    // What the engine keeps once per type: overridden per-frame hooks, names to call by.
+    const ComponentType& Type() const;
 
     // --- lifecycle, overridden by subclasses ---
     // Lists the authored fields; the base lists none.
@@ -88,6 +91,13 @@ public:
     const std::vector<NamedMethod>& Methods() const { return methods; }
 
 protected:
+    // Ends every subscription the component holds. The engine calls it right after each
+    // OnDisable (object deactivated, component disabled, component or object destroyed), whether
+    // or not a subclass calls its base's OnDisable, and once more before OnDestroy when the
+    // component is destroyed without an OnDisable just before (disabled, or on an inactive
+    // object). It must be safe to call when nothing is subscribed.
+    virtual void EndSubscriptions() {}
+
     // Makes a member function callable by name: RegisterMethod<&Fly::Stop>("Stop").
     template <auto Method>
     void RegisterMethod(std::string name) {
@@ -123,8 +133,13 @@ private:
     bool enableCalled = false;  // OnEnable has run and OnDisable not since
     bool destroyPending = false;
     bool destroyCalled = false;         // OnDestroy has run
+    bool subscriptionsEnded = false;    // EndSubscriptions has run since the last Awake/OnEnable
     bool awaitingConstruction = false;  // in a Construction that has not finished
-    std::int32_t listIndex = -1;        // position in the engine's component list
+    bool startQueued = false;           // waits in the engine's list of Starts to run
+    bool registered = false;            // known to the engine's frame lists
+    mutable const ComponentType* componentType = nullptr;  // set when added, or on first use
+    std::uint64_t serial = 0;                              // creation order
+    std::int32_t hookIndex[3] = {-1, -1, -1};              // position in each per-frame list, by hook bit
     std::vector<NamedMethod> methods;
     std::vector<NamedRoutine> routines;
 };

@@ -17,7 +17,8 @@ constexpr double kTimeEpsilon = 1e-6;
 Engine::Engine() : projectContainer(std::make_unique<DiContainer>(*this, nullptr)) {
     routineEntries.reserve(64);
     invokes.reserve(64);
-    components.reserve(1024);
+    for (auto& list : frameLists) list.reserve(1024);
+    startQueue.reserve(256);
 }
 
 Engine::~Engine() {
@@ -177,7 +178,8 @@ void Engine::Construction::Finish() {
 namespace {
 std::vector<Ref<Component>>& LendScratch(std::vector<std::unique_ptr<std::vector<Ref<Component>>>>& lists,
                                          std::size_t depth) {
-    if (depth == lists.size()) lists.push_back(std::make_unique<std::vector<Ref<Component>>>());  // grows once
+    if (depth == lists.size())
+        lists.push_back(std::make_unique<std::vector<Ref<Component>>>());  // grows once
     auto& list = *lists[depth];
     list.clear();
     return list;
@@ -194,17 +196,35 @@ Engine::ScratchList::~ScratchList() {
 }
 
 void Engine::RegisterComponent(Component* c) {
-    c->listIndex = static_cast<std::int32_t>(components.size());
-    components.push_back(c);
+    c->registered = true;
+    c->serial = nextSerial++;
+    const std::uint8_t hooks = c->Type().hooks;
+    for (int h = 0; h < 3; ++h)
+        if (hooks & (1u << h)) {
+            c->hookIndex[h] = static_cast<std::int32_t>(frameLists[h].size());
+            frameLists[h].push_back(c);  // grows with the scene, then reused
+        }
 }
 
 void Engine::UnregisterComponent(Component* c) {
-    if (c->listIndex >= 0 && static_cast<std::size_t>(c->listIndex) < components.size() &&
-        components[static_cast<std::size_t>(c->listIndex)] == c) {
-        components[static_cast<std::size_t>(c->listIndex)] = nullptr;
-        componentsDirty = true;
+    for (int h = 0; h < 3; ++h) {
+        auto& list = frameLists[h];
+        const std::int32_t i = c->hookIndex[h];
+        if (i >= 0 && static_cast<std::size_t>(i) < list.size() && list[static_cast<std::size_t>(i)] == c) {
+            list[static_cast<std::size_t>(i)] = nullptr;
+            componentsDirty = true;
+        }
+        c->hookIndex[h] = -1;
     }
-    c->listIndex = -1;
+    c->registered = false;
+}
+
+std::size_t Engine::FrameListSize(FrameHook hook) const {
+    std::size_t n = 0;
+    for (int h = 0; h < 3; ++h)
+        if (hook & (1u << h))
+            for (Component* c : frameLists[h]) n += c != nullptr;
+    return n;
 }
 
 void Engine::BringToLife(Component* c) {
@@ -235,13 +255,25 @@ void Engine::AwakeAndEnable(Component* c) {
 void Engine::CallEnable(Component* c) {
     if (c->enableCalled) return;
     c->enableCalled = true;
+    c->subscriptionsEnded = false;
+    if (!c->started && !c->startQueued) {
+        c->startQueued = true;
+        startQueue.emplace_back(c);
+    }
     c->OnEnable();
 }
 
 void Engine::CallDisable(Component* c) {
     if (!c->enableCalled) return;
     c->enableCalled = false;
+    Ref<Component> alive(c);
     c->OnDisable();
+    if (alive) EndSubscriptionsOf(c);
+}
+
+void Engine::EndSubscriptionsOf(Component* c) {
+    c->subscriptionsEnded = true;
+    c->EndSubscriptions();
 }
 
 // --- the frame ---
@@ -289,20 +321,34 @@ void Engine::ForEachSystem(void (EngineSystem::*hook)(Engine&)) {
     for (std::size_t i = 0; i < systems.size(); ++i) (systems[i].get()->*hook)(*this);
 }
 
+// Start runs in creation order for the components enabled since the last run; those enabled
+// while it runs wait for the next run (or get Start from their first frame callback).
 void Engine::RunStarts() {
-    const std::size_t n = components.size();
+    const std::size_t n = startQueue.size();
+    if (n == 0) return;
+    std::sort(startQueue.begin(), startQueue.begin() + static_cast<std::ptrdiff_t>(n),
+              [](const Ref<Component>& a, const Ref<Component>& b) {
+                  const Component* x = a.get();
+                  const Component* y = b.get();
+                  return (x ? x->serial : 0) < (y ? y->serial : 0);
+              });
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components[i];
-        if (c && c->enableCalled && !c->started && !c->destroyPending) {
+        Component* c = startQueue[i].get();
+        if (!c) continue;
+        c->startQueued = false;
+        if (c->enableCalled && !c->started && !c->destroyPending) {
             c->started = true;
             c->Start();
         }
     }
+    startQueue.erase(startQueue.begin(), startQueue.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-// Runs a per-frame callback on every live, enabled component, in creation order; a component
-// gets its Start first if it has not had it yet. Components added meanwhile wait for the next walk.
-void Engine::RunFrameCallbacks(void (Component::*callback)()) {
+// Runs a per-frame callback on every live, enabled component of one per-frame list, in creation
+// order; a component gets its Start first if it has not had it yet. Components added meanwhile
+// wait for the next walk.
+void Engine::RunFrameCallbacks(int list, void (Component::*callback)()) {
+    auto& components = frameLists[list];
     const std::size_t n = components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components[i];
@@ -317,13 +363,15 @@ void Engine::RunFrameCallbacks(void (Component::*callback)()) {
 }
 
 void Engine::RunFixedCallbacks() {
-    RunFrameCallbacks(&Component::FixedUpdate);
+    RunFrameCallbacks(0, &Component::FixedUpdate);
 }
 void Engine::RunUpdates() {
-    RunFrameCallbacks(&Component::Update);
+    RunStarts();  // what was enabled during the fixed steps
+    RunFrameCallbacks(1, &Component::Update);
 }
 
 void Engine::RunLateUpdates() {
+    const auto& components = frameLists[2];
     const std::size_t n = components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components[i];
@@ -523,6 +571,11 @@ void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
 void Engine::CallDestroy(Component* c) {
     if (!c->awoken || c->destroyCalled) return;
     c->destroyCalled = true;
+    if (!c->subscriptionsEnded) {
+        Ref<Component> alive(c);
+        EndSubscriptionsOf(c);
+        if (!alive) return;
+    }
     c->OnDestroy();
 }
 
@@ -590,13 +643,16 @@ void Engine::DestroyNow(GameObject* object, bool underWay) {
 
 void Engine::Compact() {
     if (!componentsDirty) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < components.size(); ++r)
-        if (Component* c = components[r]) {
-            c->listIndex = static_cast<std::int32_t>(w);
-            components[w++] = c;
-        }
-    components.resize(w);
+    for (int h = 0; h < 3; ++h) {
+        auto& list = frameLists[h];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r)
+            if (Component* c = list[r]) {
+                c->hookIndex[h] = static_cast<std::int32_t>(w);
+                list[w++] = c;
+            }
+        list.resize(w);
+    }
     componentsDirty = false;
 }
 

@@ -186,6 +186,8 @@ public:
     // Counts of what runs each frame, for tests and benchmarks.
     std::size_t RoutineCount() const;
     std::size_t InvokeCount() const;
+    // Live components the frame walks for one per-frame hook (those whose class overrides it).
+    std::size_t FrameListSize(FrameHook hook) const;
 
 private:
     friend class GameObject;
@@ -201,9 +203,10 @@ private:
     void CallEnable(Component* c);
     void CallDisable(Component* c);
     void CallDestroy(Component* c);
+    void EndSubscriptionsOf(Component* c);
     void ForEachSystem(void (EngineSystem::*hook)(Engine&));
     void RunStarts();
-    void RunFrameCallbacks(void (Component::*callback)());
+    void RunFrameCallbacks(int list, void (Component::*callback)());
     void RunFixedCallbacks();
     void RunUpdates();
     void RunLateUpdates();
@@ -227,8 +230,13 @@ private:
     Scene* active = nullptr;
     Scene* persistent = nullptr;
 
-    std::vector<Component*> components;  // creation order; nulls until compacted
+    // Per-frame lists, one per hook bit (fixed, update, late): the live components whose class
+    // overrides the hook, in creation order; nulls until compacted.
+    std::vector<Component*> frameLists[3];
     bool componentsDirty = false;
+    std::uint64_t nextSerial = 1;
+    // Enabled components whose Start has not run yet (Refs: one may be destroyed meanwhile).
+    std::vector<Ref<Component>> startQueue;
 
     int constructionDepth = 0;
     std::vector<Ref<Component>> pending;  // components of open constructions

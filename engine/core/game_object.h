@@ -48,6 +48,7 @@ public:
         } else {
             auto c = std::make_unique<T>(std::forward<Args>(args)...);
             T* raw = c.get();
+            c->componentType = &ComponentType::Of<T>();
             AddComponent(std::move(c));
             return raw;
         }

@@ -39,6 +39,7 @@ public:
     void Remove(const std::filesystem::path& path) override;
     void SyncDirectory(const std::filesystem::path& folder) override;
     void CreateDirectories(const std::filesystem::path& folder) override;
+    bool CanWriteIn(const std::filesystem::path& folder) override { return inner_.CanWriteIn(folder); }
 
     // Records the step; throws when it is the one chosen to fail.
     void Step(const std::string& what);

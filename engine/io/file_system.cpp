@@ -78,7 +78,11 @@ std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadFile(const std::fi
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::Create(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Always a fresh file: whatever has the name goes first, and the new one is created
+    // exclusively and never through a link, so that a link left in its place cannot make the
+    // write land outside the folder.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno("cannot replace", path);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) ThrowErrno("cannot create", path);
     return std::make_unique<PosixWritableFile>(fd, path);
 }
@@ -109,6 +113,17 @@ void PosixFileSystem::CreateDirectories(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw std::system_error(ec, "cannot create folder " + folder.string());
+}
+
+bool PosixFileSystem::CanWriteIn(const std::filesystem::path& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        // A folder not made yet is writable when its nearest existing parent is.
+        std::filesystem::path parent = folder.parent_path();
+        if (parent.empty() || parent == folder) return false;
+        return CanWriteIn(parent);
+    }
+    return S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 PosixFileSystem& PosixFileSystem::Instance() {

@@ -33,7 +33,8 @@ public:
     // are read; a longer file reads as nothing.
     virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
                                                               std::size_t maxBytes) = 0;
-    // Creates the file, replacing one of the same name.
+    // Creates the file fresh, replacing one of the same name (a link of that name is replaced,
+    // never written through).
     virtual std::unique_ptr<WritableFile> Create(const std::filesystem::path& path) = 0;
     // Replaces `to` if it exists.
     virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
@@ -41,6 +42,9 @@ public:
     // Makes the folder's entries (created, renamed, removed files) durable (fsync of the folder).
     virtual void SyncDirectory(const std::filesystem::path& folder) = 0;
     virtual void CreateDirectories(const std::filesystem::path& folder) = 0;
+    // Whether files can be created in the folder (an existing folder that this process may write).
+    // Answers true where it cannot tell.
+    virtual bool CanWriteIn(const std::filesystem::path&) { return true; }
 };
 
 // The machine's file system through POSIX calls. Failures throw std::system_error naming the
@@ -55,6 +59,7 @@ public:
     void Remove(const std::filesystem::path& path) override;
     void SyncDirectory(const std::filesystem::path& folder) override;
     void CreateDirectories(const std::filesystem::path& folder) override;
+    bool CanWriteIn(const std::filesystem::path& folder) override;
 
     // One shared instance for callers that need no other.
     static PosixFileSystem& Instance();

@@ -24,10 +24,16 @@ PreferenceStore::PreferenceStore(FileSystem& fs, const DataFolder& folder, std::
 
 void PreferenceStore::Read() {
     values_.clear();
+    condition_ = FileCondition::Missing;
+    problem_.clear();
     if (!fs_.Exists(path_)) return;
     auto bytes = fs_.ReadFile(path_, kMaxFileBytes);
     if (!bytes) {
-        Log::Warning("Preferences " + path_.string() + " cannot be read; starting with no preferences");
+        condition_ = FileCondition::Unreadable;
+        problem_ = "not a readable file of at most " + std::to_string(kMaxFileBytes) +
+                   " bytes (a folder, a pipe, unreadable or too large)";
+        Log::Warning("Preferences " + path_.string() + " cannot be read (" + problem_ +
+                     "); starting with no preferences");
         return;
     }
     try {
@@ -54,7 +60,10 @@ void PreferenceStore::Read() {
             }
         }
         values_ = std::move(read);
+        condition_ = FileCondition::Read;
     } catch (const std::exception& e) {
+        condition_ = FileCondition::Unreadable;
+        problem_ = e.what();
         Log::Warning("Preferences " + path_.string() + " are broken (" + e.what() +
                      "); starting with no preferences");
     }

@@ -1,7 +1,9 @@
 #pragma once
 // A small persistent key/value store (integer, float and string values) kept as one JSON file in
 // the data folder. Every change is written at once, crash-safe (temporary file, sync, rename,
-// folder sync). A broken or unreadable file reads as an empty store, with a warning in the log.
+// folder sync). A broken or unreadable file reads as an empty store, with a warning in the log;
+// Condition() tells a file that is missing from one that exists but could not be read, so that a
+// caller does not take a damaged file for a first start.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -20,6 +22,16 @@ public:
 
     // Reads `fileName` in `folder` ("preferences.json" by default).
     PreferenceStore(FileSystem& fs, const DataFolder& folder, std::string fileName = "preferences.json");
+
+    // What reading the file found.
+    enum class FileCondition {
+        Missing,     // no file (first start, or the preferences were cleared)
+        Read,        // read whole
+        Unreadable,  // something is there but cannot be read: a folder, garbage, another version
+    };
+    FileCondition Condition() const { return condition_; }
+    // Why the file could not be read (empty unless Unreadable).
+    const std::string& Problem() const { return problem_; }
 
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
     // The stored value when it has the asked type, else `fallback`.
@@ -46,6 +58,8 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path path_;
     std::map<std::string, Value> values_;
+    FileCondition condition_ = FileCondition::Missing;
+    std::string problem_;
 };
 
 }  // namespace sg

@@ -4,7 +4,12 @@
 // constants from a DataMainSettings bound there too (the defaults when none is). The table is
 // loaded when the service is created (its Awake, or its first use by a component created
 // before it); unsaved changes are lost when the service goes away.
+//
+// A save that fails (a read-only folder, a full disk) does not end the game: the service logs a
+// warning, keeps the table in memory, remembers the failure for the screen (LastSaveError) and
+// tries again at the next save. A data folder that cannot be written is said at start-up.
 #include <memory>
+#include <string>
 
 #include "engine/io/data_storage.h"
 #include "foundation/core/abstract_service.h"
@@ -26,13 +31,14 @@ public:
 
     IObserverList<IOnChangeDataMain>& OnChangeDataMain() override { return Store().OnChangeDataMain(); }
     DataValue GetDataMain(DataMainPeremen key) override { return Store().GetDataMain(key); }
-    void SetDataMain(DataMainPeremen key, const DataValue& value, bool isSave) override {
-        Store().SetDataMain(key, value, isSave);
-    }
-    void PlusDataMain(DataMainPeremen key, const DataValue& plusValue, bool isSave) override {
-        Store().PlusDataMain(key, plusValue, isSave);
-    }
-    void Save() override { Store().Save(); }
+    void SetDataMain(DataMainPeremen key, const DataValue& value, bool isSave) override;
+    void PlusDataMain(DataMainPeremen key, const DataValue& plusValue, bool isSave) override;
+    void Save() override;
+
+    // Why the last save failed; empty when it succeeded (or none was tried).
+    const std::string& LastSaveError() const { return lastSaveError; }
+    // Saves that failed since the service was created.
+    int FailedSaves() const { return failedSaves; }
 
     // The table in memory.
     const sg::ProgressTable& BD() { return Store().BD(); }
@@ -42,6 +48,12 @@ private:
     sg::DataStorage* storage = nullptr;
     DataMainSettings* settings = nullptr;
     std::unique_ptr<DataMainStore> store;
+    std::string lastSaveError;
+    int failedSaves = 0;
+
+    // Runs a step that may save; a failure of the disk becomes a warning.
+    template <class F>
+    void Saving(F&& step);
 };
 
 // Registers the components of foundation/data with the content registry.

@@ -1,24 +1,47 @@
 #include "foundation/data/data_main_store.h"
 
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/log.h"
 #include "engine/io/file_system.h"
 
 namespace Foundation {
 
-DataMainStore::DataMainStore(sg::DataStorage& storage_, const DataMainSettings& settings)
-    : storage(storage_), sablon(settings.Template()) {
-    auto marker = storage.Preferences().Get(kVersionPreference);
+DataMainStore::DataMainStore(sg::DataStorage& storage_, const DataMainSettings& settings, Access access_)
+    : storage(storage_), access(access_), sablon(settings.Template()) {
+    sg::PreferenceStore& prefs = storage.Preferences();
+    auto marker = prefs.Get(kVersionPreference);
     auto* version = marker ? std::get_if<std::int32_t>(&*marker) : nullptr;
     if (version && *version == VERSION_DATA_MAIN) {
         bd = Load();
+    } else if (!marker && prefs.Condition() == sg::PreferenceStore::FileCondition::Unreadable) {
+        // A damaged preference file says nothing about the save files: keep what reads fine.
+        sg::Log::Warning("The version marker cannot be read (" + prefs.Problem() +
+                         "); keeping the progress that reads fine and writing the marker again");
+        bd = Load();
+        if (access == Access::ReadWrite) {
+            try {
+                prefs.SetInt(kVersionPreference, VERSION_DATA_MAIN);
+            } catch (const std::system_error& e) {
+                sg::Log::Warning(std::string("The version marker cannot be written: ") + e.what());
+            }
+        }
+    } else if (access == Access::ReadOnly) {
+        wasReset = true;
+        markerPending = true;
+        bd = sg::ProgressTable{};
     } else {
+        wasReset = true;
         Reset();
     }
 }
 
 void DataMainStore::Reset() {
+    if (access == Access::ReadOnly) throw std::logic_error("DataMainStore::Reset: the store is read-only");
     bd = sg::ProgressTable{};
+    markerPending = true;
     Save();
-    storage.Preferences().SetInt(kVersionPreference, VERSION_DATA_MAIN);
 }
 
 const DataMainSablon* DataMainStore::Row(DataMainPeremen key) const {
@@ -77,19 +100,37 @@ void DataMainStore::PlusDataMain(DataMainPeremen key, const DataValue& plusValue
 }
 
 void DataMainStore::Save() {
+    if (access == Access::ReadOnly) throw std::logic_error("DataMainStore::Save: the store is read-only");
     sg::FileSystem& fs = storage.Files();
     storage.Folder().Ensure(fs);
     const auto main = FilePath(), fresh = FilePath_new(), old = FilePath_old();
     // 1. The whole table into the new file, synced before anything is renamed.
     sg::durable::WriteFile(fs, fresh, bd.Encode());
-    // 2. The main file becomes the old one.
+    // 2. The main file becomes the old one. This step only keeps a copy: when the old file cannot
+    // be deleted (a folder in its place, say) it is skipped, and the rename of step 3 replaces the
+    // main file in one step, so saving still succeeds and nothing readable is lost.
     if (fs.Exists(main)) {
-        if (fs.Exists(old)) sg::durable::Remove(fs, old);
-        sg::durable::Rename(fs, main, old);
-        if (fs.Exists(main)) sg::durable::Remove(fs, main);
+        bool oldOutOfTheWay = true;
+        if (fs.Exists(old)) {
+            try {
+                sg::durable::Remove(fs, old);
+            } catch (const std::system_error& e) {  // what the disk said, not a crash
+                oldOutOfTheWay = false;
+                sg::Log::Warning(std::string("Saving without keeping an old copy: ") + e.what());
+            }
+        }
+        if (oldOutOfTheWay) {
+            sg::durable::Rename(fs, main, old);
+            if (fs.Exists(main)) sg::durable::Remove(fs, main);
+        }
     }
     // 3. The new file becomes the main one.
     sg::durable::Rename(fs, fresh, main);
+    // After a reset, the marker follows the first save that reached the disk.
+    if (markerPending) {
+        storage.Preferences().SetInt(kVersionPreference, VERSION_DATA_MAIN);
+        markerPending = false;
+    }
 }
 
 DataMainStore::FileRead DataMainStore::ReadFile(sg::FileSystem& fs, const std::filesystem::path& path) {
@@ -113,9 +154,19 @@ DataMainStore::FileRead DataMainStore::ReadFile(sg::FileSystem& fs, const std::f
 }
 
 sg::ProgressTable DataMainStore::Load() {
+    std::string passedOver;
     for (const auto& path : {FilePath(), FilePath_new(), FilePath_old()}) {
         FileRead r = ReadFile(storage.Files(), path);
-        if (!r.table) continue;
+        const std::string name = path.filename().string();
+        if (!r.table) {
+            if (r.error != "missing") {
+                sg::Log::Warning("Progress: " + name + " passed over: " + r.error);
+            }
+            passedOver += (passedOver.empty() ? "" : ", ") + name + " " + r.error;
+            continue;
+        }
+        sg::Log::Info("Progress read from " + name +
+                      (passedOver.empty() ? std::string() : " (passed over: " + passedOver + ")"));
         // Keys outside the template can never be read; dropping them keeps the table within the
         // six pairs a file may hold.
         std::vector<std::int32_t> unknown;
@@ -125,6 +176,8 @@ sg::ProgressTable DataMainStore::Load() {
         for (std::int32_t key : unknown) r.table->Erase(key);
         return std::move(*r.table);
     }
+    sg::Log::Info("Progress: no save file can be read (" + passedOver +
+                  "); every value reads as its default");
     return {};
 }
 

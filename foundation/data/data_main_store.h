@@ -31,10 +31,26 @@ public:
     // Save files larger than this are not read.
     static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
+    // How a store may touch the disk.
+    enum class Access {
+        ReadWrite,  // the game and the save tool's set and reset: a reset at start is saved
+        ReadOnly,   // tools that only look (get, dump, check): nothing is ever written
+    };
+
     // Starts the store: with the version marker at VERSION_DATA_MAIN the table is loaded from the
     // files; otherwise (first start, cleared preferences, another version) it starts empty, is
-    // saved, and the marker is set. Failures of that save propagate.
-    explicit DataMainStore(sg::DataStorage& storage, const DataMainSettings& settings = {});
+    // saved, and the marker is set. Failures of that save propagate. A preference file that exists
+    // but cannot be read is not a first start: the progress that reads fine is kept, the log says
+    // so, and the marker is written again. ReadOnly never writes: where a reset would be due the
+    // table starts empty in memory only (WasReset() says so).
+    explicit DataMainStore(sg::DataStorage& storage, const DataMainSettings& settings = {},
+                           Access access = Access::ReadWrite);
+
+    // True when starting found no valid version marker and began from an empty table.
+    bool WasReset() const { return wasReset; }
+    // Lets a store started read-only save from now on (the game, after the first start's save
+    // failed, plays on and saves later).
+    void SetAccess(Access value) { access = value; }
 
     IObserverList<IOnChangeDataMain>& OnChangeDataMain() override { return onChangeDataMain; }
     DataValue GetDataMain(DataMainPeremen key) override;
@@ -47,7 +63,8 @@ public:
     void Reset();
 
     // Reads the main file, else the new one, else the old one; an empty table if none can be read.
-    // Nothing is written and nothing is reported.
+    // Nothing is written. The log says which file the progress came from and why an earlier one
+    // was passed over, so that a roll-back to an older file is visible.
     sg::ProgressTable Load();
 
     // The result of reading one save file, for tools that say what is wrong.
@@ -74,6 +91,9 @@ private:
     const DataMainSablon* Row(DataMainPeremen key) const;
 
     sg::DataStorage& storage;
+    Access access;
+    bool wasReset = false;
+    bool markerPending = false;  // a reset's table awaits its first save, then the marker
     std::map<DataMainPeremen, DataMainSablon> sablon;
     sg::ProgressTable bd;
     ObserverList<IOnChangeDataMain> onChangeDataMain;

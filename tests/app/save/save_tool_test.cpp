@@ -76,7 +76,49 @@ TEST_F(SaveToolTest, ABrokenFileIsReportedWithANonZeroStatus) {
     }
 }
 
+TEST_F(SaveToolTest, LookingWritesNothingAndSetSaysWhenItHadToReset) {
+    // A folder with progress but no version marker (the preferences were cleared).
+    ASSERT_EQ(Tool("set nLevel 5").exitCode, 0);
+    std::filesystem::remove(dir.Path() / "preferences.json");
+    const auto before = sg::test::ReadBytes(MainFile());
+    const auto oldBefore = sg::test::ReadBytes((dir.Path() / "DataMain_old.bin").string());
+    for (const char* look : {"get nLevel", "dump", "get countCoin"}) {
+        auto r = Tool(look);
+        EXPECT_EQ(r.exitCode, 0) << look << r.out;
+    }
+    EXPECT_EQ(Tool("get nLevel").out, "1\n") << "shows what a fresh start would read";
+    EXPECT_EQ(sg::test::ReadBytes(MainFile()), before) << "get and dump leave the save alone";
+    EXPECT_EQ(sg::test::ReadBytes((dir.Path() / "DataMain_old.bin").string()), oldBefore);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "preferences.json"));
+    auto set = Tool("set countCoin 7");
+    EXPECT_EQ(set.exitCode, 0);
+    EXPECT_NE(set.out.find("the save was reset first"), std::string::npos) << set.out;
+    EXPECT_EQ(Tool("set countCoin 8").out, "countCoin = 8\n") << "only the first set resets";
+}
+
 TEST_F(SaveToolTest, RefusesWrongInputAndHelps) {
+    struct Bad {
+        const char* args;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {"set speed nan", "finite value of type Float"},
+        {"set speed inf", "finite value of type Float"},
+        {"set difficulty infinity", "finite value of type Float"},
+        {"set nLevel 0", "nLevel must be 1 or more"},
+        {"set nLevel -3", "nLevel must be 1 or more"},
+        {"set countCoin -1", "countCoin must be 0 or more"},
+    };
+    for (const Bad& b : bad) {
+        auto r = Tool(b.args);
+        EXPECT_EQ(r.exitCode, 2) << b.args;
+        EXPECT_NE(r.out.find(b.message), std::string::npos) << b.args << ": " << r.out;
+    }
+    auto control = Tool(std::string("set speed ") + Quote("1\x1b[2J"));
+    EXPECT_EQ(control.exitCode, 2);
+    EXPECT_EQ(control.out.find('\x1b'), std::string::npos) << "no raw control bytes: " << control.out;
+    auto longValue = Tool("set speed " + std::string(500, '9') + "x");
+    EXPECT_LT(longValue.out.size(), 200u) << longValue.out;
     EXPECT_EQ(Tool("set nLevel 1.5").exitCode, 2);
     EXPECT_EQ(Tool("set speed fast").exitCode, 2);
     EXPECT_EQ(Tool("get nothing").exitCode, 2);

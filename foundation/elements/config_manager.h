@@ -1,0 +1,17 @@
+#pragma once
+// An empty service, bound as IConfigManager.
+#include "foundation/core/abstract_service.h"
+
+namespace Foundation {
+
+class IConfigManager {
+public:
+    virtual ~IConfigManager() = default;
+};
+
+class ConfigManager : public AbstractService<IConfigManager>, public IConfigManager {
+public:
+    void Fields(sg::FieldVisitor&) override {}
+};
+
+}  // namespace Foundation

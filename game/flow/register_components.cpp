@@ -1,0 +1,25 @@
+#include "game/flow/register_components.h"
+
+#include "engine/core/registry.h"
+#include "game/flow/counters.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/lost_level_button.h"
+#include "game/flow/salut_win.h"
+#include "game/flow/ui_state_panel.h"
+#include "game/flow/ui_state_smile.h"
+
+namespace silkgrove {
+
+void RegisterGameFlowComponents() {
+    sg::ComponentRegistry::Register<GameManager>("GameManager");
+    sg::ComponentRegistry::Register<UI_stateWin_C>("UI_stateWin_C");
+    sg::ComponentRegistry::Register<UI_stateLost_C>("UI_stateLost_C");
+    sg::ComponentRegistry::Register<UI_stateSmile>("UI_stateSmile");
+    sg::ComponentRegistry::Register<SalutWin>("SalutWin");
+    sg::ComponentRegistry::Register<UI_nLevel>("UI_nLevel");
+    sg::ComponentRegistry::Register<UI_coin>("UI_coin");
+    sg::ComponentRegistry::Register<UI_LineLevels>("UI_LineLevels");
+    sg::ComponentRegistry::Register<LostLevelButton>("LostLevelButton");
+}
+
+}  // namespace silkgrove
