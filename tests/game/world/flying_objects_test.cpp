@@ -33,6 +33,7 @@ protected:
 };
 
 TEST_F(FlyingObjectsTest, SpawnsOneSecondAfterPlayBeginsThenEveryThreeOnlyWhileTheStatusIsGame) {
+    s->spawner->_speed = 0.5f;  // no creature reaches the path's end meanwhile
     s->Frame();
     Play(2);
     EXPECT_EQ(InPlay(), 0u) << "nothing before play begins";
@@ -42,7 +43,7 @@ TEST_F(FlyingObjectsTest, SpawnsOneSecondAfterPlayBeginsThenEveryThreeOnlyWhileT
     EXPECT_EQ(InPlay(), 0u);
     Play(0.1f);
     EXPECT_EQ(InPlay(), 1u);
-    Play(2.8f);
+    Play(2.9f);  // 3.95 s after the begin
     EXPECT_EQ(InPlay(), 1u);
     Play(0.1f);
     EXPECT_EQ(InPlay(), 2u);
