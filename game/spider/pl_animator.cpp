@@ -10,8 +10,10 @@
 
 namespace silkgrove {
 
-PL_Animator::PL_Animator() {
-    RegisterMethod<&PL_Animator::ShowIdleAnimation>("ShowIdleAnimation");
+PL_Animator::PL_Animator() = default;
+
+void PL_Animator::RegisterNamed(sg::NamedCalls& calls) {
+    calls.Method<&PL_Animator::ShowIdleAnimation>("ShowIdleAnimation");
 }
 
 void PL_Animator::Fields(sg::FieldVisitor& v) {

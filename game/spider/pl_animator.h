@@ -27,6 +27,8 @@ public:
     void Do(float timeDelta) override;
 
     PL_Animator();
+    // Names Invoke finds.
+    static void RegisterNamed(sg::NamedCalls& calls);
     void Fields(sg::FieldVisitor& v) override;
     void Inject(sg::Injector& in) override;
     void OnEnable() override;

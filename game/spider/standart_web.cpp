@@ -9,8 +9,10 @@
 
 namespace silkgrove {
 
-StandartWeb::StandartWeb() {
-    RegisterMethod<&StandartWeb::DestroyWebNow>("DestroyWeb");
+StandartWeb::StandartWeb() = default;
+
+void StandartWeb::RegisterNamed(sg::NamedCalls& calls) {
+    calls.Method<&StandartWeb::DestroyWebNow>("DestroyWeb");
 }
 
 void StandartWeb::Inject(sg::Injector& in) {

@@ -18,6 +18,8 @@ public:
     void ChangeEndPoint(float webLength, float changeTime) override;
 
     StandartWeb();
+    // Names Invoke finds.
+    static void RegisterNamed(sg::NamedCalls& calls);
     void Inject(sg::Injector& in) override;
 
 private:

@@ -45,6 +45,8 @@ public:
 class Fly : public FlyingObject {
 public:
     Fly();
+    // Names Invoke finds.
+    static void RegisterNamed(sg::NamedCalls& calls);
 
     // The spider has taken this fly (set by the victim holder).
     bool IsCatched = false;

@@ -16,8 +16,11 @@ using Foundation::AbstractElement;
 using Foundation::ConfigElement;
 
 FlyingObjectManager::FlyingObjectManager() {
-    RegisterMethod<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
     spawned.reserve(32);
+}
+
+void FlyingObjectManager::RegisterNamed(sg::NamedCalls& calls) {
+    calls.Method<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
 }
 
 void FlyingObjectManager::Fields(sg::FieldVisitor& v) {

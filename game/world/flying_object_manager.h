@@ -21,6 +21,8 @@ class FlyingObjectManager : public Foundation::AbstractService<IFlyingObjectsMan
                             public IOnGameBegin {
 public:
     FlyingObjectManager();
+    // Names Invoke finds.
+    static void RegisterNamed(sg::NamedCalls& calls);
 
     // Injected.
     sg::Ref<Foundation::IElementManager> _elementManager;
