@@ -10,11 +10,7 @@
 
 namespace silkgrove {
 
-PL_Animator::PL_Animator() = default;
-
-void PL_Animator::RegisterNamed(sg::NamedCalls& calls) {
-    calls.Method<&PL_Animator::ShowIdleAnimation>("ShowIdleAnimation");
-}
+PL_Animator::PL_Animator() {}
 
 void PL_Animator::Fields(sg::FieldVisitor& v) {
     v.Field("_animator", _animator);

@@ -9,11 +9,7 @@
 
 namespace silkgrove {
 
-StandartWeb::StandartWeb() = default;
-
-void StandartWeb::RegisterNamed(sg::NamedCalls& calls) {
-    calls.Method<&StandartWeb::DestroyWebNow>("DestroyWeb");
-}
+StandartWeb::StandartWeb() {}
 
 void StandartWeb::Inject(sg::Injector& in) {
     in.Require(_spiderWebManager);

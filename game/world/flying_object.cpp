@@ -44,11 +44,7 @@ void FlyingObject::Fields(sg::FieldVisitor& v) {
 
 // --- Fly ---
 
-Fly::Fly() = default;
-
-void Fly::RegisterNamed(sg::NamedCalls& calls) {
-    calls.Method<&Fly::Stop>("Stop");
-}
+Fly::Fly() {}
 
 void Fly::Inject(sg::Injector& in) {
     in.Require(_flyingObjectsManager);

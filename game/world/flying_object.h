@@ -44,9 +44,9 @@ public:
 
 class Fly : public FlyingObject {
 public:
+    // Methods invoked by name.
+    static void RegisterNamed(sg::NamedCalls& calls) { calls.Method<&Fly::Stop>("Stop"); }
     Fly();
-    // Names Invoke finds.
-    static void RegisterNamed(sg::NamedCalls& calls);
 
     // The spider has taken this fly (set by the victim holder).
     bool IsCatched = false;

@@ -19,10 +19,6 @@ FlyingObjectManager::FlyingObjectManager() {
     spawned.reserve(32);
 }
 
-void FlyingObjectManager::RegisterNamed(sg::NamedCalls& calls) {
-    calls.Method<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
-}
-
 void FlyingObjectManager::Fields(sg::FieldVisitor& v) {
     v.Field("_maxStartPosDeviation", _maxStartPosDeviation);
     v.Field("_spawnDelayTime", _spawnDelayTime);

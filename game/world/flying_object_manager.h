@@ -20,9 +20,11 @@ class FlyingObjectManager : public Foundation::AbstractService<IFlyingObjectsMan
                             public IFlyingObjectsManager,
                             public IOnGameBegin {
 public:
+    // Methods invoked by name.
+    static void RegisterNamed(sg::NamedCalls& calls) {
+        calls.Method<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
+    }
     FlyingObjectManager();
-    // Names Invoke finds.
-    static void RegisterNamed(sg::NamedCalls& calls);
 
     // Injected.
     sg::Ref<Foundation::IElementManager> _elementManager;
