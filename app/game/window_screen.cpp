@@ -99,6 +99,11 @@ bool GameScreen::Frame(sg::Engine& engine, float delta) {
         HandleKeys(engine);
         UpdateOverlay(engine);
         window->window().SwapBuffers();
+        if (!shownFirst) {
+            shownFirst = true;
+            sg::Log::Info("the window shows its first frame (" + std::to_string(engine.screenWidth) + "x" +
+                          std::to_string(engine.screenHeight) + " pixels)");
+        }
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

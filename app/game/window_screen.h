@@ -105,6 +105,7 @@ private:
     sg::GlRenderer* renderer = nullptr;
     bool willDraw = false;
     bool overlay = false;
+    bool shownFirst = false;
     double nextShot = 0;
     int shotCount = 0;
     std::vector<std::string> files;

@@ -21,16 +21,21 @@ set -u
 pid=$!
 wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^silkgrove$' | head -n 1)"
 if [ -z "$wid" ]; then echo "no window appeared"; kill -TERM "$pid"; wait "$pid"; exit 1; fi
+# Each step waits for the game to say it took the step before, however slow the machine is.
+await() {
+  for _ in $(seq 1 300); do grep -q "$1" "$2/game.log" && return 0; sleep 0.1; done
+  echo "the game never said: $1"; kill -TERM "$pid"; wait "$pid"; exit 1
+}
+await "shows its first frame" "$2"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 1
 xdotool key Escape
-sleep 0.5
+await "paused" "$2"
 xdotool windowsize --sync "$wid" 400 700 2>/dev/null || xdotool windowsize "$wid" 400 700
-sleep 0.5
+await "window resized" "$2"
 xdotool mousemove --window "$wid" 180 320 click 1
-sleep 0.5
+await "going on" "$2"
 xdotool key F12
-sleep 1
+await "screenshot:" "$2"
 # SDL turns SIGTERM into a quit request: the window closes the way its close button closes it.
 kill -TERM "$pid"
 wait "$pid"
