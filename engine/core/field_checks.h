@@ -39,6 +39,15 @@ public:
             if (dynamic_cast<const T*>(c)) return true;
         return false;
     }
+    // The first prototype of type T among the object's components, or nullptr (also when the
+    // checker did not say).
+    template <class T>
+    const T* ObjectComponent() const {
+        if (!objectComponents) return nullptr;
+        for (const Component* c : *objectComponents)
+            if (const T* t = dynamic_cast<const T*>(c)) return t;
+        return nullptr;
+    }
     // Fails unless min <= value <= max (for bounds that depend on other values; fixed bounds
     // belong on the field).
     void Range(std::string_view field, float value, float min, float max) {
