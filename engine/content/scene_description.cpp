@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/content/json_keys.h"
 #include "engine/content/template_store.h"
 #include "engine/content/transform_types.h"
 #include "engine/core/engine.h"
@@ -18,38 +19,12 @@ using nlohmann::json;
 
 namespace {
 
-bool IsObjectName(const std::string& s) {
-    return !s.empty() && s.find('/') == std::string::npos && s.find('#') == std::string::npos;
-}
-
 // The n of "TypeName[n]": decimal digits only, below a billion.
 bool ParseComponentIndex(const std::string& digits, int& n) {
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
     n = std::stoi(digits);
     return true;
-}
-
-bool IsTemplateName(const std::string& s) {
-    if (s.empty() || s == "." || s == "..") return false;
-    for (char c : s)
-        if (c == '/' || c == '\\' || c == ':' || c == '#') return false;
-    return true;
-}
-
-void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file,
-               const std::string& pointer, ContentProblems& problems) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (it.key().rfind("//", 0) == 0) continue;
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) {
-            std::string list;
-            for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-            problems.Add(file, JsonPointerAppend(pointer, it.key()),
-                         "unknown key \"" + it.key() + "\"; expected one of " + list);
-        }
-    }
 }
 
 std::string RegisteredNames() {
@@ -87,7 +62,7 @@ public:
         auto name = j.find("name");
         if (name == j.end() || !name->is_string() || !IsObjectName(name->get<std::string>()))
             problems.Add(file, JsonPointerAppend(ptr, "name"),
-                         "expected a non-empty object name without '/' or '#'");
+                         "expected a non-empty object name without '/', '#' or control characters");
         else
             d->name = name->get<std::string>();
         Common(j, *d, file, ptr, isRoot);
@@ -269,7 +244,9 @@ private:
         const json& t = j["template"];
         std::string tp = JsonPointerAppend(ptr, "template");
         if (!t.is_string() || !IsTemplateName(t.get<std::string>())) {
-            problems.Add(file, tp, "expected the name of a template (the file templates/<name>.json)");
+            problems.Add(file, tp,
+                         "expected the name of a template (the file templates/<name>.json), without '/', "
+                         "'\\', ':', '#' or control characters");
             return nullptr;
         }
         std::string name = t.get<std::string>();
@@ -310,7 +287,7 @@ private:
         if (auto n = j.find("name"); n != j.end()) {
             if (!n->is_string() || !IsObjectName(n->get<std::string>()))
                 problems.Add(file, JsonPointerAppend(ptr, "name"),
-                             "expected a non-empty object name without '/' or '#'");
+                             "expected a non-empty object name without '/', '#' or control characters");
             else
                 d->name = n->get<std::string>();
         }
@@ -359,7 +336,7 @@ private:
             return;
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
-            if (it.key().rfind("//", 0) == 0) continue;
+            if (IsCommentKey(it.key())) continue;
             std::string kp = JsonPointerAppend(ptr, it.key());
             const std::string& key = it.key();
             std::size_t hash = key.find('#');
