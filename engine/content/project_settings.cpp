@@ -360,6 +360,36 @@ const std::vector<ProjectSettings::Applier>& ProjectSettings::Appliers() {
     return ApplierList();
 }
 
+namespace {
+std::vector<ProjectSettings::Check>& CheckList() {
+    static std::vector<ProjectSettings::Check> list;
+    return list;
+}
+}  // namespace
+
+void ProjectSettings::AddCheck(Check check) {
+    for (Check c : CheckList())
+        if (c == check) return;
+    CheckList().push_back(check);
+}
+
+const std::vector<ProjectSettings::Check>& ProjectSettings::Checks() {
+    return CheckList();
+}
+
+void ProjectSettings::RunChecks(ContentProblems& problems) const {
+    for (Check c : CheckList()) c(*this, problems);
+}
+
+void ProjectSettings::RequireLayers(std::initializer_list<const char*> names,
+                                    ContentProblems& problems) const {
+    for (const char* name : names)
+        if (LayerIndex(name) < 0)
+            problems.Add(file, "/layers",
+                         std::string("the code looks up the layer \"") + name +
+                             "\" by name; expected it among the layers (a number from 0 to 31)");
+}
+
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& name,
                             ContentProblems& problems, const FileKind& kind) {
     BoundedRead read = ReadBoundedFile(file, kind);

@@ -336,4 +336,25 @@ TEST(ValidateContent, CountsEveryProblemOnceAndListedScenesWithoutFiles) {
     EXPECT_EQ(n, 2) << out.str();
 }
 
+TEST(ValidateContent, ALinkLoopIsOneLineForItsFileAndTheCheckGoesOn) {
+    RegisterTestComponents();
+    ContentDir dir;
+    nlohmann::json project = ProjectJson();
+    project["scenes"] = {"Start", "Level1"};
+    dir.WriteJson("project.json", project);
+    dir.Write("scenes/Start.json", std::string(kStart));
+    namespace fs = std::filesystem;
+    fs::create_symlink("Level2.json", dir.root / "scenes/Level1.json");  // a loop of two, listed
+    fs::create_symlink("Level1.json", dir.root / "scenes/Level2.json");
+    fs::create_symlink("self.json", dir.root / "templates/self.json");  // a loop of one
+    fs::create_symlink("gone.json", dir.root / "templates/dangling.json");
+    dir.Write("templates/wrong.json", R"({"object": {"name": "W", "colour": 1}})");
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(dir.root, out), 5) << out.str();
+    for (const char* file : {"scenes/Level1.json: (document)", "scenes/Level2.json: (document)",
+                             "templates/self.json: (document)", "templates/dangling.json: (document)",
+                             "templates/wrong.json: /object/colour"})
+        EXPECT_NE(out.str().find(file), std::string::npos) << file << " in\n" << out.str();
+}
+
 }  // namespace
