@@ -422,6 +422,9 @@ public:
     Resolver(DescriptionSet& s, TemplateStore& st, ContentProblems& p, bool b)
         : set(s), store(st), problems(p), built(b) {}
     const DescriptionScope* scope = nullptr;
+    // While checking: the object of this file each resolved reference field (by the address of
+    // the Ref) points at.
+    std::unordered_map<const void*, const ObjectDescription*> targets;
 
     std::string Resolve(const std::string& text, const RefField& ref) override {
         std::string path = text, type;
@@ -470,6 +473,7 @@ public:
                 if (target->built) ref.set(ref.ref, target->built);
                 return {};
             }
+            if (owner == &set) targets[ref.ref] = target;
             return {};
         }
         // the transform first, then the components in order
@@ -496,7 +500,10 @@ public:
                 if (built) return {};  // bound to an existing object that lacks it: left empty
                 continue;
             }
-            if (ref.set(ref.ref, c)) return {};
+            if (ref.set(ref.ref, c)) {
+                if (!built && owner == &set) targets[ref.ref] = target;
+                return {};
+            }
             if (hasType)
                 return "\"" + text + "\" is a " + type + ", which does not fit this field; expected a " +
                        TypeDisplayName(*ref.targetType);
@@ -663,11 +670,34 @@ std::unique_ptr<DescriptionSet> ParseTemplateDocument(const json& doc, const std
     return set;
 }
 
+namespace {
+struct ReferenceQueryContext {
+    const ObjectDescription* self = nullptr;
+    const std::unordered_map<const void*, const ObjectDescription*>* targets = nullptr;
+};
+
+bool Holds(const ObjectDescription& d, const ObjectDescription* target) {
+    if (&d == target) return true;
+    for (const auto& c : d.children)
+        if (Holds(*c, target)) return true;
+    return false;
+}
+
+bool RefersToItselfOrBelow(const void* context, const void* ref) {
+    const auto& q = *static_cast<const ReferenceQueryContext*>(context);
+    auto it = q.targets->find(ref);
+    return it != q.targets->end() && Holds(*q.self, it->second);
+}
+}  // namespace
+
 void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems& problems) {
     Resolver resolver(set, store, problems, false);
     std::vector<const Component*> objectComponents;
+    ReferenceQueryContext query;
+    query.targets = &resolver.targets;
     for (auto& r : set.roots)
         ForEachObject(*r, [&](ObjectDescription& d) {
+            query.self = &d;
             objectComponents.clear();
             for (const auto& c : d.components)
                 if (c.proto) objectComponents.push_back(c.proto.get());
@@ -684,6 +714,7 @@ void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems
                 if (const auto* checked = dynamic_cast<const ICheckedFields*>(c.proto.get())) {
                     FieldChecks checks(store.project());
                     checks.SetObjectComponents(&objectComponents);
+                    checks.SetReferenceQuery(&RefersToItselfOrBelow, &query);
                     checked->CheckFields(checks);
                     for (const auto& f : checks.Failures()) {
                         // at the last place that set the field, else at the component
