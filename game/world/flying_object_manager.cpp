@@ -16,7 +16,6 @@ using Foundation::AbstractElement;
 using Foundation::ConfigElement;
 
 FlyingObjectManager::FlyingObjectManager() {
-    RegisterMethod<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
     spawned.reserve(32);
 }
 
