@@ -329,8 +329,10 @@ def joints_of(part, parts):
             along = ux * dx + uy * dy
             side = 0 if abs(across) < 0.3 * abs(along) else (1 if across > 0 else -1)
             out.append((t, side))
-    # A part that meets this one from its own middle (this one starts or ends on it) also opens
-    # this one's end.
+    # This part's own ends that lie on another part: open (no cap, the rails stop short).
+    for t, end in ((0.0, (ax, ay)), (part[6], seg_points(part)[1])):
+        if any(o is not part and near_segment(end, o, WIDTH) for o in parts):
+            out.append((t, 0))
     return out
 
 
@@ -402,7 +404,7 @@ def spider(x, y):
                          layer="PL")], layer="PL")
     root = obj("Spider", [tf([x, y, 0]), comp("PL_Main"),
                           comp("PL_Data", CurrentWeb="StandartWeb",
-                               _availableWebtypes=["StandartWeb", "DoubleWeb", "TripleWeb"]),
+                               _availableWebtypes=[10, 11, 12]),
                           comp("PL_Control"), comp("PL_CheckJump"), comp("PLDO_Jump"),
                           comp("PL_VictimHolder", _victimHolderPoint="Spider/Body/Man/Holder"),
                           comp("PL_EatVictim")],

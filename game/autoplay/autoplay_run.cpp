@@ -12,6 +12,7 @@ AutoplayResult RunAutoplay(sg::Engine& engine, const Autoplayer& player, const A
     const std::int64_t frameLimit = limits.frames > 0 ? limits.frames : (limits.levels > 0 ? INT64_MAX : 1);
     while (result.frames < frameLimit) {
         if (limits.levels > 0 && player.FinishedLevels() - firstFinished >= limits.levels) break;
+        if (limits.clock) limits.clock->Advance(limits.frameSeconds);
         engine.Tick(limits.frameSeconds);
         ++result.frames;
     }

@@ -4,6 +4,7 @@
 // played. The engine is set up by the caller (content, save folder, the autoplayer as its pointer).
 #include <cstdint>
 
+#include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "game/autoplay/autoplayer.h"
 
@@ -16,6 +17,8 @@ struct AutoplayLimits {
     std::int64_t frames = 0;
     // Seconds of game time per frame.
     float frameSeconds = 1.0f / 60.0f;
+    // A clock that stands still: moved on by each frame's seconds (repeatable runs), or nullptr.
+    sg::ManualWallClock* clock = nullptr;
 };
 
 struct AutoplayResult {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -629,6 +630,18 @@ void Autoplayer::Play(sg::Engine& engine) {
     PL_Main* pl = spider.get();
     if (!pl) return;
     const double now = engine.time().time;
+    static const bool trace = std::getenv("SG_AUTOPLAY_TRACE") != nullptr;
+    if (trace) {
+        static double lastTrace = -1;
+        if (now - lastTrace > 0.5) {
+            lastTrace = now;
+            const Walkable* h = WalkableAt(body);
+            std::fprintf(stderr, "t=%.2f body=(%.2f,%.2f) carry=%d jump=%d mode=%d finger=%d on=%s goal=(%.2f,%.2f)\n", now,
+                         body.x, body.y, carrying, jumping, int(mode), finger.down,
+                         h ? h->collider->gameObject()->transform()->parent()->gameObject()->name.c_str() : "-",
+                         walkGoal.x, walkGoal.y);
+        }
+    }
     // Stuck for long: give the level up through the HUD's restart control.
     if (now - lastProgress > restartAfter && !restartPending) {
         if (sg::Button* b = FindRestartButton(engine)) {
