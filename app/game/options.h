@@ -17,6 +17,8 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     std::string screenshotsDir;
+    // A showcase scene (content/showcases/NAME.json) to play instead of the build.
+    std::string scene;
     bool validateContent = false;
     std::string contentDir;
 };
