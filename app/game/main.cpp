@@ -72,9 +72,11 @@ void QueueAutoplay(sg::ScriptedPointer& pointer, int frames) {
     }
 }
 
-// One line of the log each time another scene becomes the active one.
-class SceneWatch {
+// One line of the log each time another scene becomes the active one, before its components
+// start (the scene loader, added first, builds scenes in the same step of the frame).
+class SceneWatch : public sg::EngineSystem {
 public:
+    void PollInput(sg::Engine& engine) override { Check(engine); }
     void Check(sg::Engine& engine) {
         sg::Scene* scene = engine.activeScene();
         if (scene == current || !scene) return;
@@ -154,6 +156,7 @@ int Run(silkgrove::Options& options) {
 
     sg::Engine engine;
     sg::SceneLoader& loader = sg::SceneLoader::Install(engine, contentDir);
+    engine.AddSystem<SceneWatch>();
     sg::AnalyticsFileSink analytics(storage.Folder().FilePath("/analytics.jsonl"), engine);
     engine.ProjectContainer().Bind<Foundation::DataMainSettings>(&dataSettings);
     engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
@@ -170,13 +173,9 @@ int Run(silkgrove::Options& options) {
         sg::LoadSceneFile(loader.templates(), showcase, options.scene, -1, true);
     else
         loader.LoadScene(0);
-    SceneWatch watch;
-    watch.Check(engine);
     int ran = 0;
-    for (; ran < frames && !(replay && replay->Finished()); ++ran) {
+    for (; ran < frames && !(replay && replay->Finished()); ++ran)
         engine.Tick(replay ? replay->NextDeltaTime() : 1.0f / 60.0f);
-        watch.Check(engine);
-    }
     if (recorder) recorder->Close();
     std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time) in scene "
               << loader.activeSceneName() << "\n";

@@ -52,6 +52,9 @@ int ValidateContent(const std::filesystem::path& dir, std::ostream& out) {
     }
     for (const auto& f : JsonFiles(dir / "scenes"))
         SceneDocument::Read(store, f, "scenes/" + f.filename().string(), problems);
+    // Showcases are scenes outside the build (silkgrove --scene NAME), checked like the others.
+    for (const auto& f : JsonFiles(dir / "showcases"))
+        SceneDocument::Read(store, f, "showcases/" + f.filename().string(), problems);
     for (const auto& f : JsonFiles(dir / "templates")) store.Checked(f.stem().string(), problems);
 
     // A template's problems are found again by every file that uses it: each line once.
