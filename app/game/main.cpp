@@ -15,6 +15,7 @@
 #include "app/common/content_dir.h"
 #include "app/common/register_all.h"
 #include "app/game/options.h"
+#include "app/game/window_screen.h"
 #include "engine/content/content_error.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scene_file.h"
@@ -102,13 +103,10 @@ int Run(silkgrove::Options& options) {
         return problems == 0 ? 0 : 1;
     }
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!options.headless) {
-        sg::Log::Info(hasDisplay ? "this build has no renderer yet: running headless"
-                                 : "no display: running headless");
+    if (!options.headless && !hasDisplay) {
+        sg::Log::Info("no display: running headless");
         options.headless = true;
     }
-    if (!options.screenshotsDir.empty())
-        sg::Log::Warning("--screenshots: this build has no renderer, so no screenshots are written");
     if (options.seed) {
         sg::Random::InitState(*options.seed);
         Foundation::Rand::Seed(*options.seed);
@@ -135,9 +133,13 @@ int Run(silkgrove::Options& options) {
                           Foundation::DataValue(std::int32_t{*options.level}), true);
     }
     sg::DesktopHaptics haptics;
+    // The window (or offscreen frames for --screenshots, or nothing); see window_screen.h.
+    silkgrove::GameScreen screen(silkgrove::ScreenSettingsFor(options, storage.Folder().Path()));
     // Input: the platform's pointer, the autoplayer's script, or a recorded session.
     sg::ScriptedPointer autoplayer;
-    sg::HeadlessPlatform platform(1080, 1920, options.autoplay ? &autoplayer : nullptr);
+    sg::HeadlessPlatform headless(screen.headlessWidth(), screen.headlessHeight(),
+                                  options.autoplay ? &autoplayer : nullptr);
+    sg::Platform& platform = screen.PlatformOr(headless);
     std::unique_ptr<sg::PointerReplay> replay;
     std::unique_ptr<sg::PointerRecorder> recorder;
     sg::PointerSource* source = &platform;
@@ -149,10 +151,11 @@ int Run(silkgrove::Options& options) {
         recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, &platform);
         source = recorder.get();
     }
-    const int frames = options.frames > 0 ? options.frames
-                       : replay           ? static_cast<int>(replay->FrameCount())
-                                          : 600;
-    if (options.autoplay) QueueAutoplay(autoplayer, frames);
+    const int frames = options.frames > 0   ? options.frames
+                       : replay             ? static_cast<int>(replay->FrameCount())
+                       : screen.hasWindow() ? INT32_MAX
+                                            : 600;
+    if (options.autoplay) QueueAutoplay(autoplayer, std::min(frames, 60 * 600));
 
     sg::Engine engine;
     sg::SceneLoader& loader = sg::SceneLoader::Install(engine, contentDir);
@@ -169,13 +172,19 @@ int Run(silkgrove::Options& options) {
     sg::Input::Of(engine).SetSource(source);
     platform.ApplyScreen(engine);
 
+    screen.Attach(engine);
+
     if (!showcase.empty())
         sg::LoadSceneFile(loader.templates(), showcase, options.scene, -1, true);
     else
         loader.LoadScene(0);
     int ran = 0;
     for (; ran < frames && !(replay && replay->Finished()); ++ran)
-        engine.Tick(replay ? replay->NextDeltaTime() : 1.0f / 60.0f);
+        if (!screen.Frame(engine, replay               ? replay->NextDeltaTime()
+                                  : screen.hasWindow() ? 0.0f
+                                                       : 1.0f / 60.0f))
+            break;
+    if (options.reportFrameTimes) std::cout << screen.FrameTimeReport() << "\n";
     if (recorder) recorder->Close();
     std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time) in scene "
               << loader.activeSceneName() << "\n";
