@@ -3,10 +3,8 @@
 // scenes, the list of live components, routines, invokes, deferred destroys and the engine
 // systems (physics, tweens, input, rendering) that plug into the frame.
 //
-// One frame of Tick: poll input; the fixed steps that the scaled time allows (each: fixed
-// callbacks, then the systems' physics step and its events); Start of new components, per-frame
-// callbacks; invokes that are due; routines; the systems' after-update work (tweens); late
-// callbacks; the systems' late work and rendering; deferred destroys.
+// The order of a component's lifecycle calls and of one frame of Tick is written once, in
+// engine/README.md ("Lifecycle and frame"); the code that runs it is Tick (engine.cpp).
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -217,14 +215,7 @@ public:
             " is not a system of this engine: declare it with DeclareSystem, or add it with AddSystem");
     }
 
-    // --- internals used by components ---
-    // `named`: the table entry the routine was started by (StartCoroutine by name), or nullptr.
-    std::uint64_t StartRoutine(Component& owner, Routine routine, const ComponentType::NamedRoutine* named);
-    void StopRoutine(std::uint64_t id);
-    void StopRoutines(const Component& owner, std::string_view name = {});
-    void AddInvoke(Component& owner, std::string_view name, float delay, float repeatRate);
-    void CancelInvokes(const Component& owner, std::string_view name = {});
-    bool IsInvoking(const Component& owner, std::string_view name) const;
+    // Batches (Construction) open now.
     int ConstructionDepth() const { return constructionDepth; }
     // Counts of what runs each frame, for tests and benchmarks.
     std::size_t RoutineCount() const;
@@ -237,6 +228,15 @@ private:
     friend class Component;
     friend class Scene;
     friend class Transform;
+
+    // What Component's routine and invoke calls come to (the scheduler does the work).
+    // `named`: the table entry the routine was started by (StartCoroutine by name), or nullptr.
+    std::uint64_t StartRoutine(Component& owner, Routine routine, const ComponentType::NamedRoutine* named);
+    void StopRoutine(std::uint64_t id);
+    void StopRoutines(const Component& owner, std::string_view name = {});
+    void AddInvoke(Component& owner, std::string_view name, float delay, float repeatRate);
+    void CancelInvokes(const Component& owner, std::string_view name = {});
+    bool IsInvoking(const Component& owner, std::string_view name) const;
 
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
