@@ -10,10 +10,6 @@
 
 namespace silkgrove {
 
-PL_Animator::PL_Animator() {
-    RegisterMethod<&PL_Animator::ShowIdleAnimation>("ShowIdleAnimation");
-}
-
 void PL_Animator::Fields(sg::FieldVisitor& v) {
     v.Field("_animator", _animator);
 }

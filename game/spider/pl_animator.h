@@ -2,6 +2,7 @@
 // The spider's animation parameters: the trigger "isJump" when a jump starts, the trigger
 // "isIdle" now and then while standing (one chance in five, every 6 s after the first 5 s), and
 // the boolean "isMoving" every frame unless jumping.
+#include "engine/core/component_type.h"
 #include "engine/core/object.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/scene_state.h"
@@ -26,7 +27,9 @@ public:
     // The frame, seconds of game time.
     void Do(float timeDelta) override;
 
-    PL_Animator();
+    static void RegisterNamed(sg::NamedCalls& calls) {
+        calls.Method<&PL_Animator::ShowIdleAnimation>("ShowIdleAnimation");
+    }
     void Fields(sg::FieldVisitor& v) override;
     void Inject(sg::Injector& in) override;
     void OnEnable() override;

@@ -9,10 +9,6 @@
 
 namespace silkgrove {
 
-StandartWeb::StandartWeb() {
-    RegisterMethod<&StandartWeb::DestroyWebNow>("DestroyWeb");
-}
-
 void StandartWeb::Inject(sg::Injector& in) {
     in.Require(_spiderWebManager);
 }
