@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/engine_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
@@ -267,12 +268,6 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex;
-};
-
-// Errors of the runtime that a caller did not expect: what went wrong and where.
-class EngineError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 }  // namespace sg

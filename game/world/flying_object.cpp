@@ -44,9 +44,7 @@ void FlyingObject::Fields(sg::FieldVisitor& v) {
 
 // --- Fly ---
 
-Fly::Fly() {
-    RegisterMethod<&Fly::Stop>("Stop");
-}
+Fly::Fly() {}
 
 void Fly::Inject(sg::Injector& in) {
     in.Require(_flyingObjectsManager);

@@ -44,6 +44,8 @@ public:
 
 class Fly : public FlyingObject {
 public:
+    // Methods invoked by name.
+    static void RegisterNamed(sg::NamedCalls& calls) { calls.Method<&Fly::Stop>("Stop"); }
     Fly();
 
     // The spider has taken this fly (set by the victim holder).

@@ -20,6 +20,10 @@ class FlyingObjectManager : public Foundation::AbstractService<IFlyingObjectsMan
                             public IFlyingObjectsManager,
                             public IOnGameBegin {
 public:
+    // Methods invoked by name.
+    static void RegisterNamed(sg::NamedCalls& calls) {
+        calls.Method<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
+    }
     FlyingObjectManager();
 
     // Injected.
