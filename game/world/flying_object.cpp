@@ -44,7 +44,9 @@ void FlyingObject::Fields(sg::FieldVisitor& v) {
 
 // --- Fly ---
 
-Fly::Fly() {}
+void Fly::RegisterNamed(sg::NamedCalls& calls) {
+    calls.Method<&Fly::Stop>("Stop");
+}
 
 void Fly::Inject(sg::Injector& in) {
     in.Require(_flyingObjectsManager);

@@ -19,12 +19,15 @@ FlyingObjectManager::FlyingObjectManager() {
     spawned.reserve(32);
 }
 
+void FlyingObjectManager::RegisterNamed(sg::NamedCalls& calls) {
+    calls.Method<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
+}
+
 void FlyingObjectManager::Fields(sg::FieldVisitor& v) {
-    v.Field("_maxStartPosDeviation", _maxStartPosDeviation);
-    v.Field("_spawnDelayTime", _spawnDelayTime);
-    v.Field("_spawnCooldownTime", _spawnCooldownTime);
-    v.Field("_speed", _speed);
-    // The types by name ("Fly", "Enemy").
+    v.Field("_maxStartPosDeviation", _maxStartPosDeviation).Min(0);
+    v.Field("_spawnDelayTime", _spawnDelayTime).Min(0);
+    v.Field("_spawnCooldownTime", _spawnCooldownTime).Min(0.01f);
+    v.Field("_speed", _speed).Min(0);
     v.Field("_flyingObjects", _flyingObjects, ConfigElement::TypeElementNames());
 }
 

@@ -5,6 +5,7 @@
 // scene, its mesh offset at random from the path.
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/core/object.h"
 #include "engine/paths/spline_path.h"
 #include "foundation/core/abstract_service.h"
@@ -20,11 +21,9 @@ class FlyingObjectManager : public Foundation::AbstractService<IFlyingObjectsMan
                             public IFlyingObjectsManager,
                             public IOnGameBegin {
 public:
-    // Methods invoked by name.
-    static void RegisterNamed(sg::NamedCalls& calls) {
-        calls.Method<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
-    }
     FlyingObjectManager();
+    // "SpawningFlyingObjects", invoked by name at each beat of the rhythm.
+    static void RegisterNamed(sg::NamedCalls& calls);
 
     // Injected.
     sg::Ref<Foundation::IElementManager> _elementManager;
