@@ -13,7 +13,27 @@ namespace sg {
 // Frame deltas arrive as floats and add up in doubles (see scheduler.cpp).
 constexpr double kTimeEpsilon = 1e-6;
 
+namespace detail {
+std::vector<DeclaredSystem>& DeclaredSystems() {
+    static std::vector<DeclaredSystem> declared;
+    return declared;
+}
+void Declare(SystemOrder order, std::type_index type, std::unique_ptr<EngineSystem> (*make)()) {
+    auto& all = DeclaredSystems();
+    for (const auto& d : all)
+        if (d.type == type) return;
+    all.push_back({order, type, make});
+    std::stable_sort(all.begin(), all.end(),
+                     [](const DeclaredSystem& a, const DeclaredSystem& b) { return a.order < b.order; });
+}
+}  // namespace detail
+
 Engine::Engine() : projectContainer(std::make_unique<DiContainer>(*this, nullptr)) {
+    for (const auto& d : detail::DeclaredSystems()) {
+        auto s = d.make();
+        systemIndex[d.type] = s.get();
+        systems.push_back(std::move(s));
+    }
     for (auto& list : frameLists) list.reserve(1024);
     destroyObjects.reserve(64);
     destroyComponents.reserve(64);

@@ -1,5 +1,7 @@
 #pragma once
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace sg {
 
@@ -8,5 +10,8 @@ class EngineError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Readable name of a C++ type, for messages.
+std::string TypeDisplayName(const std::type_info& type);
 
 }  // namespace sg

@@ -24,9 +24,6 @@ namespace sg {
 class GameObject;
 class Transform;
 
-// Readable name of a C++ type, for messages.
-std::string TypeDisplayName(const std::type_info& type);
-
 class DiContainer {
 public:
     explicit DiContainer(Engine& engine, DiContainer* parent = nullptr)
