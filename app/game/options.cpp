@@ -44,7 +44,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "With no display (or --headless) the game runs without a window."};
     app.add_flag("--headless", o.headless, "run without a window");
     app.add_flag("--autoplay", o.autoplay, "let the built-in player play through the input layer");
-    app.add_option("--level", o.level, "start at this level (1 and up)")->check(CLI::Range(1, 100000));
+    auto* level =
+        app.add_option("--level", o.level, "start at this level (1 and up)")->check(CLI::Range(1, 100000));
+    app.add_option("--scene", o.scene, "play the showcase content/showcases/NAME.json instead of the build")
+        ->type_name("NAME")
+        ->excludes(level);
     app.add_option("--data-dir", o.dataDir, "folder of the save file and preferences")
         ->check(NotEmpty, "not empty");
     app.add_option_function<std::string>(
@@ -64,6 +68,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
             int w = 0, h = 0;
             return ParseSize(t, w, h) ? std::string() : "must be WIDTHxHEIGHT, e.g. 720x1280";
         });
+    app.add_flag("--mute", o.mute,
+                 "no sound this run (M or the HUD's button toggles mute, kept between runs)");
+    app.add_option("--audio-out", o.audioOut, "write the run's sound mix to FILE.wav instead of playing it")
+        ->check(NotEmpty, "not empty");
     app.add_flag("--report-frame-times", o.reportFrameTimes, "print the frame times at the end");
     auto* validate = app.add_flag("--validate-content", o.validateContent,
                                   "check every file under content/ (or DIR), one line per problem");

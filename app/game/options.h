@@ -17,12 +17,18 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     std::string screenshotsDir;
+    // A showcase scene (content/showcases/NAME.json) to play instead of the build.
+    std::string scene;
     // Seconds of game time between two --screenshots frames.
     double every = 1.0;
     // "WxH": the window's (or the offscreen frames') size in pixels; "" the default.
     std::string size;
     // Prints the frame times (mean, 95th percentile, slowest) at the end.
     bool reportFrameTimes = false;
+    // No sound this run (the kept mute setting is left as it is).
+    bool mute = false;
+    // Writes the run's sound mix to this WAV file (the sound is then not played on a device).
+    std::string audioOut;
     bool validateContent = false;
     std::string contentDir;
 };
