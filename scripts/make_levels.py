@@ -43,6 +43,8 @@ PETAL = "color:#E85D9A"
 WIDTH = 0.5  # world units across a branch: what the spider can stand on
 PART_Z = (0.25, 0.9)  # the boxes behind the spider
 RAIL_Z = (-0.7, 0.2)  # rails and caps in the spider's plane
+PATH_Z = 0.285  # flight paths run in the plane of the webs
+SPREAD = 0.3  # half-width of a creature's track around its path (depth and across), world units
 SCREEN_ASPECT = 1080 / 1920
 FOV = 50.0
 
@@ -113,14 +115,14 @@ LEVELS = [
                 ("PostR", "grown", None, 3.0, 1.0, 90.0, 8.0),
                 ("Flower1", "flower", "PostL", -3.0, 9.0, 90.0, 1.4)],
          start=(-3.0, 5.0), paths=[[(-1.0, -4), (-1.0, 16)], [(1.0, -4), (1.0, 16)]],
-         spawn=(1, 0), cooldown=3.0, speed=1.5, spread=0.6, result="smile"),
+         spawn=(1, 0), cooldown=3.0, speed=1.5, spread=SPREAD, result="smile"),
     # 2: walking, then a swipe (won at the first jump).
     dict(teaches="walking, then a swipe (won at the first jump)", tutorial="TutorialManager",
          parts=[("Ground", "grown", None, -3.5, 1.0, 0.0, 7.0),
                 ("Bough", "grown", None, -3.5, 7.0, 0.0, 7.0)],
          start=(-2.5, 1.0), walk_to=(2.0, 1.0),
          paths=[[(-9, 4.0), (9, 4.0)], [(-9, 3.0), (9, 5.0)]],
-         spawn=(1, 0), cooldown=3.0, speed=2.0, spread=1.0, result="panel"),
+         spawn=(1, 0), cooldown=3.0, speed=2.0, spread=SPREAD, result="panel"),
 ]
 
 # (teaches, rungs, growing boughs, twigs, flowers, paths, flies : enemies, spawn cooldown, speed, base)
@@ -152,7 +154,7 @@ def level_table():
         teaches, rungs, boughs, twigs, flowers, npaths, spawn, cooldown, speed, base = TABLE[n]
         rows.append(dict(teaches=teaches, parts=tree(rungs, boughs, twigs, flowers),
                          start=(-2.0, rungs[0]), paths=bands(rungs, npaths), spawn=spawn,
-                         cooldown=cooldown, speed=speed, spread=1.0 if n < 8 else 1.2, base=base,
+                         cooldown=cooldown, speed=speed, spread=SPREAD, base=base,
                          result="panel" if n % 2 == 0 else "smile"))
     return rows
 
@@ -370,65 +372,7 @@ def stretch(path, centre, half, margin=2.5):
 
     pts[0] = off(pts[0], pts[1])
     pts[-1] = off(pts[-1], pts[-2])
-    return [[round(v, 3) for v in p] + [0.0] for p in pts]
-
-
-def sphere(name, pos, scale, colour, layer="PL"):
-    return obj(name, [tf(pos, None, scale), comp("MeshFilter", mesh="primitive:Sphere"),
-                      comp("MeshRenderer", materials=[colour])], layer=layer)
-
-
-def spider(x, y):
-    """The spider, built in the level until a shared template exists: the root ties the parts
-    together; Body carries the physical body (a small sphere in the plane z = 0) and the walking;
-    Man is the visible body that turns; Catch is the trigger that touches flies."""
-    legs = []
-    for i, a in enumerate([30, 70, 110, 150, 210, 250, 290, 330]):
-        r = math.radians(a)
-        legs.append(obj(f"Leg{i}", [tf([0.32 * math.cos(r), 0.32 * math.sin(r), -0.02], [0, 0, a], [0.36, 0.05, 0.05]),
-                                    comp("MeshFilter", mesh="primitive:Cube"),
-                                    comp("MeshRenderer", materials=["color:#2B2B33"])], layer="PL"))
-    man = obj("Man", [comp("PL_Man"), comp("PL_ManTern"), comp("Animator"), comp("PL_Animator")],
-              [sphere("Abdomen", [0, -0.18, -0.05], [0.34, 0.4, 0.28], "color:#3A3A46"),
-               sphere("Head", [0, 0.14, -0.05], [0.22, 0.22, 0.2], "color:#4A4A58"),
-               obj("Legs", children=legs, layer="PL"),
-               obj("Holder", [tf([0, -0.2, -0.3])], layer="PL"),
-               obj("ArrowHolder", [comp("PL_Arrow")],
-                   [obj("Arrow", [tf([0, 0.7, -0.1], None, [0.08, 0.5, 0.02]),
-                                  comp("MeshFilter", mesh="primitive:Cube"),
-                                  comp("MeshRenderer", materials=["color:#FFFFFF88|Transparent"])],
-                        layer="PL", active=False)], layer="PL")], layer="PL")
-    body = obj("Body", [comp("Rigidbody", useGravity=False, mass=1.0, angularDrag=50.0),
-                        comp("SphereCollider", radius=0.1), comp("PL_Mesh"), comp("PL_Move")],
-               [man, obj("Catch", [comp("SphereCollider", isTrigger=True, radius=0.6), comp("PL_Collider")],
-                         layer="PL")], layer="PL")
-    root = obj("Spider", [tf([x, y, 0]), comp("PL_Main"),
-                          comp("PL_Data", CurrentWeb="StandartWeb",
-                               _availableWebtypes=[10, 11, 12]),
-                          comp("PL_Control"), comp("PL_CheckJump"), comp("PLDO_Jump"),
-                          comp("PL_VictimHolder", _victimHolderPoint="Spider/Body/Man/Holder"),
-                          comp("PL_EatVictim")],
-               [body], tag="Player")
-    return root
-
-
-WEB_LOOK = {"StandartWeb": ("color:#F4F4F4AA|Transparent", 0.03),
-            "DoubleWeb": ("color:#DDEBFFBB|Transparent", 0.05),
-            "TripleWeb": ("color:#FFF2C8CC|Transparent", 0.07)}
-
-
-def web(kind):
-    """A web strand of one kind for the element catalogue: it runs along local +z from its origin,
-    1 unit long at z scale 1; its trigger is deep (local x is the world's z) so that flies
-    passing a little in front of or behind the tree stick in it."""
-    colour, thick = WEB_LOOK[kind]
-    return obj(kind, [comp("OneElement", typeElement=kind, count=12),
-                      comp("Rigidbody", isKinematic=True, useGravity=False), comp("StandartWeb"),
-                      comp("BoxCollider", isTrigger=True, center=[0, 0, 0.5], size=[2.0, 0.3, 1.0])],
-               [obj("Strand", [tf([0, 0, 0.5], None, [thick, thick, 1.0]),
-                               comp("MeshFilter", mesh="primitive:Cube"),
-                               comp("MeshRenderer", materials=[colour])], layer="Web")],
-               layer="Web")
+    return [[round(v, 3) for v in p] + [PATH_Z] for p in pts]
 
 
 def services():
@@ -464,7 +408,7 @@ def level_scene(n, L):
                    tag="MainCamera"),
                obj("Light", [tf(None, [50, -30, 0]), comp("Light")]),
                obj("Elements", [comp("ElementManager")],
-                   [{"template": T_FLY}, {"template": T_ENEMY}] + [web(k) for k in WEB_LOOK])]
+                   [{"template": T_FLY}, {"template": T_ENEMY}] + [{"template": t} for t in T_WEBS])]
     # The tree.
     tree_children = []
     for p in parts:
@@ -483,7 +427,7 @@ def level_scene(n, L):
     objects.append(obj("Paths", children=path_objects))
     # The spider.
     sx, sy = L["start"]
-    objects.append(spider(sx, sy))
+    objects.append(obj("SpiderPlace", [tf([sx, sy, 0])], [{"template": T_SPIDER, "name": "Spider"}]))
     objects += [{"template": T_HUD, "name": "HUD"}, {"template": T_HAND, "name": "Hand"},
                 {"template": T_RESULTS[L["result"]], "name": "ResultWin"},
                 {"template": T_LOST, "name": "ResultLost"}]
