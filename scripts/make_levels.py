@@ -41,6 +41,8 @@ HEART = "color:#F6C445"
 PETAL = "color:#E85D9A"
 
 WIDTH = 0.5  # world units across a branch: what the spider can stand on
+RAILS = True  # walls in the spider's plane along the parts
+RAIL_GAP = 0.35  # rails stand this far beyond the part's edge: a landing spider never touches them
 PART_Z = (0.25, 0.9)  # the boxes behind the spider
 RAIL_Z = (-0.7, 0.2)  # rails and caps in the spider's plane
 PATH_Z = 0.285  # flight paths run in the plane of the webs
@@ -262,13 +264,14 @@ def part_object(path, part, level_parts, joints):
             pieces.append((cur, hi))
         for k, (p0, p1) in enumerate(pieces):
             if p1 - p0 > 0.05:
-                rails.append(wall(f"Rail{label}{k}", [(p0 + p1) / 2, side * (w / 2 + 0.05), rz],
+                rails.append(wall(f"Rail{label}{k}", [(p0 + p1) / 2, side * (w / 2 + RAIL_GAP), rz],
                                   [p1 - p0, 0.1, rd]))
     if not any(abs(t) < 0.3 and sd == 0 for t, sd in joints):
         rails.append(wall("CapA", [-WIDTH / 2 - 0.05, 0, rz], [0.1, w + 0.2, rd]))
     if not any(abs(t - length) < 0.3 and sd == 0 for t, sd in joints):
         rails.append(wall("CapB", [length + WIDTH / 2 + 0.05, 0, rz], [0.1, w + 0.2, rd]))
-    mesh_children.append(obj("Rails", children=rails))
+    if RAILS:
+        mesh_children.append(obj("Rails", children=rails))
 
     children_names = [p[0] for p in level_parts if p[2] == name]
     root_comps = [tf([x, y, 0], [0, 0, angle]),

@@ -16,7 +16,6 @@
 
 #include "app/common/content_dir.h"
 #include "app/common/register_all.h"
-#include "game/autoplay/autoplayer.h"
 #include "app/game/options.h"
 #include "app/game/window_screen.h"
 #include "engine/audio/audio_service.h"
@@ -42,6 +41,7 @@
 #include "foundation/core/rand.h"
 #include "foundation/data/data_main.h"
 #include "foundation/data/data_main_store.h"
+#include "game/autoplay/autoplayer.h"
 
 namespace {
 
@@ -151,11 +151,11 @@ int Run(silkgrove::Options& options) {
         recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, &platform);
         source = recorder.get();
     }
-    const int frames = options.frames > 0                    ? options.frames
-                       : replay                              ? static_cast<int>(replay->FrameCount())
-                       : screen.hasWindow()                  ? INT32_MAX
+    const int frames = options.frames > 0                   ? options.frames
+                       : replay                             ? static_cast<int>(replay->FrameCount())
+                       : screen.hasWindow()                 ? INT32_MAX
                        : options.autoplay && options.levels ? INT32_MAX
-                                                             : 600;
+                                                            : 600;
 
     sg::Engine engine;
     sg::SceneLoader& loader = sg::SceneLoader::Install(engine, contentDir);
@@ -209,8 +209,10 @@ int Run(silkgrove::Options& options) {
     std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time) in scene "
               << loader.activeSceneName() << "\n";
     if (options.autoplay) {
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        for (const auto& record : autoplayer.Records()) std::cout << silkgrove::Autoplayer::SummaryLine(record) << "\n";
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        for (const auto& record : autoplayer.Records())
+            std::cout << silkgrove::Autoplayer::SummaryLine(record) << "\n";
         std::printf("autoplay: %d level(s) won of %d played, %.1f x real time\n", autoplayer.WonLevels(),
                     static_cast<int>(autoplayer.Records().size()),
                     wall > 0 ? engine.time().time / wall : 0.0);

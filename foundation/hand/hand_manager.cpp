@@ -63,10 +63,14 @@ void HandManager::Start() {
 }
 
 sg::Vector2 HandManager::MirToPixel(sg::Vector3 posMir) const {
-    if (!myCamera)
+    // Cameras join the scene when enabled, after every creation handler: a scene's own camera is
+    // found at the first use.
+    sg::Camera* camera =
+        myCamera ? myCamera.get() : sg::Camera::main(const_cast<HandManager*>(this)->engine());
+    if (!camera)
         throw sg::EngineError(std::string(TypeName()) + " on " + Path() +
                               ": a point in the world needs a main camera to reach the screen");
-    const sg::Vector3 p = myCamera->WorldToScreenPoint(posMir);
+    const sg::Vector3 p = camera->WorldToScreenPoint(posMir);
     return {p.x, p.y};
 }
 

@@ -19,6 +19,8 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/data/data_main_manager.h"
 #include "foundation/elements/abstract_element.h"
+#include "foundation/scenes/scene_load_button.h"
+#include "foundation/scenes/scene_load_button_int.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/lost_level_button.h"
 #include "game/spider/pl_check_jump.h"
@@ -82,7 +84,9 @@ constexpr float kReach = PL_CheckJump::kMaxJumpLength;
 constexpr float kAimZ = PL_CheckJump::kAimPlaneZ;
 constexpr float kLandingOffset = PL_CheckJump::JumpForwardOffset;
 // How close a walk must come to its goal, world units.
-constexpr float kArrive = 0.2f;
+constexpr float kArrive = 0.3f;
+// Seconds of game time between two looks at the level while playing.
+constexpr double kThinkInterval = 0.1;
 // Half of the spread of a fly's track around its path (the spawner's default).
 constexpr float kTrackSpread = 2.5f;
 
@@ -107,6 +111,11 @@ Autoplayer::Autoplayer() {
     finger.heldTime.reserve(1024);
     queue.reserve(64);
     walkables.reserve(64);
+    boxScratch.reserve(256);
+    buttonScratch.reserve(64);
+    restartScratch.reserve(8);
+    routeFrom.reserve(64);
+    routeQueue.reserve(64);
     webLines.reserve(64);
 }
 
@@ -287,7 +296,8 @@ void Autoplayer::CollectPaths(sg::Engine& engine) {
 
 void Autoplayer::CollectWalkables(sg::Engine& engine) {
     walkables.clear();
-    std::vector<sg::BoxCollider*> boxes;
+    std::vector<sg::BoxCollider*>& boxes = boxScratch;
+    boxes.clear();
     engine.FindObjectsOfType(boxes);
     for (sg::BoxCollider* b : boxes) {
         const sg::GameObject* go = b->gameObject();
@@ -395,23 +405,28 @@ Autoplayer::JumpPlan Autoplayer::PlanJumpThrough(sg::Engine& engine, Vector2 poi
     JumpPlan best;
     const Walkable* here = WalkableAt(body);
     if (!here) return best;
-    constexpr int kFrom = 12;
-    for (int i = 0; i <= kFrom; ++i) {
-        const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
-        const Vector2 from = i == 0 ? body : here->End(fi * std::max(0.0f, here->halfLength - 0.25f));
-        const Vector2 dir = point - from;
-        if (dir.magnitude() < 0.3f) continue;
-        Vector2 landing;
-        float length = 0;
-        if (!AimFrom(engine, from, dir, landing, length)) continue;
-        // The jump must pass the point on its way, not stop short of it.
-        PL_Main* pl = spider.get();
-        const bool flat = pl && pl->pl_CheckJump && pl->pl_CheckJump->IsTutorial();
-        const Vector2 aimed = flat ? Vector2(dir.x, 0) : dir;
-        if (DistanceToSegment(point, from, landing) > 0.3f) continue;
-        if (length < Vector2::Dot(dir, aimed.normalized()) + 0.1f) continue;
-        const float cost = Vector2::Distance(body, from) / 2.5f + Vector2::Distance(from, point) / 5.0f;
-        if (!best.valid || cost < best.cost) best = {true, from, dir, landing, cost};
+    PL_Main* pl = spider.get();
+    const bool flat = pl && pl->pl_CheckJump && pl->pl_CheckJump->IsTutorial();
+    // From the part the spider stands on, or from one it can walk to over touching parts.
+    for (const Walkable& w : walkables) {
+        if (&w != here && !Touching(*here, w)) continue;
+        constexpr int kFrom = 12;
+        for (int i = 0; i <= kFrom; ++i) {
+            const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
+            if (i == 0 && &w != here) continue;
+            const Vector2 from = i == 0 ? body : w.End(fi * std::max(0.0f, w.halfLength - 0.25f));
+            const Vector2 dir = point - from;
+            if (dir.magnitude() < 0.3f) continue;
+            Vector2 landing;
+            float length = 0;
+            if (!AimFrom(engine, from, dir, landing, length)) continue;
+            // The jump must pass the point on its way, not stop short of it.
+            const Vector2 aimed = flat ? Vector2(dir.x, 0) : dir;
+            if (DistanceToSegment(point, from, landing) > 0.3f) continue;
+            if (length < Vector2::Dot(dir, aimed.normalized()) + 0.1f) continue;
+            const float cost = Vector2::Distance(body, from) / 2.5f + Vector2::Distance(from, point) / 5.0f;
+            if (!best.valid || cost < best.cost) best = {true, from, dir, landing, cost, &w};
+        }
     }
     return best;
 }
@@ -472,11 +487,17 @@ Autoplayer::JumpPlan Autoplayer::PlanWebJump(sg::Engine& engine) const {
     return best;
 }
 
+bool Autoplayer::Touching(const Walkable& a, const Walkable& b) {
+    for (int k = 0; k <= 16; ++k)
+        if (b.Contains(a.End((float(k) / 8 - 1) * a.halfLength), 0.05f)) return true;
+    return false;
+}
+
 bool Autoplayer::NavigateTo(sg::Engine& engine, Vector2 goal, const Walkable* goalArea) {
     const Walkable* here = WalkableAt(body);
     if (!here) return false;
-    // The goal on the part the spider stands on, or on one that touches it: walk.
-    if (goalArea == here || here->Contains(goal, 0.02f)) {
+    // The goal on the part the spider stands on: walk along it.
+    if (goalArea == here || here->Contains(goal, 0.02f) || !goalArea) {
         const Vector2 onAxis = here->ClosestOnAxis(goal, 0.2f);
         if (Vector2::Distance(onAxis, body) < kArrive) {
             StopWalking(engine);
@@ -485,35 +506,49 @@ bool Autoplayer::NavigateTo(sg::Engine& engine, Vector2 goal, const Walkable* go
         WalkToward(engine, onAxis);
         return true;
     }
-    if (goalArea) {
-        // Touching parts: walk to where they meet.
-        for (int k = 0; k <= 16; ++k) {
-            const Vector2 p = here->End((float(k) / 8 - 1) * here->halfLength);
-            if (goalArea->Contains(p, 0.05f)) {
-                const Vector2 onAxis = here->ClosestOnAxis(goalArea->ClosestOnAxis(body), 0.2f);
-                if (Vector2::Distance(onAxis, body) < kArrive) {
-                    // At the joint: step onto the other part.
-                    WalkToward(engine, goalArea->ClosestOnAxis(goal, 0.2f));
-                    return true;
-                }
-                WalkToward(engine, onAxis);
-                return true;
+    // Parts that touch make a walking graph: the first step of the shortest walk to the goal.
+    const std::size_t n = walkables.size();
+    const std::size_t start = static_cast<std::size_t>(here - walkables.data());
+    const std::size_t target = static_cast<std::size_t>(goalArea - walkables.data());
+    routeFrom.assign(n, n);
+    routeQueue.clear();
+    routeQueue.push_back(start);
+    routeFrom[start] = start;
+    for (std::size_t qi = 0; qi < routeQueue.size(); ++qi) {
+        const std::size_t i = routeQueue[qi];
+        for (std::size_t j = 0; j < n; ++j)
+            if (routeFrom[j] == n && Touching(walkables[i], walkables[j])) {
+                routeFrom[j] = i;
+                routeQueue.push_back(j);
             }
-        }
-        const JumpPlan plan = PlanJumpTo(engine, *goalArea, goal);
-        if (plan.valid) {
-            if (Vector2::Distance(plan.from, body) > kArrive) {
-                WalkToward(engine, plan.from);
-            } else {
-                if (finger.down)
-                    StopWalking(engine);
-                else
-                    Flick(engine, plan.dir);
-            }
-            return true;
-        }
     }
-    return false;
+    if (routeFrom[target] != n) {
+        std::size_t step = target;
+        while (routeFrom[step] != start) step = routeFrom[step];
+        const Walkable& next = walkables[step];
+        const Vector2 joint = here->ClosestOnAxis(next.ClosestOnAxis(body), 0.2f);
+        if (Vector2::Distance(joint, body) < kArrive || next.Contains(body, 0.05f))
+            WalkToward(engine, next.ClosestOnAxis(goal, 0.2f));  // at the joint: onto the next part
+        else
+            WalkToward(engine, joint);
+        return true;
+    }
+    // Otherwise a jump: to the goal's part, or to a part from which the goal can be walked to.
+    JumpPlan best = PlanJumpTo(engine, *goalArea, goal);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j == target || &walkables[j] == here || !Touching(walkables[j], *goalArea)) continue;
+        const JumpPlan plan = PlanJumpTo(engine, walkables[j], goal);
+        if (plan.valid && (!best.valid || plan.cost < best.cost)) best = plan;
+    }
+    if (!best.valid) return false;
+    if (Vector2::Distance(best.from, body) > kArrive) {
+        WalkToward(engine, best.from);
+    } else if (finger.down) {
+        StopWalking(engine);
+    } else {
+        Flick(engine, best.dir);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -623,6 +658,9 @@ void Autoplayer::Decide(sg::Engine& engine) {
             break;
     }
     if (now < waitUntil) return;
+    // A player looks and decides a few times a second, not every frame.
+    if (now < nextThink) return;
+    nextThink = now + kThinkInterval;
     Play(engine);
 }
 
@@ -636,10 +674,11 @@ void Autoplayer::Play(sg::Engine& engine) {
         if (now - lastTrace > 0.5) {
             lastTrace = now;
             const Walkable* h = WalkableAt(body);
-            std::fprintf(stderr, "t=%.2f body=(%.2f,%.2f) carry=%d jump=%d mode=%d finger=%d on=%s goal=(%.2f,%.2f)\n", now,
-                         body.x, body.y, carrying, jumping, int(mode), finger.down,
-                         h ? h->collider->gameObject()->transform()->parent()->gameObject()->name.c_str() : "-",
-                         walkGoal.x, walkGoal.y);
+            std::fprintf(
+                stderr, "t=%.2f body=(%.2f,%.2f) carry=%d jump=%d mode=%d finger=%d on=%s goal=(%.2f,%.2f)\n",
+                now, body.x, body.y, carrying, jumping, int(mode), finger.down,
+                h ? h->collider->gameObject()->transform()->parent()->gameObject()->name.c_str() : "-",
+                walkGoal.x, walkGoal.y);
         }
     }
     // Stuck for long: give the level up through the HUD's restart control.
@@ -681,19 +720,41 @@ void Autoplayer::Play(sg::Engine& engine) {
         }
     }
 
+    // Off the tree (beside a part, held by its rails): back onto the nearest part.
+    if (!WalkableAt(body) && canWalk) {
+        float nearest = std::numeric_limits<float>::max();
+        Vector2 back = body;
+        for (const Walkable& w : walkables) {
+            const Vector2 p = w.ClosestOnAxis(body, 0.2f);
+            const float d = Vector2::Distance(p, body);
+            if (d < nearest) {
+                nearest = d;
+                back = p;
+            }
+        }
+        if (nearest < std::numeric_limits<float>::max()) {
+            WalkToward(engine, back);
+            return;
+        }
+    }
+
 #ifdef SG_AUTOPLAY_TUTORIALS
-    // The walking lesson: the hand shows where to go.
+    // The walking lesson: walk to the point the hand shows, then jump.
+    bool lessonJump = false;
     if (game->statusGame == GameManager::StatusGame::tutorial) {
         if (TutorialManager* lesson = engine.FindObjectOfType<TutorialManager>()) {
-            if (lesson->_hand && lesson->_hand->activeInHierarchy() && lesson->_showMovementPoint) {
+            if (lesson->_showMovementPoint) {
                 const Vector2 goal = Flat(lesson->_showMovementPoint->position());
-                if (Vector2::Distance(goal, body) > lesson->_errorDistance * 0.6f && canWalk) {
-                    if (!NavigateTo(engine, goal, WalkableAt(goal))) StopWalking(engine);
+                if (Vector2::Distance(goal, body) > lesson->_errorDistance * 0.8f) {
+                    if (canWalk && !NavigateTo(engine, goal, WalkableAt(goal))) StopWalking(engine);
                     return;
                 }
+                lessonJump = true;
             }
         }
     }
+#else
+    const bool lessonJump = false;
 #endif
 
     if (carrying) {
@@ -759,7 +820,7 @@ void Autoplayer::Play(sg::Engine& engine) {
             const JumpPlan plan = PlanJumpThrough(engine, target);
             if (plan.valid) {
                 if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
-                    WalkToward(engine, plan.from);
+                    if (!NavigateTo(engine, plan.from, plan.area)) WalkToward(engine, plan.from);
                 } else if (finger.down) {
                     StopWalking(engine);
                 } else {
@@ -774,7 +835,7 @@ void Autoplayer::Play(sg::Engine& engine) {
     bool allCovered = !paths.empty();
     for (int p = 0; p < static_cast<int>(paths.size()); ++p)
         if (!PathCovered(p)) allCovered = false;
-    if (!allCovered && canAim) {
+    if ((!allCovered || lessonJump) && canAim) {
         const JumpPlan plan = PlanWebJump(engine);
         if (plan.valid) {
             if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
@@ -822,17 +883,23 @@ bool Reachable(sg::Engine& engine, sg::Button* b) {
 }  // namespace
 
 sg::Button* Autoplayer::FindResultButton(sg::Engine& engine) const {
-    std::vector<sg::Button*> buttons;
+    std::vector<sg::Button*>& buttons = buttonScratch;
+    buttons.clear();
     engine.FindObjectsOfType(buttons);
+    // The result screens' buttons load a scene; the HUD's controls (restart, sound) do not.
     for (sg::Button* b : buttons) {
-        if (b->gameObject()->GetComponent<LostLevelButton>()) continue;
+        const sg::GameObject* go = b->gameObject();
+        if (!go->GetComponent<Foundation::SceneLoadButton>() &&
+            !go->GetComponent<Foundation::SceneLoadButton_int>())
+            continue;
         if (Reachable(engine, b)) return b;
     }
     return nullptr;
 }
 
 sg::Button* Autoplayer::FindRestartButton(sg::Engine& engine) const {
-    std::vector<LostLevelButton*> controls;
+    std::vector<LostLevelButton*>& controls = restartScratch;
+    controls.clear();
     engine.FindObjectsOfType(controls);
     for (LostLevelButton* c : controls)
         if (sg::Button* b = c->gameObject()->GetComponent<sg::Button>())

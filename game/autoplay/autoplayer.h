@@ -25,6 +25,7 @@ class Engine;
 class Scene;
 class SplinePath;
 class Button;
+class BoxCollider;
 }  // namespace sg
 
 namespace silkgrove {
@@ -35,6 +36,7 @@ class TreeManager;
 class TreePart;
 class SpiderWebManager;
 class FlyingObjectManager;
+class LostLevelButton;
 
 // What the autoplayer saw of one level it played.
 struct AutoplayLevelRecord {
@@ -107,6 +109,7 @@ private:
         sg::Vector2 dir;
         sg::Vector2 landing;
         float cost = 0;
+        const Walkable* area = nullptr;  // the part to jump from
     };
 
     void FindLevel(sg::Engine& engine);
@@ -128,6 +131,7 @@ private:
     void CollectWalkables(sg::Engine& engine);
     void CollectPaths(sg::Engine& engine);
     const Walkable* WalkableAt(sg::Vector2 p) const;
+    static bool Touching(const Walkable& a, const Walkable& b);
     // The jump the game would make from `from` along `dir`: false when the aim misses or lands
     // off a walkable part.
     bool AimFrom(sg::Engine& engine, sg::Vector2 from, sg::Vector2 dir, sg::Vector2& landing,
@@ -169,6 +173,12 @@ private:
     std::vector<Walkable> walkables;
     std::vector<std::vector<sg::Vector2>> paths;
     std::vector<std::pair<sg::Vector2, sg::Vector2>> webLines;
+    // Scratch lists of the scene's look-ups, kept between decisions (grow once, then reused).
+    std::vector<sg::BoxCollider*> boxScratch;
+    mutable std::vector<sg::Button*> buttonScratch;
+    std::vector<std::size_t> routeFrom;
+    std::vector<std::size_t> routeQueue;
+    mutable std::vector<LostLevelButton*> restartScratch;
 
     // What it does.
     Finger finger;
@@ -181,6 +191,7 @@ private:
     sg::Vector2 walkCheckPos;
     double walkCheckTime = 0;
     double waitUntil = 0;
+    double nextThink = 0;
     double lastProgress = 0;
     double levelStart = 0;
     double endedAt = -1;

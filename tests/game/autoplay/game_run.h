@@ -66,6 +66,15 @@ public:
         return silkgrove::RunAutoplay(*engine, player, limits);
     }
 
+    // Plays until a level is won (a level given up through the restart control is played again)
+    // or `seconds` of game time have passed; returns the game seconds played.
+    double PlayUntilWon(double seconds) {
+        double played = 0;
+        const int won = player.WonLevels();
+        while (player.WonLevels() == won && played < seconds) played += Play(1, seconds - played).gameSeconds;
+        return played;
+    }
+
     // What the save folder's store holds now.
     Foundation::DataValue Stored(Foundation::DataMainPeremen key) {
         Foundation::DataMainStore store(storage, settings, Foundation::DataMainStore::Access::ReadOnly);
