@@ -139,14 +139,14 @@ TABLE = {
     10: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L", "3R"], ["2L", "2R"], 5, (2, 1), 3.0, 2.9, True),
     11: ("bigger trees", FOUR, ["2L", "2R", "3L"], ["4R"], ["top", "L"], 5, (3, 2), 3.0, 2.9, True),
     12: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], [], ["top", "3L"], 5, (3, 2), 3.0, 3.0, True),
-    13: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["L", "R"], 6, (3, 2), 3.0, 3.0, True),
+    13: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "R"], 6, (3, 1), 3.0, 3.0, True),
     14: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "2L"], 6, (3, 2), 3.0, 3.1, True),
     15: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "L", "R"], 6, (3, 2), 3.0, 3.1, True),
-    16: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "2L", "3R"], 6, (1, 1), 2.5, 3.2, True),
-    17: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "L", "3R"], 6, (1, 1), 2.5, 3.2, True),
-    18: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "4L", "4R"], ["top", "2R", "3L"], 6, (1, 1), 2.5, 3.3, True),
-    19: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "4L", "4R"], ["L", "R", "3L"], 6, (1, 1), 2.5, 3.3, True),
-    20: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "3R", "4L", "4R"], ["top", "L", "R"], 6, (1, 1), 2.5, 3.4, True),
+    16: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "2L", "3R"], 6, (2, 1), 2.5, 3.2, True),
+    17: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "L", "3R"], 6, (2, 1), 2.5, 3.2, True),
+    18: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "4L", "4R"], ["top", "2R", "3L"], 6, (2, 1), 2.5, 3.3, True),
+    19: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "4L", "4R"], ["L", "R", "3L"], 6, (2, 1), 2.5, 3.3, True),
+    20: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "3R", "4L", "4R"], ["top", "L", "R"], 6, (2, 1), 2.5, 3.4, True),
 }
 
 

@@ -488,8 +488,13 @@ Autoplayer::JumpPlan Autoplayer::PlanWebJump(sg::Engine& engine) const {
 }
 
 bool Autoplayer::Touching(const Walkable& a, const Walkable& b) {
-    for (int k = 0; k <= 16; ++k)
-        if (b.Contains(a.End((float(k) / 8 - 1) * a.halfLength), 0.05f)) return true;
+    // Either one's axis passes over the other (a part that meets another from its side).
+    constexpr int kSamples = 64;
+    for (int k = 0; k <= kSamples; ++k) {
+        const float t = float(k) / (kSamples / 2) - 1;
+        if (b.Contains(a.End(t * a.halfLength), 0.05f) || a.Contains(b.End(t * b.halfLength), 0.05f))
+            return true;
+    }
     return false;
 }
 
@@ -788,6 +793,9 @@ void Autoplayer::Play(sg::Engine& engine) {
                 }
             }
         }
+        if (std::getenv("SG_AUTOPLAY_TRACE"))
+            std::fprintf(stderr, "  carry: goal=(%.2f,%.2f) area=%d canWalk=%d\n", goal.x, goal.y,
+                         goalArea ? 1 : 0, canWalk);
         if (goalArea && canWalk) {
             if (!NavigateTo(engine, goal, goalArea)) StopWalking(engine);
             return;
