@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/common/register_all.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/template_store.h"
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/pointer.h"
+#include "foundation/core/small_components.h"
+#include "foundation/data/data_main_manager.h"
 #include "foundation/elements/element_manager.h"
+#include "foundation/input/register_components.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/register_components.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "tests/engine/io/temp_dir.h"
@@ -36,7 +39,10 @@ constexpr const char* kLevel = R"({"objects": [
 ]})";
 
 TEST(LevelFile, TheCatalogueAndTheSpawnerWorkAsAuthoredInAFile) {
-    silkgrove::RegisterAllComponents();
+    Foundation::RegisterFoundationCoreComponents();
+    Foundation::RegisterFoundationInputComponents();
+    Foundation::RegisterFoundationDataComponents();
+    silkgrove::RegisterGameFlowComponents();
     sg::test::TempDir dir;
     sg::DataStorage storage(sg::PosixFileSystem::Instance(), sg::DataFolder(dir.Path()));
     sg::RecordingAnalytics analytics;
@@ -47,8 +53,8 @@ TEST(LevelFile, TheCatalogueAndTheSpawnerWorkAsAuthoredInAFile) {
     sg::Input::Of(engine).SetSource(&pointer);
     const auto content = WorldScene::ContentDir();
     const auto project = sg::ProjectSettings::Load(content / "project.json");
-    for (const auto& apply : sg::ProjectSettings::Appliers()) apply(engine, project);
     sg::TemplateStore store(engine, content, project);
+    WorldScene::RegisterAndSetLayers(engine);
     sg::Scene& scene = sg::LoadSceneJson(store, nlohmann::json::parse(kLevel), "scenes/Level.json", "Level");
 
     auto* catalogue = scene.FindObjectOfType<Foundation::ElementManager>();
