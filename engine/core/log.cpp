@@ -12,6 +12,8 @@ std::vector<LogSink*>& Sinks() {
 LogLevel gMinimum = LogLevel::Info;
 const char* Prefix(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug: ";
         case LogLevel::Info:
             return "";
         case LogLevel::Warning:

@@ -7,7 +7,8 @@
 
 namespace sg {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+// Debug lines are below the default minimum: they reach a sink, but not stderr unless asked for.
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2 };
 
 struct LogLine {
     LogLevel level;
@@ -23,6 +24,7 @@ public:
 
 class Log {
 public:
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

@@ -1,7 +1,9 @@
 #pragma once
 // What the game's main loop drives: a pointer source that is also the window (or its absence).
 // Each frame the loop ticks the engine, whose input system polls the platform; the platform
-// writes the screen size into the engine and reports whether the user asked to quit.
+// fills the frame's pointer and the keyboard keys held (PointerFrame::keys, by name in
+// engine/ui/keys.h; a windowed platform collects them with Keyboard, keyboard.h), writes the
+// screen size into the engine and reports whether the user asked to quit.
 #include "engine/ui/pointer.h"
 
 namespace sg {

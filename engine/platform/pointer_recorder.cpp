@@ -20,6 +20,7 @@ char* Put(char* p, char* end, T v) {
 
 PointerRecorder::PointerRecorder(std::string path, PointerSource* inner, const WallClock* source)
     : file(std::move(path)), inner(inner), source(source) {
+    lineText.reserve(1024);  // a frame line with every key held fits
     out = std::fopen(file.c_str(), "wb");
     if (!out)
         throw EngineError("PointerRecorder: cannot create the recording " + file + ": " +
@@ -55,9 +56,9 @@ void PointerRecorder::Poll(Engine& engine, float deltaTime, PointerFrame& frame)
                                                          : systemClock;
     clock.now = now.NowUtcSeconds();
     if (!out) return;
-    // A frame line fits this buffer: nine numbers of at most 24 characters each.
+    // The numbers fit this buffer: nine of at most 24 characters each; the keys follow.
     char line[256];
-    char* const end = line + sizeof line - 1;
+    char* const end = line + sizeof line;
     char* p = line;
     *p++ = 'f';
     p = Put(p, end, deltaTime);
@@ -68,9 +69,18 @@ void PointerRecorder::Poll(Engine& engine, float deltaTime, PointerFrame& frame)
     p = Put(p, end, engine.screenWidth);
     p = Put(p, end, engine.screenHeight);
     p = Put(p, end, clock.now);
-    *p++ = '\n';
-    const std::size_t n = static_cast<std::size_t>(p - line);
-    if (std::fwrite(line, 1, n, out) != n || std::fflush(out) != 0) Fail("writing a frame");
+    lineText.assign(line, p);  // capacity kept between frames
+    lineText += ' ';
+    if (frame.keys.Empty()) lineText += pointer_recording::kNoKeys;
+    bool first = true;
+    frame.keys.ForEach([&](Key key) {
+        if (!first) lineText += pointer_recording::kKeySeparator;
+        lineText += KeyName(key);
+        first = false;
+    });
+    lineText += '\n';
+    if (std::fwrite(lineText.data(), 1, lineText.size(), out) != lineText.size() || std::fflush(out) != 0)
+        Fail("writing a frame");
     ++frames;
 }
 

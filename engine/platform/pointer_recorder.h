@@ -56,6 +56,7 @@ private:
     FrameClock clock;
     std::FILE* out = nullptr;
     std::int64_t frames = 0;
+    std::string lineText;  // the frame line being written
 };
 
 }  // namespace sg

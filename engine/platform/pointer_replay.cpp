@@ -88,17 +88,21 @@ private:
             Fail("not a pointer recording (the first line must start with '" +
                  std::string(pointer_recording::kMagic) + "')");
         if (count != 2) Fail("the header has no version number");
-        const long long version = Int(1, "version");
-        if (version != pointer_recording::kVersion)
-            Fail("format version " + std::to_string(version) +
-                 " is not supported (this build reads version " +
+        const long long v = Int(1, "version");
+        if (v < pointer_recording::kOldestVersion || v > pointer_recording::kVersion)
+            Fail("format version " + std::to_string(v) + " is not supported (this build reads versions " +
+                 std::to_string(pointer_recording::kOldestVersion) + " to " +
                  std::to_string(pointer_recording::kVersion) + ")");
+        version = static_cast<int>(v);
     }
 
     Frame FrameLine(std::size_t index) {
-        if (count != 9)
+        const int expected = version == 1 ? 9 : 10;
+        if (count != expected)
             Fail("frame " + std::to_string(index) + " has " + std::to_string(count - 1) +
-                 " values, expected 8 (dt down x y finger width height wallUtc)");
+                 " values, expected " + std::to_string(expected - 1) +
+                 (version == 1 ? " (dt down x y finger width height wallUtc)"
+                               : " (dt down x y finger width height wallUtc keys)"));
         Frame f;
         f.deltaTime = Float(1, "dt");
         if (f.deltaTime < 0) Fail("dt is negative");
@@ -116,7 +120,27 @@ private:
         // differences taken from the replayed clock cannot overflow.
         if (f.wallUtc < -62135596800.0 || f.wallUtc >= 253402300800.0)
             Fail("wallUtc is outside the years 1 to 9999");
+        if (version >= 2) f.keys = Keys(9);
         return f;
+    }
+
+    // Key names joined by the separator, or the no-key mark.
+    KeySet Keys(int i) const {
+        KeySet keys;
+        std::string_view t = tokens[i];
+        if (t == pointer_recording::kNoKeys) return keys;
+        while (true) {
+            const std::size_t comma = t.find(pointer_recording::kKeySeparator);
+            const std::string_view name = t.substr(0, comma);
+            const Key key = KeyFromName(name);
+            if (key == Key::None)
+                Fail("keys '" + std::string(tokens[i]) + "': '" + std::string(name) +
+                     "' is not a key name (or '-' for no key)");
+            keys.Set(key);
+            if (comma == std::string_view::npos) break;
+            t.remove_prefix(comma + 1);
+        }
+        return keys;
     }
 
     long long Int(int i, const char* what) const {
@@ -149,6 +173,7 @@ private:
     const std::string& name;
     bool acceptUnfinished;
     std::size_t lineNo = 0;
+    int version = pointer_recording::kVersion;
     std::string_view tokens[kMaxTokens];
     int count = 0;
 };
@@ -188,6 +213,7 @@ void PointerReplay::Poll(Engine& engine, float deltaTime, PointerFrame& out) {
     out.down = f.down;
     out.position = Vector2(f.x, f.y);
     out.fingerId = f.fingerId;
+    out.keys = f.keys;
     engine.screenWidth = f.screenWidth;
     engine.screenHeight = f.screenHeight;
     clock.now = f.wallUtc;

@@ -1,20 +1,31 @@
 #pragma once
 // The runtime's input model: the primary pointer (the mouse as a finger, or the first touch),
 // polled once per frame from a source (the window, a script, a recording). Positions are pixels
-// with y growing upward, (0, 0) the lower-left corner of the screen.
+// with y growing upward, (0, 0) the lower-left corner of the screen. The same frame carries the
+// keyboard keys held (keys.h), for tools and debug keys.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/ui/keys.h"
 
 namespace sg {
 
 // What the pointer did in one frame.
 struct PointerFrame {
+    PointerFrame() = default;
+    PointerFrame(bool down, Vector2 position, int fingerId = 0, KeySet keys = {})
+        : down(down), position(position), fingerId(fingerId), keys(keys) {}
+
     bool down = false;  // held at the end of the frame
     Vector2 position;   // pixels, y up
     int fingerId = 0;
+    // Keyboard keys held at the end of the frame. A source that has no keyboard leaves them as
+    // they were handed in (none); a key pressed and released between two polls is reported held
+    // for one frame, as the platform's Keyboard does.
+    KeySet keys;
 };
 
 // Where pointer frames come from. Poll is called once per frame, before anything else runs.
@@ -55,11 +66,31 @@ public:
     // 1 while the pointer is down, else 0.
     int touchCount() const { return current.down ? 1 : 0; }
 
+    // Keys, by Key or by name ("N", "Escape", "F12", "Space", "Left"; keys.h lists them; an
+    // unknown name is an EngineError):
+    //
+    //     if (Input::Of(engine).KeyDown("F12")) ShowStats();
+    //     if (input.KeyHeld(Key::LeftShift)) speed *= 4;
+    //
+    // Went down in this frame.
+    bool KeyDown(Key key) const { return keysDown.Has(key); }
+    bool KeyDown(std::string_view name) const { return KeyDown(ParseKey(name)); }
+    // Is down (also in the frame it went down).
+    bool KeyHeld(Key key) const { return current.keys.Has(key); }
+    bool KeyHeld(std::string_view name) const { return KeyHeld(ParseKey(name)); }
+    // Went up in this frame.
+    bool KeyUp(Key key) const { return keysUp.Has(key); }
+    bool KeyUp(std::string_view name) const { return KeyUp(ParseKey(name)); }
+    // Every key held now.
+    const KeySet& keysHeld() const { return current.keys; }
+
     void PollInput(Engine& engine) override {
         PointerFrame next = current;
         if (src) src->Poll(engine, engine.time().unscaledDeltaTime, next);
         pressed = next.down && !current.down;
         released = !next.down && current.down;
+        keysDown = next.keys.Without(current.keys);
+        keysUp = current.keys.Without(next.keys);
         current = next;
     }
 
@@ -69,10 +100,16 @@ private:
     PointerFrame current;
     bool pressed = false;
     bool released = false;
+    KeySet keysDown;
+    KeySet keysUp;
 };
 
 // A pointer driven by a script of frames, for tests and the autoplayer: each queued frame is
-// used by one engine frame; with the queue empty the pointer keeps its last state.
+// used by one engine frame; with the queue empty the pointer keeps its last state. Keys go down
+// and up in frames of their own and stay held through the pointer frames queued in between:
+//
+//     script.TapKey("N");      // N down in one frame, up in the next
+//     script.PressKey("Left"); script.Drag(a, b, 10); script.ReleaseKey("Left");
 class ScriptedPointer : public PointerSource {
 public:
     void Poll(Engine&, float, PointerFrame& out) override {
@@ -86,24 +123,43 @@ public:
         out = last;
     }
     // Queues frames: down at `p` for one frame.
-    void Press(Vector2 p) { frames.push_back({true, p, 0}); }
+    void Press(Vector2 p) { Queue(true, p); }
     void Hold(Vector2 p, int count = 1) {
-        for (int i = 0; i < count; ++i) frames.push_back({true, p, 0});
+        for (int i = 0; i < count; ++i) Queue(true, p);
     }
     // Moves while held from `from` to `to` in `count` frames (the last frame is at `to`).
     void Drag(Vector2 from, Vector2 to, int count) {
-        for (int i = 1; i <= count; ++i)
-            frames.push_back({true, Vector2::Lerp(from, to, float(i) / count), 0});
+        for (int i = 1; i <= count; ++i) Queue(true, Vector2::Lerp(from, to, float(i) / count));
     }
-    void Release(Vector2 p) { frames.push_back({false, p, 0}); }
+    void Release(Vector2 p) { Queue(false, p); }
     void Idle(int count = 1) {
-        for (int i = 0; i < count; ++i) frames.push_back({false, LastQueuedPosition(), 0});
+        for (int i = 0; i < count; ++i) Queue(false, LastQueued().position);
+    }
+    // Queues one frame, the pointer as last queued, in which the key goes down; it stays held
+    // until ReleaseKey. An unknown name is an EngineError.
+    void PressKey(std::string_view name) { QueueKey(ParseKey(name), true); }
+    // Queues one frame in which the key goes up (nothing changes if it was not held).
+    void ReleaseKey(std::string_view name) { QueueKey(ParseKey(name), false); }
+    // PressKey then ReleaseKey: down in one frame, up in the next.
+    void TapKey(std::string_view name) {
+        const Key key = ParseKey(name);
+        QueueKey(key, true);
+        QueueKey(key, false);
     }
     bool Empty() const { return next >= frames.size(); }
     std::size_t Pending() const { return frames.size() - next; }
 
 private:
-    Vector2 LastQueuedPosition() const { return frames.empty() ? last.position : frames.back().position; }
+    const PointerFrame& LastQueued() const { return frames.empty() ? last : frames.back(); }
+    void Queue(bool down, Vector2 p) {
+        const KeySet keys = LastQueued().keys;
+        frames.emplace_back(down, p, 0, keys);
+    }
+    void QueueKey(Key key, bool down) {
+        PointerFrame f = LastQueued();
+        f.keys.Set(key, down);
+        frames.push_back(f);
+    }
     std::vector<PointerFrame> frames;
     std::size_t next = 0;
     PointerFrame last;

@@ -45,10 +45,13 @@ struct Seen {
     float unscaledDelta;
     int width, height;
     double wall;
+    KeySet keys;
+    bool nDown, nUp;
     bool operator==(const Seen& o) const {
         return pressed == o.pressed && held == o.held && released == o.released &&
                position.x == o.position.x && position.y == o.position.y && unscaledDelta == o.unscaledDelta &&
-               width == o.width && height == o.height && wall == o.wall;
+               width == o.width && height == o.height && wall == o.wall && keys == o.keys &&
+               nDown == o.nDown && nUp == o.nUp;
     }
 };
 
@@ -61,7 +64,10 @@ Seen Observe(Engine& engine) {
             engine.time().unscaledDeltaTime,
             engine.screenWidth,
             engine.screenHeight,
-            engine.wallClock().NowUtcSeconds()};
+            engine.wallClock().NowUtcSeconds(),
+            in.keysHeld(),
+            in.KeyDown(Key::N),
+            in.KeyUp(Key::N)};
 }
 
 TEST(PointerRecording, AReplayedSessionIsTheSameFrameByFrame) {
@@ -74,10 +80,14 @@ TEST(PointerRecording, AReplayedSessionIsTheSameFrameByFrame) {
         ScriptedPointer script;
         script.Idle(2);
         script.Press({100.25f, 200.5f});
+        script.PressKey("LeftShift");
         script.Drag({100.25f, 200.5f}, {333.3f, 1.0f / 3.0f}, 7);
+        script.TapKey("N");
+        script.ReleaseKey("LeftShift");
         script.Release({333.3f, 1.0f / 3.0f});
         script.Press({5, 5});
         script.Release({5, 5});
+        script.PressKey("F12");
         script.Idle(3);
         HeadlessPlatform platform(720, 1280, &script);
         PointerRecorder recorder(file.path, &platform);
@@ -93,7 +103,8 @@ TEST(PointerRecording, AReplayedSessionIsTheSameFrameByFrame) {
         EXPECT_EQ(recorder.framesWritten(), static_cast<std::int64_t>(recorded.size()));
     }
     const std::string text = file.Read();
-    EXPECT_EQ(text.rfind("silkgrove-pointer-recording 1\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("silkgrove-pointer-recording 2\n", 0), 0u) << text;
+    EXPECT_NE(text.find(" N,LeftShift\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nend " + std::to_string(recorded.size()) + "\n"), std::string::npos) << text;
 
     Engine engine;
@@ -116,6 +127,38 @@ TEST(PointerRecording, AReplayedSessionIsTheSameFrameByFrame) {
     engine.Tick(replay.NextDeltaTime());
     EXPECT_FALSE(Input::Of(engine).held());
     EXPECT_EQ(Input::Of(engine).position(), Vector2(5, 5));
+    EXPECT_TRUE(Input::Of(engine).KeyHeld("F12"));
+    EXPECT_FALSE(Input::Of(engine).KeyDown("F12"));
+}
+
+TEST(PointerRecording, ARecordingOfTheFirstFormatStillReplays) {
+    // Written by the first recorder, before keys were recorded: no keys column.
+    const std::string text =
+        "silkgrove-pointer-recording 1\n"
+        "# frame: dt down x y finger width height wallUtc\n"
+        "f 0.016666668 0 540 960 0 1080 1920 1766470000.25\n"
+        "f 0.016666668 1 540 960 0 1080 1920 1766470000.2666667\n"
+        "f 0.016666668 1 600.5 1000 0 1080 1920 1766470000.2833333\n"
+        "f 0.016666668 0 600.5 1000 0 1080 1920 1766470000.3\n"
+        "end 4\n";
+    PointerReplay replay = PointerReplay::FromText(text, "v1.rec");
+    Engine engine;
+    Input& in = Input::Of(engine);
+    in.SetSource(&replay);
+    engine.SetWallClock(&replay.wallClock());
+    std::vector<Seen> seen;
+    while (!replay.Finished()) {
+        engine.Tick(replay.NextDeltaTime());
+        seen.push_back(Observe(engine));
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FALSE(seen[0].held);
+    EXPECT_TRUE(seen[1].pressed);
+    EXPECT_EQ(seen[2].position, Vector2(600.5f, 1000));
+    EXPECT_TRUE(seen[3].released);
+    EXPECT_EQ(seen[3].width, 1080);
+    EXPECT_EQ(seen[3].wall, 1766470000.3);
+    for (const Seen& s : seen) EXPECT_TRUE(s.keys.Empty());
 }
 
 TEST(PointerRecording, AReplayRunWithOtherFrameLengthsWarnsOnceAndOverridesTheWindow) {
@@ -171,6 +214,7 @@ TEST_P(BrokenRecordings, AreRefusedWithFileLineAndReason) {
 
 const std::string kHead = "silkgrove-pointer-recording 1\n";
 const std::string kFrame = "f 0.016 1 10 20 0 1080 1920 100\n";
+const std::string kHead2 = "silkgrove-pointer-recording 2\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenRecordings,
@@ -178,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"Empty", "", "0", "empty"},
         Broken{"NotARecording", "{\"frames\": []}\n", "1", "not a pointer recording"},
         Broken{"NoVersion", "silkgrove-pointer-recording\nend 0\n", "1", "no version"},
-        Broken{"FutureVersion", "silkgrove-pointer-recording 2\nend 0\n", "1", "version 2 is not supported"},
+        Broken{"FutureVersion", "silkgrove-pointer-recording 3\nend 0\n", "1", "version 3 is not supported"},
         Broken{"CutMidLine", kHead + kFrame + "f 0.016 1 1", "3", "cut off"},
         Broken{"CutAtLineEnd", kHead + kFrame + kFrame, "3", "truncated"},
         Broken{"MissingValue", kHead + "f 0.016 1 10 20 0 1080 1920\nend 1\n", "2", "expected 8"},
@@ -193,6 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"AfterEnd", kHead + kFrame + "end 1\n" + kFrame, "4", "after the end"},
         Broken{"UnknownLine", kHead + "g 1 2\n", "2", "unknown line kind 'g'"},
         Broken{"EmptyLine", kHead + "\n" + kFrame + "end 1\n", "2", "empty line"},
+        Broken{"NoKeysInTheSecondFormat", kHead2 + "f 0.016 1 10 20 0 1080 1920 100\nend 1\n", "2",
+               "expected 9"},
+        Broken{"KeysInTheFirstFormat", kHead + "f 0.016 1 10 20 0 1080 1920 100 N\nend 1\n", "2",
+               "expected 8"},
+        Broken{"UnknownKey", kHead2 + "f 0.016 1 10 20 0 1080 1920 100 N,Hyper\nend 1\n", "2",
+               "'Hyper' is not a key name"},
+        Broken{"EmptyKeyName", kHead2 + "f 0.016 1 10 20 0 1080 1920 100 N,\nend 1\n", "2",
+               "'' is not a key name"},
         Broken{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "1", "not a pointer recording"}),
     [](const ::testing::TestParamInfo<Broken>& info) { return info.param.name; });
 
