@@ -1,9 +1,40 @@
 #include "app/game/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace silkgrove {
+namespace {
+
+std::string NotEmpty(const std::string& text) {
+    return text.empty() ? "must not be empty" : std::string();
+}
+
+// Digits only, within 64 bits unsigned; std::nullopt otherwise.
+std::optional<std::uint64_t> ParseSeedValue(const std::string& text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (v > (UINT64_MAX - digit) / 10) return std::nullopt;
+        v = v * 10 + digit;
+    }
+    return v;
+}
+
+std::string SeedText(const std::string& text) {
+    return ParseSeedValue(text) ? std::string() : "must be a whole number from 0 to 18446744073709551615";
+}
+
+std::uint64_t ParseSeed(const std::string& text) {
+    return *ParseSeedValue(text);
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App app{
@@ -12,13 +43,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--headless", o.headless, "run without a window");
     app.add_flag("--autoplay", o.autoplay, "let the built-in player play through the input layer");
     app.add_option("--level", o.level, "start at this level (1 and up)")->check(CLI::Range(1, 100000));
-    app.add_option("--data-dir", o.dataDir, "folder of the save file and preferences");
-    app.add_option("--seed", o.seed, "seed of every random generator, for a repeatable run");
+    app.add_option("--data-dir", o.dataDir, "folder of the save file and preferences")
+        ->check(NotEmpty, "not empty");
+    app.add_option_function<std::string>(
+           "--seed", [&o](const std::string& text) { o.seed = ParseSeed(text); },
+           "seed of every random generator, for a repeatable run (0 to 18446744073709551615)")
+        ->check(SeedText, "a whole number from 0 to 18446744073709551615");
     app.add_option("--frames", o.frames, "number of frames to run (headless default: 600)")
         ->check(CLI::Range(0, 100000000));
     app.add_option("--record", o.recordFile, "write the run's pointer input to FILE");
-    auto* replay = app.add_option("--replay", o.replayFile, "play the pointer input back from FILE")
-                       ->check(CLI::ExistingFile);
+    // The file is checked when it is read: a folder, a pipe or a device is refused by name.
+    auto* replay = app.add_option("--replay", o.replayFile, "play the pointer input back from FILE");
     app.add_option("--screenshots", o.screenshotsDir, "write screenshots into DIR");
     auto* validate = app.add_flag("--validate-content", o.validateContent,
                                   "check every file under content/ (or DIR), one line per problem");
@@ -31,7 +66,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "silkgrove: " << e.what() << "\n"
                   << "Run with --help for the list of options.\n";
-        return e.get_exit_code() ? e.get_exit_code() : 2;
+        return 2;  // a usage error, whatever the parser calls it
     }
     return std::nullopt;
 }

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/io/data_storage.h"
 #include "foundation/data/data_main_store.h"
@@ -115,32 +116,19 @@ std::string RangeProblem(DataMainPeremen key, const DataValue& value) {
     return {};
 }
 
-// A value typed on the command line, fit to be echoed in one line: control bytes escaped, long
-// text shortened.
+// A value typed on the command line, fit to be echoed in one line.
 std::string Printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (out.size() >= 60) {
-            out += "...";
-            break;
-        }
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return sg::PrintableForMessage(text, 60);
 }
 
 DataMainSettings ReadSettings(const std::string& projectFile) {
     if (projectFile.empty()) return {};
-    std::ifstream in(projectFile);
-    if (!in) throw std::runtime_error("cannot open " + projectFile);
+    sg::BoundedRead read = sg::ReadBoundedFile(projectFile, sg::file_kinds::kProject);
+    if (!read.text)
+        throw std::runtime_error("the project file " + sg::PrintableForMessage(projectFile) + " " +
+                                 read.problem);
     try {
-        auto doc = nlohmann::json::parse(in, nullptr, true, true);
+        auto doc = nlohmann::json::parse(*read.text, nullptr, true, true);
         if (!doc.is_object()) throw std::runtime_error("it is not a JSON object");
         return DataMainSettings::FromGameSettings(doc.value("gameSettings", nlohmann::json::object()));
     } catch (const std::exception& e) {
@@ -157,8 +145,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "the data folder (default: $SILKGROVE_DATA_DIR, $XDG_DATA_HOME/silkgrove or "
                    "~/.local/share/silkgrove)");
-    app.add_option("--project", projectFile, "project.json whose game settings hold the check-code constants")
-        ->check(CLI::ExistingFile);
+    app.add_option("--project", projectFile,
+                   "project.json whose game settings hold the check-code constants");
 
     std::string file;
     auto* dump = app.add_subcommand(

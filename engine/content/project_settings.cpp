@@ -327,7 +327,7 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
     ContentProblems problems;
-    nlohmann::json doc = ReadJsonFile(file, file.string(), problems);
+    nlohmann::json doc = ReadJsonFile(file, file.string(), problems, file_kinds::kProject);
     ProjectSettings p;
     if (problems.empty()) p = Parse(doc, file.string(), problems);
     if (!problems.empty()) throw ContentError(problems.All());
@@ -373,15 +373,14 @@ const std::vector<ProjectSettings::Applier>& ProjectSettings::Appliers() {
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& name,
-                            ContentProblems& problems) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.Add(name, "", "the file cannot be read (expected a JSON file at " + file.string() + ")");
+                            ContentProblems& problems, const FileKind& kind) {
+    BoundedRead read = ReadBoundedFile(file, kind);
+    if (!read.text) {
+        problems.Add(name, "",
+                     "the file " + read.problem + " (expected a JSON file at " + file.string() + ")");
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    const std::string& text = *read.text;
     if (std::string why = CheckJsonText(text); !why.empty()) {
         problems.Add(name, "", why);
         return nullptr;

@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/bounded_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +75,6 @@ struct ProjectSettings {
 // Reads a JSON file; malformed JSON or a missing file is a problem in `problems`, and the result
 // is then null.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName,
-                            ContentProblems& problems);
+                            ContentProblems& problems, const FileKind& kind = file_kinds::kContent);
 
 }  // namespace sg

@@ -28,7 +28,7 @@ int ValidateContent(const std::filesystem::path& dir, std::ostream& out) {
     ProjectSettings project;
     {
         ContentProblems p;
-        nlohmann::json doc = ReadJsonFile(dir / "project.json", "project.json", p);
+        nlohmann::json doc = ReadJsonFile(dir / "project.json", "project.json", p, file_kinds::kProject);
         if (p.empty()) project = ProjectSettings::Parse(doc, "project.json", p);
         problems.Append(p);
     }

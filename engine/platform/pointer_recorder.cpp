@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/platform/pointer_recording_format.h"
 
@@ -20,6 +21,8 @@ char* Put(char* p, char* end, T v) {
 
 PointerRecorder::PointerRecorder(std::string path, PointerSource* inner, const WallClock* source)
     : file(std::move(path)), inner(inner), source(source) {
+    if (std::string problem = WriteTargetProblem(file); !problem.empty())
+        throw EngineError("PointerRecorder: the recording target " + file + " " + problem);
     lineText.reserve(1024);  // a frame line with every key held fits
     out = std::fopen(file.c_str(), "wb");
     if (!out)

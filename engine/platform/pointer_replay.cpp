@@ -1,5 +1,7 @@
 #include "engine/platform/pointer_replay.h"
 
+#include "engine/core/bounded_file.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -186,12 +188,9 @@ PointerReplay::PointerReplay(std::string name, std::vector<Frame> recorded)
 }
 
 PointerReplay::PointerReplay(std::string path, bool acceptUnfinished) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EngineError("PointerReplay: cannot open the recording " + path);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw EngineError("PointerReplay: reading the recording " + path + " failed");
-    *this = FromText(buffer.str(), std::move(path), acceptUnfinished);
+    BoundedRead read = ReadBoundedFile(path, file_kinds::kRecording);
+    if (!read.text) throw EngineError("PointerReplay: the recording " + path + " " + read.problem);
+    *this = FromText(*read.text, std::move(path), acceptUnfinished);
 }
 
 PointerReplay PointerReplay::FromText(const std::string& text, std::string name, bool acceptUnfinished) {

@@ -1,0 +1,71 @@
+// The game and the save tool refuse what a hostile command line hands them, saying what is wrong.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/engine/io/mono_tool.h"
+#include "tests/engine/io/temp_dir.h"
+
+namespace {
+
+using sg::test::Quote;
+
+class HostileCommandLineTest : public ::testing::Test {
+protected:
+    sg::test::TempDir dir;
+    std::string Path(const char* name) const { return (dir.Path() / name).string(); }
+    sg::test::CommandResult Game(const std::string& args) {
+        // `timeout` turns a hang into a failure of this test rather than of the whole run.
+        return sg::test::RunCommand("timeout 60 " + Quote(SG_GAME) + " --headless --frames 2 --data-dir " +
+                                    Quote(Path("data")) + " " + args);
+    }
+    sg::test::CommandResult Tool(const std::string& args) {
+        return sg::test::RunCommand("timeout 60 " + Quote(SG_SAVE_TOOL) + " --data-dir " +
+                                    Quote(Path("data")) + " " + args);
+    }
+};
+
+TEST_F(HostileCommandLineTest, FilesThatAreNoFilesAreRefusedByWhatTheyAre) {
+    std::filesystem::create_directory(Path("folder"));
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--replay /dev/zero", "is a device"},
+        {"--replay " + Quote(Path("folder")), "is a folder"},
+        {"--replay " + Quote(Path("pipe")), "is a pipe"},
+        {"--record " + Quote(Path("folder")), "is a folder"},
+        {"--record /dev/null", "is a device"},
+    };
+    for (const Case& c : cases) {
+        auto r = Game(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args << ": " << r.out;
+        EXPECT_NE(r.exitCode, 124) << c.args << " hung";
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+    }
+    auto project = Tool("--project " + Quote(Path("pipe")) + " get nLevel");
+    EXPECT_NE(project.exitCode, 0);
+    EXPECT_NE(project.out.find("is a pipe"), std::string::npos) << project.out;
+    auto device = Tool("--project /dev/zero get nLevel");
+    EXPECT_NE(device.out.find("is a device"), std::string::npos) << device.out;
+}
+
+TEST_F(HostileCommandLineTest, SwitchesOutOfRangeAreRefusedWithTheirRange) {
+    const char* seeds[] = {"-1", "18446744073709551616", "1e3", "0x10", ""};
+    for (const char* seed : seeds) {
+        auto r = Game(std::string("--seed ") + Quote(seed));
+        EXPECT_EQ(r.exitCode, 2) << seed << ": " << r.out;
+        EXPECT_NE(r.out.find("18446744073709551615"), std::string::npos) << seed << ": " << r.out;
+    }
+    EXPECT_EQ(Game("--seed 18446744073709551615").exitCode, 0);
+    auto empty = sg::test::RunCommand(Quote(SG_GAME) + " --headless --frames 2 --data-dir ''");
+    EXPECT_EQ(empty.exitCode, 2) << empty.out;
+    EXPECT_NE(empty.out.find("--data-dir: must not be empty"), std::string::npos) << empty.out;
+}
+
+}  // namespace
