@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "engine/content/project_settings.h"
+#include "engine/core/field_checks.h"
 
 namespace sg {
 namespace {
@@ -142,22 +144,64 @@ JsonFieldReader::JsonFieldReader(const json* s, FieldOrigin w, ReferenceResolver
     : single(s), where(std::move(w)), resolver(r), project(p), problems(pr) {}
 
 const json* JsonFieldReader::Find(std::string_view name, FieldOrigin& at) {
+    lastName = name;
+    lastValue = nullptr;
     if (single) {
         at = where;
-        return single;
+    } else {
+        seen.emplace_back(name);
+        auto it = object->find(name);
+        if (it == object->end()) return nullptr;
+        at = {where.file, JsonPointerAppend(where.pointer, name)};
+        if (origins)
+            if (auto o = origins->find(std::string(name)); o != origins->end()) at = o->second;
+        lastValue = &*it;
     }
-    seen.emplace_back(name);
-    auto it = object->find(name);
-    if (it == object->end()) return nullptr;
-    if (origins) {
-        auto o = origins->find(std::string(name));
-        if (o != origins->end()) {
-            at = o->second;
-            return &*it;
-        }
+    if (single) lastValue = single;
+    lastAt = at;
+    return lastValue;
+}
+
+std::string JsonFieldReader::Named(std::string_view name) const {
+    return "field \"" + std::string(name) + "\"" + (typeName.empty() ? "" : " of " + typeName);
+}
+
+namespace {
+// Every number of `j` (one number, or the numbers of nested arrays) that `limits` refuse.
+void CheckNumbers(const json& j, const std::string& pointer, const FieldLimits& limits,
+                  const std::function<void(const std::string&, const json&)>& fail) {
+    if (j.is_number()) {
+        if (!limits.Allows(j.get<double>())) fail(pointer, j);
+    } else if (j.is_array()) {
+        for (std::size_t i = 0; i < j.size(); ++i)
+            CheckNumbers(j[i], JsonPointerAppend(pointer, i), limits, fail);
     }
-    at = {where.file, JsonPointerAppend(where.pointer, name)};
-    return &*it;
+}
+}  // namespace
+
+void JsonFieldReader::Limits(std::string_view name, const FieldLimits& limits) {
+    if (!lastValue || lastName != name) return;
+    const json& j = *lastValue;
+    lastValue = nullptr;
+    const FieldOrigin at = lastAt;
+    if (limits.notEmpty &&
+        ((j.is_string() && j.get_ref<const std::string&>().empty()) || (j.is_array() && j.empty())))
+        problems.Add(at.file, at.pointer,
+                     Named(name) + (j.is_string() ? ": expected a text that is not empty"
+                                                  : ": expected a list with at least one element"));
+    if (limits.notZero && j.is_array() && !j.empty()) {
+        bool zero = true;
+        for (const auto& e : j) zero = zero && e.is_number() && e.get<double>() == 0;
+        if (zero)
+            problems.Add(at.file, at.pointer,
+                         Named(name) + ": expected a value that is not zero in every component");
+    }
+    if (limits.HasNumbers())
+        CheckNumbers(j, at.pointer, limits, [&](const std::string& pointer, const json& value) {
+            problems.Add(at.file, pointer,
+                         Named(name) + ": expected a value " + limits.Describe() + ", not " + value.dump() +
+                             " (out of range)");
+        });
 }
 
 template <class T, class F>
@@ -168,38 +212,39 @@ void JsonFieldReader::Read(std::string_view name, T& v, F parse) {
     T value = v;
     std::string err = parse(*j, value);
     if (!err.empty()) {
+        lastValue = nullptr;
         problems.Add(at.file, at.pointer, "field \"" + std::string(name) + "\": " + err);
         return;
     }
     v = value;
 }
 
-void JsonFieldReader::Field(std::string_view n, bool& v) {
+void JsonFieldReader::Visit(std::string_view n, bool& v) {
     Read(n, v, ParseBool);
 }
-void JsonFieldReader::Field(std::string_view n, int& v) {
+void JsonFieldReader::Visit(std::string_view n, int& v) {
     Read(n, v, ParseInt);
 }
-void JsonFieldReader::Field(std::string_view n, float& v) {
+void JsonFieldReader::Visit(std::string_view n, float& v) {
     Read(n, v, ParseFloat);
 }
-void JsonFieldReader::Field(std::string_view n, std::string& v) {
+void JsonFieldReader::Visit(std::string_view n, std::string& v) {
     Read(n, v, ParseString);
 }
-void JsonFieldReader::Field(std::string_view n, Vector2& v) {
+void JsonFieldReader::Visit(std::string_view n, Vector2& v) {
     Read(n, v, ParseV2);
 }
-void JsonFieldReader::Field(std::string_view n, Vector3& v) {
+void JsonFieldReader::Visit(std::string_view n, Vector3& v) {
     Read(n, v, ParseV3);
 }
-void JsonFieldReader::Field(std::string_view n, Quaternion& v) {
+void JsonFieldReader::Visit(std::string_view n, Quaternion& v) {
     Read(n, v, ParseQuat);
 }
-void JsonFieldReader::Field(std::string_view n, Color& v) {
+void JsonFieldReader::Visit(std::string_view n, Color& v) {
     Read(n, v, ParseColor);
 }
 
-void JsonFieldReader::Field(std::string_view n, LayerMask& v) {
+void JsonFieldReader::Visit(std::string_view n, LayerMask& v) {
     const ProjectSettings* p = project;
     Read(n, v, [p](const json& j, LayerMask& m) -> std::string {
         if (j.is_number_integer()) {
@@ -261,6 +306,7 @@ void JsonFieldReader::Reference(std::string_view n, const RefField& ref) {
         return;
     }
     if (!j->is_string()) {
+        lastValue = nullptr;
         problems.Add(at.file, at.pointer,
                      "field \"" + std::string(n) +
                          "\": expected a reference (\"Root/Child\", \"Root/Child#TypeName\", "
@@ -277,6 +323,7 @@ void JsonFieldReader::List(std::string_view n, const ListField& list) {
     const json* j = Find(n, at);
     if (!j) return;
     if (!j->is_array()) {
+        lastValue = nullptr;
         problems.Add(at.file, at.pointer, "field \"" + std::string(n) + "\": expected an array");
         return;
     }
@@ -284,11 +331,42 @@ void JsonFieldReader::List(std::string_view n, const ListField& list) {
     for (std::size_t i = 0; i < j->size(); ++i) {
         JsonFieldReader element(&(*j)[i], {at.file, JsonPointerAppend(at.pointer, i)}, resolver, project,
                                 problems);
-        list.element(list.list, i, element, n);
+        element.typeName = typeName;
+        list.element(list.list, i, element, n, list.context);
     }
+    lastName = n;
+    lastValue = j;
+    lastAt = at;
 }
 
-void JsonFieldReader::ReportUnknownFields(std::string_view typeName) {
+void JsonFieldReader::Record(std::string_view n, const RecordField& record) {
+    FieldOrigin at;
+    const json* j = Find(n, at);
+    if (!j) return;
+    if (!j->is_object()) {
+        lastValue = nullptr;
+        problems.Add(at.file, at.pointer, Named(n) + ": expected an object of field names and values");
+        return;
+    }
+    JsonFieldReader inner(*j, at, nullptr, resolver, project, problems);
+    inner.typeName = typeName;
+    record.fields(record.record, inner);
+    inner.ReportUnknownFields("field \"" + std::string(n) + "\"" +
+                              (typeName.empty() ? "" : " of " + typeName));
+    if (record.check) {
+        static const ProjectSettings none;
+        FieldChecks checks(project ? *project : none);
+        record.check(record.record, checks);
+        for (const auto& f : checks.Failures())
+            problems.Add(at.file, j->contains(f.field) ? JsonPointerAppend(at.pointer, f.field) : at.pointer,
+                         Named(n) + (f.field.empty() ? "" : "/" + f.field) + ": " + f.expected);
+    }
+    lastName = n;
+    lastValue = j;
+    lastAt = at;
+}
+
+void JsonFieldReader::ReportUnknownFields(std::string_view what) {
     if (!object) return;
     for (auto it = object->begin(); it != object->end(); ++it) {
         if (it.key().rfind("//", 0) == 0) continue;
@@ -300,10 +378,9 @@ void JsonFieldReader::ReportUnknownFields(std::string_view typeName) {
             if (auto o = origins->find(it.key()); o != origins->end()) at = o->second;
         std::string list;
         for (const auto& s : seen) list += std::string(list.empty() ? "" : ", ") + s;
-        problems.Add(
-            at.file, at.pointer,
-            "unknown field \"" + it.key() + "\" of " + std::string(typeName) +
-                "; expected one of: " + (list.empty() ? std::string("(it has no authored fields)") : list));
+        problems.Add(at.file, at.pointer,
+                     "unknown field \"" + it.key() + "\" of " + std::string(what) + "; expected one of: " +
+                         (list.empty() ? std::string("(it has no authored fields)") : list));
     }
 }
 
@@ -321,31 +398,31 @@ json& JsonFieldWriter::Slot(std::string_view name) {
     return element ? *out : (*out)[std::string(name)];
 }
 
-void JsonFieldWriter::Field(std::string_view n, bool& v) {
+void JsonFieldWriter::Visit(std::string_view n, bool& v) {
     Slot(n) = v;
 }
-void JsonFieldWriter::Field(std::string_view n, int& v) {
+void JsonFieldWriter::Visit(std::string_view n, int& v) {
     Slot(n) = v;
 }
-void JsonFieldWriter::Field(std::string_view n, float& v) {
+void JsonFieldWriter::Visit(std::string_view n, float& v) {
     Slot(n) = FloatToJson(v);
 }
-void JsonFieldWriter::Field(std::string_view n, std::string& v) {
+void JsonFieldWriter::Visit(std::string_view n, std::string& v) {
     Slot(n) = v;
 }
-void JsonFieldWriter::Field(std::string_view n, Vector2& v) {
+void JsonFieldWriter::Visit(std::string_view n, Vector2& v) {
     Slot(n) = {FloatToJson(v.x), FloatToJson(v.y)};
 }
-void JsonFieldWriter::Field(std::string_view n, Vector3& v) {
+void JsonFieldWriter::Visit(std::string_view n, Vector3& v) {
     Slot(n) = {FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)};
 }
-void JsonFieldWriter::Field(std::string_view n, Quaternion& v) {
+void JsonFieldWriter::Visit(std::string_view n, Quaternion& v) {
     Slot(n) = {FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z), FloatToJson(v.w)};
 }
-void JsonFieldWriter::Field(std::string_view n, Color& v) {
+void JsonFieldWriter::Visit(std::string_view n, Color& v) {
     Slot(n) = {FloatToJson(v.r), FloatToJson(v.g), FloatToJson(v.b), FloatToJson(v.a)};
 }
-void JsonFieldWriter::Field(std::string_view n, LayerMask& v) {
+void JsonFieldWriter::Visit(std::string_view n, LayerMask& v) {
     json names = json::array();
     bool allNamed = project != nullptr;
     for (int i = 0; i < 32 && allNamed; ++i)
@@ -378,10 +455,17 @@ void JsonFieldWriter::List(std::string_view n, const ListField& list) {
     for (std::size_t i = 0; i < size; ++i) {
         json e;
         JsonFieldWriter w(&e, namer, project, true);
-        list.element(list.list, i, w, n);
+        list.element(list.list, i, w, n, list.context);
         arr.push_back(std::move(e));
     }
     Slot(n) = std::move(arr);
+}
+
+void JsonFieldWriter::Record(std::string_view n, const RecordField& record) {
+    json& slot = Slot(n);
+    slot = json::object();
+    JsonFieldWriter w(slot, namer, project);
+    record.fields(record.record, w);
 }
 
 }  // namespace sg

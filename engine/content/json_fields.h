@@ -7,6 +7,7 @@
 //   Quaternion [x, y, z, w] or {"euler": [x, y, z]} (degrees) · Color [r, g, b] or [r, g, b, a]
 //   or "#RRGGBB" / "#RRGGBBAA" · LayerMask ["Tree", "Web"] (layer names) or an integer bit set
 //   enum "Name" (one of the type's names) or its integer value · list [ ... ] of any of these
+//   record {"field": value, ...} (a struct's own fields) · Curve {"keys": [{"time": 0, ...}]}
 //   reference null, "Root/Child" (object), "Root/Child#TypeName" (component; "#TypeName[1]"
 //   for the second of that type), "template:name", "template:name/Child#TypeName"
 #include <map>
@@ -54,21 +55,25 @@ public:
                     const ProjectSettings* project, ContentProblems& problems);
 
     // Reports every member that the visited component did not list.
-    void ReportUnknownFields(std::string_view typeName);
+    void ReportUnknownFields(std::string_view what);
 
-    void Field(std::string_view name, bool& v) override;
-    void Field(std::string_view name, int& v) override;
-    void Field(std::string_view name, float& v) override;
-    void Field(std::string_view name, std::string& v) override;
-    void Field(std::string_view name, Vector2& v) override;
-    void Field(std::string_view name, Vector3& v) override;
-    void Field(std::string_view name, Quaternion& v) override;
-    void Field(std::string_view name, Color& v) override;
-    void Field(std::string_view name, LayerMask& v) override;
+    void Visit(std::string_view name, bool& v) override;
+    void Visit(std::string_view name, int& v) override;
+    void Visit(std::string_view name, float& v) override;
+    void Visit(std::string_view name, std::string& v) override;
+    void Visit(std::string_view name, Vector2& v) override;
+    void Visit(std::string_view name, Vector3& v) override;
+    void Visit(std::string_view name, Quaternion& v) override;
+    void Visit(std::string_view name, Color& v) override;
+    void Visit(std::string_view name, LayerMask& v) override;
     void Reference(std::string_view name, const RefField& ref) override;
     void List(std::string_view name, const ListField& list) override;
     void Enum(std::string_view name, int& value, const std::vector<EnumName>& names) override;
-    using FieldVisitor::Field;
+    void Record(std::string_view name, const RecordField& record) override;
+    void Limits(std::string_view name, const FieldLimits& limits) override;
+
+    // The type whose fields are read, for messages ("field \"speed\" of Fly: ...").
+    void SetTypeName(std::string_view name) { typeName = name; }
 
 private:
     // One value (a list element).
@@ -78,6 +83,8 @@ private:
     const nlohmann::json* Find(std::string_view name, FieldOrigin& at);
     template <class T, class F>
     void Read(std::string_view name, T& v, F parse);
+    // "field \"name\"" or "field \"name\" of Type".
+    std::string Named(std::string_view name) const;
 
     const nlohmann::json* object = nullptr;
     const nlohmann::json* single = nullptr;
@@ -87,6 +94,11 @@ private:
     const ProjectSettings* project;
     ContentProblems& problems;
     std::vector<std::string> seen;
+    std::string typeName;
+    // The field visited last, while its limits may follow: its name, value and place.
+    std::string lastName;
+    const nlohmann::json* lastValue = nullptr;
+    FieldOrigin lastAt;
 };
 
 class JsonFieldWriter final : public FieldVisitor {
@@ -94,19 +106,19 @@ public:
     // Writes into `out` (made an object). A null namer writes references as null.
     JsonFieldWriter(nlohmann::json& out, ReferenceNamer* namer, const ProjectSettings* project);
 
-    void Field(std::string_view name, bool& v) override;
-    void Field(std::string_view name, int& v) override;
-    void Field(std::string_view name, float& v) override;
-    void Field(std::string_view name, std::string& v) override;
-    void Field(std::string_view name, Vector2& v) override;
-    void Field(std::string_view name, Vector3& v) override;
-    void Field(std::string_view name, Quaternion& v) override;
-    void Field(std::string_view name, Color& v) override;
-    void Field(std::string_view name, LayerMask& v) override;
+    void Visit(std::string_view name, bool& v) override;
+    void Visit(std::string_view name, int& v) override;
+    void Visit(std::string_view name, float& v) override;
+    void Visit(std::string_view name, std::string& v) override;
+    void Visit(std::string_view name, Vector2& v) override;
+    void Visit(std::string_view name, Vector3& v) override;
+    void Visit(std::string_view name, Quaternion& v) override;
+    void Visit(std::string_view name, Color& v) override;
+    void Visit(std::string_view name, LayerMask& v) override;
     void Reference(std::string_view name, const RefField& ref) override;
     void List(std::string_view name, const ListField& list) override;
     void Enum(std::string_view name, int& value, const std::vector<EnumName>& names) override;
-    using FieldVisitor::Field;
+    void Record(std::string_view name, const RecordField& record) override;
 
 private:
     JsonFieldWriter(nlohmann::json* single, ReferenceNamer* namer, const ProjectSettings* project, bool);

@@ -4,10 +4,10 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/content/checked_fields.h"
 #include "engine/content/template_store.h"
 #include "engine/content/transform_types.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/di/container.h"
@@ -700,6 +700,7 @@ void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems
                     resolver.scope = layer.scope;
                     JsonFieldReader reader(layer.fields, layer.origin, nullptr, &resolver, &store.project(),
                                            problems);
+                    reader.SetTypeName(c.typeName);
                     c.proto->Fields(reader);
                     reader.ReportUnknownFields(c.typeName);
                 }

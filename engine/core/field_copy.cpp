@@ -9,13 +9,14 @@
 namespace sg {
 namespace {
 
-enum class Kind { Bool, Int, Float, String, V2, V3, Quat, Color, Mask, Ref, List, Enum };
+enum class Kind { Bool, Int, Float, String, V2, V3, Quat, Color, Mask, Ref, List, Enum, Record };
 
 struct Entry {
     Kind kind;
     void* ptr = nullptr;
-    RefField ref;
-    ListField list;
+    RefField ref{};
+    ListField list{};
+    RecordField record{};
     // Enums are visited through a temporary int (FieldVisitor::Field for enums), so their value
     // is kept here rather than a pointer to it.
     int enumValue = 0;
@@ -24,15 +25,15 @@ struct Entry {
 class Collector : public FieldVisitor {
 public:
     std::vector<Entry> entries;
-    void Field(std::string_view, bool& v) override { entries.push_back({Kind::Bool, &v, {}, {}}); }
-    void Field(std::string_view, int& v) override { entries.push_back({Kind::Int, &v, {}, {}}); }
-    void Field(std::string_view, float& v) override { entries.push_back({Kind::Float, &v, {}, {}}); }
-    void Field(std::string_view, std::string& v) override { entries.push_back({Kind::String, &v, {}, {}}); }
-    void Field(std::string_view, Vector2& v) override { entries.push_back({Kind::V2, &v, {}, {}}); }
-    void Field(std::string_view, Vector3& v) override { entries.push_back({Kind::V3, &v, {}, {}}); }
-    void Field(std::string_view, Quaternion& v) override { entries.push_back({Kind::Quat, &v, {}, {}}); }
-    void Field(std::string_view, Color& v) override { entries.push_back({Kind::Color, &v, {}, {}}); }
-    void Field(std::string_view, LayerMask& v) override { entries.push_back({Kind::Mask, &v, {}, {}}); }
+    void Visit(std::string_view, bool& v) override { entries.push_back({Kind::Bool, &v, {}, {}}); }
+    void Visit(std::string_view, int& v) override { entries.push_back({Kind::Int, &v, {}, {}}); }
+    void Visit(std::string_view, float& v) override { entries.push_back({Kind::Float, &v, {}, {}}); }
+    void Visit(std::string_view, std::string& v) override { entries.push_back({Kind::String, &v, {}, {}}); }
+    void Visit(std::string_view, Vector2& v) override { entries.push_back({Kind::V2, &v, {}, {}}); }
+    void Visit(std::string_view, Vector3& v) override { entries.push_back({Kind::V3, &v, {}, {}}); }
+    void Visit(std::string_view, Quaternion& v) override { entries.push_back({Kind::Quat, &v, {}, {}}); }
+    void Visit(std::string_view, Color& v) override { entries.push_back({Kind::Color, &v, {}, {}}); }
+    void Visit(std::string_view, LayerMask& v) override { entries.push_back({Kind::Mask, &v, {}, {}}); }
     void Reference(std::string_view, const RefField& r) override {
         entries.push_back({Kind::Ref, nullptr, r, {}});
     }
@@ -40,9 +41,11 @@ public:
         entries.push_back({Kind::List, nullptr, {}, l});
     }
     void Enum(std::string_view, int& v, const std::vector<EnumName>&) override {
-        entries.push_back({Kind::Enum, nullptr, {}, {}, v});
+        entries.push_back({Kind::Enum, nullptr, {}, {}, {}, v});
     }
-    using FieldVisitor::Field;
+    void Record(std::string_view, const RecordField& r) override {
+        entries.push_back({Kind::Record, nullptr, {}, {}, r});
+    }
 };
 
 class Applier : public FieldVisitor {
@@ -55,15 +58,15 @@ public:
         const Entry* e = Next(k);
         if (e) v = *static_cast<const T*>(e->ptr);
     }
-    void Field(std::string_view, bool& v) override { Copy(Kind::Bool, v); }
-    void Field(std::string_view, int& v) override { Copy(Kind::Int, v); }
-    void Field(std::string_view, float& v) override { Copy(Kind::Float, v); }
-    void Field(std::string_view, std::string& v) override { Copy(Kind::String, v); }
-    void Field(std::string_view, Vector2& v) override { Copy(Kind::V2, v); }
-    void Field(std::string_view, Vector3& v) override { Copy(Kind::V3, v); }
-    void Field(std::string_view, Quaternion& v) override { Copy(Kind::Quat, v); }
-    void Field(std::string_view, Color& v) override { Copy(Kind::Color, v); }
-    void Field(std::string_view, LayerMask& v) override { Copy(Kind::Mask, v); }
+    void Visit(std::string_view, bool& v) override { Copy(Kind::Bool, v); }
+    void Visit(std::string_view, int& v) override { Copy(Kind::Int, v); }
+    void Visit(std::string_view, float& v) override { Copy(Kind::Float, v); }
+    void Visit(std::string_view, std::string& v) override { Copy(Kind::String, v); }
+    void Visit(std::string_view, Vector2& v) override { Copy(Kind::V2, v); }
+    void Visit(std::string_view, Vector3& v) override { Copy(Kind::V3, v); }
+    void Visit(std::string_view, Quaternion& v) override { Copy(Kind::Quat, v); }
+    void Visit(std::string_view, Color& v) override { Copy(Kind::Color, v); }
+    void Visit(std::string_view, LayerMask& v) override { Copy(Kind::Mask, v); }
     void Enum(std::string_view, int& v, const std::vector<EnumName>&) override {
         if (const Entry* e = Next(Kind::Enum)) v = e->enumValue;
     }
@@ -84,12 +87,19 @@ public:
         l.resize(l.list, n);
         for (std::size_t i = 0; i < n; ++i) {
             Collector c;
-            e->list.element(e->list.list, i, c, name);
+            e->list.element(e->list.list, i, c, name, e->list.context);
             Applier a(c.entries, remap);
-            l.element(l.list, i, a, name);
+            l.element(l.list, i, a, name, l.context);
         }
     }
-    using FieldVisitor::Field;
+    void Record(std::string_view, const RecordField& r) override {
+        const Entry* e = Next(Kind::Record);
+        if (!e) return;
+        Collector c;
+        e->record.fields(e->record.record, c);
+        Applier a(c.entries, remap);
+        r.fields(r.record, a);
+    }
 
 private:
     const Entry* Next(Kind k) {

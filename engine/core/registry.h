@@ -2,6 +2,17 @@
 // The component registry: every component type that scenes, templates or copies may hold is
 // registered once, by name, with a factory. Each folder registers its types in one function
 // (RegisterCoreComponents, ...), called by the executables and tests that load content.
+//
+// A component class says its name once, as a constant beside its fields, and registers with it:
+//
+//   class Fly : public AbstractBehaviour {
+//   public:
+//       static constexpr std::string_view kTypeName = "Fly";
+//   ...
+//   sg::ComponentRegistry::Register<Fly>();
+//
+// A second type under a name already taken (or one type under two names) is an EngineError
+// naming both.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +35,12 @@ public:
         const ComponentType* componentType = nullptr;
     };
 
-    // Registers T under `name`; registering the same type again is harmless.
+    // Registers T under its T::kTypeName; registering the same type again is harmless.
+    template <class T>
+    static void Register() {
+        Register<T>(std::string(T::kTypeName));
+    }
+    // Registers T under `name` (for classes without kTypeName, such as test fixtures).
     template <class T>
     static void Register(std::string name) {
         Add(

@@ -53,13 +53,11 @@ void ClipPlayer::CheckFields(FieldChecks& checks) const {
     if (clipLengths.size() != clips.size())
         checks.Fail("clipLengths", "expected one length per clip (" + std::to_string(clips.size()) +
                                        "), not " + std::to_string(clipLengths.size()));
-    for (float length : clipLengths)
-        if (!(length >= 0)) checks.Fail("clipLengths", "expected lengths of 0 seconds or more");
 }
 
 void ClipPlayer::Fields(FieldVisitor& v) {
     v.Field("clips", clips);
-    v.Field("clipLengths", clipLengths);
+    v.Field("clipLengths", clipLengths).Min(0);
     v.Field("useUnscaledTime", useUnscaledTime);
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/checked_fields.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/action.h"
 #include "engine/core/component.h"
 

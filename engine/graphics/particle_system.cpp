@@ -16,12 +16,12 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("startSpeed", startSpeed);
     v.Field("startSize", startSize);
     v.Field("startColor", startColor);
-    v.Field("rateOverTime", rateOverTime);
-    v.Field("burstCount", burstCount);
-    v.Field("maxParticles", maxParticles);
+    v.Field("rateOverTime", rateOverTime).Range(0, 100000);
+    v.Field("burstCount", burstCount).Range(0, 100000);
+    v.Field("maxParticles", maxParticles).Range(0, 100000);  // reserved at creation
     v.Field("shapeAngle", shapeAngle);
     v.Field("gravityModifier", gravityModifier);
-    v.Field("simulationSpeed", simulationSpeed);
+    v.Field("simulationSpeed", simulationSpeed).Range(0, 100);
     v.Field("useUnscaledTime", useUnscaledTime);
     v.Field("randomSeed", randomSeed);
 }
@@ -32,10 +32,6 @@ void ParticleSystem::CheckFields(FieldChecks& checks) const {
     if (!(duration == 0 || (duration >= 0.01f && duration <= 100000)))
         checks.Fail("duration",
                     "expected 0 (no cycles) or seconds from 0.01 to 100000, not " + std::to_string(duration));
-    checks.Range("maxParticles", maxParticles, 0, 100000);  // reserved at creation
-    checks.Range("burstCount", burstCount, 0, 100000);
-    checks.Range("rateOverTime", rateOverTime, 0.0f, 100000.0f);
-    checks.Range("simulationSpeed", simulationSpeed, 0.0f, 100.0f);
 }
 
 void ParticleSystem::Awake() {

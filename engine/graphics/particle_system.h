@@ -10,7 +10,7 @@
 // playOnAwake it plays again when the object comes back on.
 #include <vector>
 
-#include "engine/content/checked_fields.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/component.h"
 #include "engine/core/random.h"
 

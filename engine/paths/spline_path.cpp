@@ -11,11 +11,11 @@ void SplinePath::Fields(FieldVisitor& v) {
     v.Field("points", points);
     v.Field("closed", closed);
     v.Field("type", type, {{"CatmullRomCentripetal", 0}, {"CatmullRomUniform", 1}, {"Linear", 2}});
-    v.Field("samplesPerSegment", samplesPerSegment);
+    v.Field("samplesPerSegment", samplesPerSegment).Range(1, 1000);
 }
 
 void SplinePath::CheckFields(FieldChecks& checks) const {
-    checks.Range("samplesPerSegment", samplesPerSegment, 1, 1000);
+    (void)checks;
 }
 
 int SplinePath::SegmentCount() const {

@@ -7,7 +7,7 @@
 // object's transform have changed.
 #include <vector>
 
-#include "engine/content/checked_fields.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/component.h"
 
 namespace sg {

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/checked_fields.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/transform_types.h"
 #include "engine/core/engine.h"
@@ -44,7 +43,7 @@ public:
     void Fields(FieldVisitor&) override {}
 };
 
-class Everything : public Component, public ICheckedFields {
+class Everything : public Component {
 public:
     bool flag = false;
     int count = 1;
@@ -68,7 +67,7 @@ public:
     void Fields(FieldVisitor& v) override {
         v.Field("flag", flag);
         v.Field("count", count);
-        v.Field("speed", speed);
+        v.Field("speed", speed).Range(0, 100);
         v.Field("label", label);
         v.Field("size", size);
         v.Field("offset", offset);
@@ -83,8 +82,6 @@ public:
         v.Field("face", face);
         v.Field("place", place);
     }
-    // speed has limits
-    void CheckFields(FieldChecks& checks) const override { checks.Range("speed", speed, 0.0f, 100.0f); }
     void Awake() override {
         seenCountAtAwake = count;
         seenTargetAtAwake = target ? target->id : -2;
