@@ -8,13 +8,16 @@ namespace Foundation {
 void HandAnimation::Awake() {
     clipPlayer = gameObject()->GetComponentInChildren<sg::ClipPlayer>(true);
     rect = dynamic_cast<sg::RectTransform*>(transform());
-    gameObject()->SetActive(false);
+    if (!tapping) gameObject()->SetActive(false);
 }
 
 void HandAnimation::Tap(sg::Vector2 pos, bool isOneTab) {
     if (clipPlayer && clipPlayer->isInitialized() && state && state->isPlaying()) state->Stop();
+    if (!rect) rect = dynamic_cast<sg::RectTransform*>(transform());
     if (rect) rect->SetAnchoredPosition(pos);
+    tapping = true;
     gameObject()->SetActive(true);
+    if (!clipPlayer) clipPlayer = gameObject()->GetComponentInChildren<sg::ClipPlayer>(true);
     if (!clipPlayer) return;
     state = &clipPlayer->Play(TapHand);
     state->speed = handManager->SPEED_ANIM();
@@ -22,12 +25,14 @@ void HandAnimation::Tap(sg::Vector2 pos, bool isOneTab) {
 }
 
 void HandAnimation::OnTapEnded() {
+    tapping = false;
     if (state) state->Stop();
     gameObject()->SetActive(false);
     handManager->End_handAnimation(this);
 }
 
 void HandAnimation::TurnOff() {
+    tapping = false;
     if (clipPlayer && clipPlayer->isInitialized() && state && state->isPlaying()) state->Stop();
     gameObject()->SetActive(false);
 }

@@ -11,6 +11,7 @@
 
 namespace Foundation {
 
+// A hand whose template was inactive is created at its first tap: it then stays on for that tap.
 class HandAnimation : public AbstractBehaviour {
 public:
     // Authored: the name of the tap clip of the clip player below this object.
@@ -33,6 +34,7 @@ private:
     sg::Ref<sg::ClipPlayer> clipPlayer;
     sg::Ref<sg::RectTransform> rect;
     sg::ClipState* state = nullptr;  // the state of the last clip started (the player's own)
+    bool tapping = false;            // a tap has switched the hand on
 };
 
 }  // namespace Foundation

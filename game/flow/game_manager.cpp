@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/services/analytics.h"
 #include "engine/tween/tweens.h"
 
 namespace silkgrove {
@@ -36,6 +37,7 @@ void GameManager::Inject(sg::Injector& in) {
     in.Require(sceneStateManager);
     // A scene without the tutorial hand (a test level, a tool scene) plays without its hints.
     in.Optional(handManager);
+    in.Optional(analytics);
 }
 
 void GameManager::Awake() {
@@ -53,7 +55,7 @@ void GameManager::Start() {
     if (StateBegin) sceneStateManager->Push(StateBegin.get());
     const int level = dataMainManager->GetDataMainInt(DataMainPeremen::nLevel, 1);
     sg::Log::Info("level " + std::to_string(level) + " begun");
-    // analytics: game started (see ReportStarted)
+    if (analytics) analytics->GameStarted(std::to_string(level));
     sg::Tweens::DelayedCall<&GameManager::ShowOpeningHints>(this, kHintDelay, true);
 }
 
@@ -110,6 +112,8 @@ void GameManager::ChangeSpeed(float delta) {
     dataMainManager->SetDataMain(DataMainPeremen::speed, Foundation::DataValue(next), false);
 }
 
-void GameManager::ReportFinished(bool, int) {}
+void GameManager::ReportFinished(bool completed, int level) {
+    if (analytics) analytics->GameFinished(completed, kScore, std::to_string(level));
+}
 
 }  // namespace silkgrove

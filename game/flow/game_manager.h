@@ -17,6 +17,10 @@
 #include "foundation/input/touch_manager_interface.h"
 #include "game/flow/game_events.h"
 
+namespace sg {
+class IAnalytics;
+}
+
 namespace silkgrove {
 
 class GameManager : public Foundation::AbstractService<GameManager>, public Foundation::IOnTouchBegin {
@@ -68,6 +72,8 @@ public:
     static constexpr float kSpeedMax = 1.5f;
     static constexpr float kSpeedWinStep = 0.05f;
     static constexpr float kSpeedLostStep = 0.07f;
+    // The score every finished level reports.
+    static constexpr float kScore = 10.0f;
     // Seconds of unscaled time from the first frame to the opening hints.
     static constexpr float kHintDelay = 0.1f;
 
@@ -80,6 +86,8 @@ private:
     sg::Ref<Foundation::IDataMainManager> dataMainManager;
     sg::Ref<Foundation::ISceneStateManager> sceneStateManager;
     sg::Ref<Foundation::IHandManager> handManager;
+    // The publisher's analytics, bound in the project container (none in most tests).
+    sg::IAnalytics* analytics = nullptr;
 
     Foundation::ObserverList<IOnGameBegin> onGameBegin;
     Foundation::ObserverList<IOnGameWin> onGameWin;

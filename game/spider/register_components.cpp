@@ -1,10 +1,51 @@
 #include "game/spider/register_components.h"
 
 #include "engine/core/registry.h"
-#include "game/spider/abstract_spider_web.h"
+#include "game/spider/follow_player.h"
+#include "game/spider/pl_animator.h"
+#include "game/spider/pl_arrow.h"
+#include "game/spider/pl_check_jump.h"
+#include "game/spider/pl_collider.h"
+#include "game/spider/pl_control.h"
+#include "game/spider/pl_data.h"
+#include "game/spider/pl_eat_victim.h"
+#include "game/spider/pl_main.h"
+#include "game/spider/pl_man.h"
+#include "game/spider/pl_man_tern.h"
+#include "game/spider/pl_mesh.h"
+#include "game/spider/pl_move.h"
+#include "game/spider/pl_victim_holder.h"
+#include "game/spider/pldo_jump.h"
+#include "game/spider/show_jump_destination.h"
+#include "game/spider/spider_base.h"
+#include "game/spider/spider_web_manager.h"
+#include "game/spider/standart_web.h"
 
 namespace silkgrove {
 
-void RegisterGameSpiderComponents() {}
+void RegisterGameSpiderComponents() {
+    sg::ComponentRegistry::Register<PL_Main>("PL_Main");
+    sg::ComponentRegistry::Register<PL_Mesh>("PL_Mesh");
+    sg::ComponentRegistry::Register<PL_Man>("PL_Man");
+    sg::ComponentRegistry::Register<PL_Control>("PL_Control");
+    sg::ComponentRegistry::Register<PL_Move>("PL_Move");
+    sg::ComponentRegistry::Register<PL_ManTern>("PL_ManTern");
+    sg::ComponentRegistry::Register<PL_Animator>("PL_Animator");
+    sg::ComponentRegistry::Register<PL_Data>("PL_Data");
+    sg::ComponentRegistry::Register<FollowPlayer>("FollowPlayer");
+    sg::ComponentRegistry::Register<PL_CheckJump>("PL_CheckJump");
+    sg::ComponentRegistry::Register<PL_Arrow>("PL_Arrow");
+    sg::ComponentRegistry::Register<ShowJumpDestination>("ShowJumpDestination");
+    sg::ComponentRegistry::Register<PLDO_Jump>("PLDO_Jump");
+    sg::ComponentRegistry::Register<SpiderWebManager>("SpiderWebManager");
+    sg::ComponentRegistry::Register<StandartWeb>("StandartWeb");
+    sg::ComponentRegistry::Register<WebExtruderPointTag>("WebExtruderPointTag");
+    sg::ComponentRegistry::Register<SpiderBase>("SpiderBase");
+#ifdef SG_SPIDER_VICTIMS
+    sg::ComponentRegistry::Register<PL_Collider>("PL_Collider");
+    sg::ComponentRegistry::Register<PL_VictimHolder>("PL_VictimHolder");
+    sg::ComponentRegistry::Register<PL_EatVictim>("PL_EatVictim");
+#endif
+}
 
 }  // namespace silkgrove

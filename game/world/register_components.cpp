@@ -1,9 +1,23 @@
 #include "game/world/register_components.h"
 
 #include "engine/core/registry.h"
+#include "game/world/flying_object.h"
+#include "game/world/flying_object_manager.h"
+#include "game/world/tree_manager.h"
+#include "game/world/tree_part.h"
+#include "game/world/trigger_zone_script.h"
 
 namespace silkgrove {
 
-void RegisterGameWorldComponents() {}
+void RegisterGameWorldComponents() {
+
+    sg::ComponentRegistry::Register<TreePart>("TreePart");
+
+    sg::ComponentRegistry::Register<FlyingObjectManager>("FlyingObjectManager");
+    sg::ComponentRegistry::Register<Fly>("Fly");
+    sg::ComponentRegistry::Register<Enemy>("Enemy");
+    sg::ComponentRegistry::Register<FlyMesh>("FlyMesh");
+    sg::ComponentRegistry::Register<EnemyMesh>("EnemyMesh");
+}
 
 }  // namespace silkgrove

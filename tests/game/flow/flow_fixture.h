@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
+#include "engine/services/analytics.h"
 #include "engine/ui/pointer.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/observer_relay.h"
@@ -111,6 +112,7 @@ public:
         : storage(sg::PosixFileSystem::Instance(), sg::DataFolder(dataDir)) {
         engine.SetWallClock(&wall);
         engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
+        engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);
         sg::Input::Of(engine).SetSource(&pointer);
         sg::Scene& scene = engine.CreateScene("level");
         sg::Engine::Construction batch(engine);
@@ -160,6 +162,7 @@ public:
     sg::ManualWallClock wall{1766470000.0};
     sg::ScriptedPointer pointer;
     sg::DataStorage storage;
+    sg::RecordingAnalytics analytics;
     sg::Engine engine;
     std::vector<std::string> journal;
     Foundation::SceneStateManager* states = nullptr;

@@ -198,6 +198,33 @@ TEST_F(GameManagerTest, AThrowingObserverEndsTheWinBeforeSpeedAndSave) {
     EXPECT_NEAR(SavedSpeed(), 1.0f, 1e-6f);
 }
 
+// "started 4", "finished 4 completed 10".
+Lines Events(const sg::RecordingAnalytics& a) {
+    Lines out;
+    for (const auto& e : a.events)
+        out.push_back(e.name == "game_started"
+                          ? "started " + e.level
+                          : "finished " + e.level + (e.completed ? " completed " : " failed ") +
+                                std::to_string(static_cast<int>(e.score)));
+    return out;
+}
+
+TEST_F(GameManagerTest, AnalyticsHearTheStartAndTheEndOfEachLevel) {
+    Store(12, 1.0f);
+    s->Frame();
+    EXPECT_EQ(Events(s->analytics), Lines{"started 12"});
+    s->Tap();
+    s->game->Win();
+    s->game->Lost();
+    EXPECT_EQ(Events(s->analytics), (Lines{"started 12", "finished 12 completed 10"}));
+
+    s = std::make_unique<FlowScene>(dir.Path());  // the next level, as the next scene plays it
+    s->Frame();
+    s->Tap();
+    s->game->Lost();
+    EXPECT_EQ(Events(s->analytics), (Lines{"started 13", "finished 13 failed 10"}));
+}
+
 TEST_F(GameManagerTest, EachLevelEventIsOneInfoLine) {
     Store(4, 1.0f);
     sg::LogCapture log;

@@ -1,0 +1,99 @@
+#include "game/spider/pl_check_jump.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/di/container.h"
+#include "game/flow/game_manager.h"
+#include "game/spider/pl_main.h"
+#include "game/spider/pl_man.h"
+
+namespace silkgrove {
+
+namespace {
+// Whether any object of `scene` carries a component registered as `typeName`. The tutorials sit
+// above the spider, so the spider knows them by their registered name only.
+bool SceneHasComponent(const sg::GameObject& object, std::string_view typeName) {
+    for (const auto& c : object.Components())
+        if (c->TypeName() == typeName) return true;
+    for (sg::Transform* child : object.transform()->Children())
+        if (SceneHasComponent(*child->gameObject(), typeName)) return true;
+    return false;
+}
+}  // namespace
+
+void PL_CheckJump::Fields(sg::FieldVisitor& v) {
+    v.Field("_visual", _visual);
+    v.Field("_jumpDistance", _jumpDistance);
+}
+
+void PL_CheckJump::Inject(sg::Injector& in) {
+    in.Require(gameManager);
+    in.Require(sceneState);
+    in.Require(touchManager);
+    in.Require(pl_Main);
+    in.Require(swipeManager);
+}
+
+void PL_CheckJump::OnEnable() {
+    AbstractBehaviour::OnEnable();
+    Observe<Foundation::IOnSwipe>(swipeManager->OnSwipe());
+    Observe<Foundation::IOnTouchBegin>(touchManager->OnTouchBegin());
+    _maskTree = sg::PhysicsWorld::Of(engine()).layers().GetMask({"Tree"});
+    for (const auto& s : engine().Scenes())
+        for (const auto& root : s->Roots())
+            if (SceneHasComponent(*root, "TutorialManager2")) isTutorial = true;
+}
+
+void PL_CheckJump::Do(sg::Vector2 vectorSwipe) {
+    FingerSwipe({vectorSwipe.x, vectorSwipe.y, 0});
+}
+
+void PL_CheckJump::Do(sg::Vector2, bool) {
+    isFastRun = false;
+}
+
+sg::Vector3 PL_CheckJump::BodyPosition() const {
+    PL_Man* man = pl_Main->pl_Man.get();
+    return man ? man->transform()->position() : transform()->position();
+}
+
+bool PL_CheckJump::IsOverTree(sg::Vector3 p) {
+    return sg::PhysicsWorld::Of(engine()).Raycast({p.x, p.y, kProbeStartZ}, {0, 0, -1}, hit, kProbeLength,
+                                                  _maskTree);
+}
+
+void PL_CheckJump::WantSwipe(sg::Vector3 vektor) {
+    const sg::Vector3 p = BodyPosition();
+    const sg::Vector3 n = vektor.normalized();
+    // The branch continues ahead: the spider keeps walking.
+    if (IsOverTree(p + n * kProbeAhead)) return;
+    FingerSwipe(vektor);
+}
+
+void PL_CheckJump::FingerSwipe(sg::Vector3 vektor) {
+    const sg::Vector3 p = BodyPosition();
+    if (!IsOverTree(p)) return;
+    sg::Vector3 d(vektor.x, vektor.y, 0);
+    if (isTutorial) d = sg::Vector3(vektor.x, 0, 0);
+    _rotationToEndPoint = sg::Quaternion::LookRotation(d, {0, 1, 0});
+    const sg::Vector3 n = d.normalized();
+    const sg::Vector3 start(p.x, p.y, kAimPlaneZ);
+    if (sg::PhysicsWorld::Of(engine()).Raycast(start, n, hit, kMaxJumpLength, _maskTree)) {
+        IsReadyForJump = true;
+        WebDestination = hit.point;
+        WebStartPos = start;
+        WebLength = hit.distance;
+        JumpDestination = sg::Vector3(hit.point.x + n.x * JumpForwardOffset,
+                                      hit.point.y + n.y * JumpForwardOffset, transform()->position().z);
+        OnJumpReady.Invoke();
+        return;
+    }
+    IsReadyForJump = false;
+    JumpDestination = sg::Vector3();
+    if (touchManager->IsTouchNow()) return;
+    fastRun_diretion = n;
+    isFastRun = true;
+}
+
+}  // namespace silkgrove

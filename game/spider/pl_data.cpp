@@ -1,0 +1,20 @@
+#include "game/spider/pl_data.h"
+
+#include <algorithm>
+
+namespace silkgrove {
+
+void PL_Data::Fields(sg::FieldVisitor& v) {
+    v.Field("CurrentWeb", CurrentWeb, Foundation::ConfigElement::TypeElementNames());
+    v.Field("_availableWebtypes", _availableWebtypes);
+}
+
+void PL_Data::UpgradeWeb() {
+    const auto it = std::find(_availableWebtypes.begin(), _availableWebtypes.end(), CurrentWeb);
+    // Not on the ladder: the search's -1 plus one is the first rung.
+    const std::size_t next =
+        it == _availableWebtypes.end() ? 0 : static_cast<std::size_t>(it - _availableWebtypes.begin()) + 1;
+    if (next < _availableWebtypes.size()) CurrentWeb = _availableWebtypes[next];
+}
+
+}  // namespace silkgrove

@@ -1,0 +1,26 @@
+#pragma once
+// The spider's web equipment: the kind of web it lays and the ladder of kinds it can be upgraded
+// along, weakest first.
+#include <vector>
+
+#include "foundation/core/abstract_behaviour.h"
+#include "foundation/elements/config_element.h"
+
+namespace silkgrove {
+
+class PL_Data : public Foundation::AbstractBehaviour {
+public:
+    // Authored: the kind of web laid at each jump.
+    Foundation::ConfigElement::TypeElement CurrentWeb = Foundation::ConfigElement::TypeElement::StandartWeb;
+    // Authored: the upgrade ladder, weakest first.
+    std::vector<Foundation::ConfigElement::TypeElement> _availableWebtypes;
+
+    // CurrentWeb moves one rung up the ladder: to the kind after its first occurrence; on the last
+    // rung nothing changes; a kind not on the ladder gives the first rung (an empty ladder: no
+    // change).
+    void UpgradeWeb();
+
+    void Fields(sg::FieldVisitor& v) override;
+};
+
+}  // namespace silkgrove

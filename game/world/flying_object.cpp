@@ -1,0 +1,265 @@
+#include "game/world/flying_object.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "game/spider/abstract_spider_web.h"
+#include "game/world/flying_objects_manager_interface.h"
+
+namespace silkgrove {
+namespace {
+
+int WebLayer(sg::Engine& engine) {
+    return sg::PhysicsWorld::Of(engine).layers().NameToLayer("Web");
+}
+
+// The web on the collider's object or an ancestor, when the collider is on the web layer.
+AbstractSpiderWeb* WebOf(sg::Collider& other, int webLayer) {
+    sg::GameObject* object = other.gameObject();
+    if (webLayer < 0 || object->layer != webLayer) return nullptr;
+    return object->GetComponentInParent<AbstractSpiderWeb>(true);
+}
+
+// Where the follower of a creature starts a flight: at the start of `path`, moving at `speed`.
+void StartFollower(sg::PathFollower& follower, sg::SplinePath* path, float speed) {
+    follower.SetPercent(0.0);
+    follower.SetPath(path);
+    follower.followSpeed = speed;
+}
+
+}  // namespace
+
+// The z the mesh of a stuck fly is moved to, just in front of the web.
+constexpr float kStuckMeshZ = -0.17f;
+// Seconds from leaving a web to halting behind it.
+constexpr float kStopDelay = 0.12f;
+
+void FlyingObject::Fields(sg::FieldVisitor& v) {
+    v.Field("mesh11", mesh11);
+}
+
+// --- Fly ---
+
+Fly::Fly() {
+    RegisterMethod<&Fly::Stop>("Stop");
+}
+
+void Fly::Inject(sg::Injector& in) {
+    in.Require(_flyingObjectsManager);
+}
+
+void Fly::Awake() {
+    _splineFollower.Reset(gameObject()->GetComponent<sg::PathFollower>());
+    _webMask = WebLayer(engine());
+    _animator.Reset(gameObject()->GetComponentInChildren<sg::Animator>(true));
+    _highlightEffect.Reset(gameObject()->GetComponent<sg::Outline>());
+    HoldingWebs.reserve(4);
+    breakDue.reserve(4);
+}
+
+void Fly::InitializeFlyingObject(sg::SplinePath* path, Foundation::AbstractElement* abstractElement,
+                                 float speed) {
+    // A fly taken from its pool starts a flight of its own: nothing of an earlier one is left.
+    ReleaseWebs();
+    CancelInvoke("Stop");
+    if (_splineFollower) _splineFollower->SetEnabled(true);
+    IsCatched = false;
+    Speed = speed;
+    Path.Reset(path);
+    AbstractElement.Reset(abstractElement);
+    SetHighlight(false);
+    Launch();
+}
+
+void Fly::Launch() {
+    if (!_splineFollower)
+        throw std::logic_error(Component::Path() + ": a fly needs a PathFollower on its object");
+    _splineFollower->onEndReached.Remove<&Fly::OnPathEnd>(this);
+    _splineFollower->onEndReached.Add<&Fly::OnPathEnd>(this);
+    StartFollower(*_splineFollower, Path.get(), Speed);
+    _splineFollower->follow = true;
+    SetAnimatorSpeed(Speed);
+}
+
+void Fly::Stop() {
+    if (_splineFollower) {
+        _splineFollower->followSpeed = 0;
+        _splineFollower->follow = false;
+    }
+    SetAnimatorSpeed(0);
+    SetHighlight(true);
+    if (mesh11) {
+        sg::Vector3 p = mesh11->transform()->position();
+        p.z = kStuckMeshZ;
+        mesh11->transform()->SetPosition(p);
+    }
+    // Each web's holding time becomes the running total up to it: the webs break one after another.
+    AbstractSpiderWeb* previous = nullptr;
+    int webs = 0;
+    const double now = engine().time().time;
+    for (std::size_t i = 0; i < HoldingWebs.size(); ++i) {
+        AbstractSpiderWeb* web = HoldingWebs[i].get();
+        if (!web) continue;
+        if (previous) web->HoldingTime += previous->HoldingTime;
+        web->BreakWeb(web->HoldingTime);
+        const double due = now + static_cast<double>(web->HoldingTime);
+        if (breakDue[i] < 0 || due < breakDue[i]) breakDue[i] = due;
+        previous = web;
+        ++webs;
+    }
+    if (webs > 0 && !IsCatched)
+        sg::Log::Info("Fly stuck: " + gameObject()->name + " in " + std::to_string(webs) +
+                      (webs == 1 ? " web, free in " : " webs, free in ") +
+                      std::to_string(previous->HoldingTime) + " s");
+}
+
+void Fly::OnWebEnter(AbstractSpiderWeb& web) {
+    if (!OnCatched.Empty()) OnCatched.Invoke();
+    HoldingWebs.emplace_back(&web);
+    breakDue.push_back(-1.0);
+    web.OnWebDestroy.Add<&Fly::CheckMovementPossibility>(this);
+}
+
+void Fly::OnWebExit(AbstractSpiderWeb&) {
+    Invoke("Stop", kStopDelay);
+}
+
+void Fly::CheckMovementPossibility(AbstractSpiderWeb* web) {
+    if (!web) return;
+    web->OnWebDestroy.Remove<&Fly::CheckMovementPossibility>(this);
+    auto it = std::find_if(HoldingWebs.begin(), HoldingWebs.end(),
+                           [web](const sg::Ref<AbstractSpiderWeb>& r) { return r.get() == web; });
+    if (it != HoldingWebs.end()) {
+        const auto i = it - HoldingWebs.begin();
+        const double due = breakDue[static_cast<std::size_t>(i)];
+        HoldingWebs.erase(it);
+        breakDue.erase(breakDue.begin() + i);
+        // A break that comes when this fly asked for it is the fly's doing; an enemy's is told by the enemy.
+        if (due >= 0 && engine().time().time + 1e-3 >= due)
+            sg::Log::Info("Web broken by a fly's time: " + web->gameObject()->name + " held " +
+                          gameObject()->name);
+    }
+    if (HoldingWebs.empty()) {
+        ContinueMovement();
+        HoldingWebs.clear();
+        breakDue.clear();
+    }
+}
+
+void Fly::ContinueMovement() {
+    if (IsCatched) return;
+    if (_splineFollower) {
+        _splineFollower->followSpeed = Speed;
+        _splineFollower->follow = true;
+    }
+    SetAnimatorSpeed(Speed);
+    SetHighlight(false);
+}
+
+void Fly::OnDisable() {
+    // Out of play (back in its pool, or its scene going): no handler of this flight survives.
+    ReleaseWebs();
+    if (_splineFollower) {
+        _splineFollower->onEndReached.Remove<&Fly::OnPathEnd>(this);
+        _splineFollower->follow = false;
+    }
+}
+
+void Fly::OnPathEnd(double) {
+    _splineFollower->onEndReached.Remove<&Fly::OnPathEnd>(this);
+    if (_flyingObjectsManager) _flyingObjectsManager->Despawn(AbstractElement.get());
+}
+
+void Fly::ReleaseWebs() {
+    for (const sg::Ref<AbstractSpiderWeb>& ref : HoldingWebs)
+        if (AbstractSpiderWeb* web = ref.get())
+            web->OnWebDestroy.Remove<&Fly::CheckMovementPossibility>(this);
+    HoldingWebs.clear();
+    breakDue.clear();
+}
+
+void Fly::SetHighlight(bool on) {
+    if (_highlightEffect) _highlightEffect->SetEnabled(on);
+}
+
+void Fly::SetAnimatorSpeed(float speed) {
+    if (_animator) _animator->SetFloat("Speed", speed);
+}
+
+// --- Enemy ---
+
+void Enemy::Inject(sg::Injector& in) {
+    in.Require(_flyingObjectsManager);
+}
+
+void Enemy::Awake() {
+    _splineFollower.Reset(gameObject()->GetComponent<sg::PathFollower>());
+    _webMask = WebLayer(engine());
+}
+
+void Enemy::InitializeFlyingObject(sg::SplinePath* path, Foundation::AbstractElement* abstractElement,
+                                   float speed) {
+    Speed = speed;
+    Path.Reset(path);
+    AbstractElement.Reset(abstractElement);
+    Launch();
+}
+
+void Enemy::Launch() {
+    if (!_splineFollower)
+        throw std::logic_error(Component::Path() + ": an enemy needs a PathFollower on its object");
+    _splineFollower->onEndReached.Remove<&Enemy::OnPathEnd>(this);
+    _splineFollower->onEndReached.Add<&Enemy::OnPathEnd>(this);
+    StartFollower(*_splineFollower, Path.get(), Speed);
+}
+
+void Enemy::Stop() {
+    if (_splineFollower) _splineFollower->followSpeed = 0;
+}
+
+void Enemy::OnWebEnter(AbstractSpiderWeb& web) {
+    sg::Log::Info("Web broken by an enemy: " + gameObject()->name);
+    web.BreakWeb(0);
+}
+
+void Enemy::OnDisable() {
+    if (_splineFollower) _splineFollower->onEndReached.Remove<&Enemy::OnPathEnd>(this);
+}
+
+void Enemy::OnPathEnd(double) {
+    _splineFollower->onEndReached.Remove<&Enemy::OnPathEnd>(this);
+    if (_flyingObjectsManager) _flyingObjectsManager->Despawn(AbstractElement.get());
+}
+
+// --- meshes ---
+
+void FlyMesh::Awake() {
+    _webMask = WebLayer(engine());
+    _fly.Reset(gameObject()->GetComponentInParent<Fly>(true));
+}
+
+void FlyMesh::OnTriggerEnter(sg::Collider& other) {
+    if (!_fly) return;
+    if (AbstractSpiderWeb* web = WebOf(other, _webMask)) _fly->OnWebEnter(*web);
+}
+
+void FlyMesh::OnTriggerExit(sg::Collider& other) {
+    if (!_fly) return;
+    if (AbstractSpiderWeb* web = WebOf(other, _webMask)) _fly->OnWebExit(*web);
+}
+
+void EnemyMesh::Awake() {
+    _webMask = WebLayer(engine());
+    _enemy.Reset(gameObject()->GetComponentInParent<Enemy>(true));
+}
+
+void EnemyMesh::OnTriggerEnter(sg::Collider& other) {
+    if (!_enemy) return;
+    if (AbstractSpiderWeb* web = WebOf(other, _webMask)) _enemy->OnWebEnter(*web);
+}
+
+}  // namespace silkgrove

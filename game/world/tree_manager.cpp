@@ -1,0 +1,68 @@
+#include "game/world/tree_manager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "game/flow/game_manager.h"
+#include "game/spider/spider_base.h"
+
+namespace silkgrove {
+namespace {
+bool Grown(const TreePart& part) {
+    return part._treeMesh && part._treeMesh->activeSelf();
+}
+}  // namespace
+
+void TreeManager::Inject(sg::Injector& in) {
+    in.Require(_gameManager);
+}
+
+void TreeManager::Awake() {
+    std::vector<TreePart*> parts;
+    scene()->FindObjectsOfType<TreePart>(parts);
+    _treeParts.assign(parts.begin(), parts.end());
+    _spiderBase.Reset(scene()->FindObjectOfType<SpiderBase>());
+    _currentTreeParts.clear();
+    _currentTreeParts.reserve(_treeParts.size());
+    for (TreePart* part : parts)
+        if (Grown(*part)) _currentTreeParts.emplace_back(part);
+}
+
+void TreeManager::ShowPossibleTriggerZone() {
+    bool branchLeft = false;
+    for (const sg::Ref<TreePart>& part : _treeParts)
+        if (part && !Grown(*part) && !part->IsFlower) branchLeft = true;
+    if (!branchLeft) isFlowerTime = true;
+    for (const sg::Ref<TreePart>& part : _currentTreeParts)
+        if (part && !part->_childrenParts.empty()) part->ShowGrowthColliderZone(isFlowerTime);
+    if (_spiderBase) _spiderBase->ShowColliderZone();
+}
+
+void TreeManager::HidePossibleTriggerZone() {
+    for (const sg::Ref<TreePart>& part : _currentTreeParts)
+        if (part && !part->_childrenParts.empty()) part->HideGrowthColliderZone();
+    if (_spiderBase) _spiderBase->HideColliderZone();
+}
+
+void TreeManager::AddTreePart(TreePart* treePart) {
+    if (!treePart) return;
+    _currentTreeParts.emplace_back(treePart);
+    treePart->IsActive = true;
+    treePart->SetPartTree();
+    int grown = 0;
+    for (const sg::Ref<TreePart>& part : _treeParts)
+        if (part && Grown(*part)) ++grown;
+    sg::Log::Info(std::string(treePart->IsFlower ? "Flower grown: " : "Tree part grown: ") +
+                  treePart->gameObject()->name + " (" + std::to_string(grown) + " of " +
+                  std::to_string(_treeParts.size()) + ")");
+    CheckWin();
+}
+
+void TreeManager::CheckWin() {
+    for (const sg::Ref<TreePart>& part : _treeParts)
+        if (part && !Grown(*part)) return;
+    _gameManager->Win();
+}
+
+}  // namespace silkgrove

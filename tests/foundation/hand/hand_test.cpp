@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "hand_fixture.h"
+
+namespace silkgrove_test {
+namespace {
+
+TEST(HandInfinityTest, TracesTheFigureEightOnScaledTimeFromItsRightEnd) {
+    HandScene s;
+    s.Frame();
+    EXPECT_FALSE(s.Shows(s.infinity));  // hidden at its first frame
+    s.manager->ShowInfinity();
+    EXPECT_TRUE(s.Shows(s.infinity));
+    EXPECT_TRUE(s.HandStatePushed());
+
+    float t = 0;
+    for (float dt : {0.1f, 0.25f, 0.3f, 0.05f, 0.3f, 0.3f}) {
+        s.Frame(dt);
+        t += dt * 3.0f;
+        SCOPED_TRACE(t);
+        ExpectAt(s.infinity->RT_hand.get(), {101.0f * std::cos(t), 0.5f * 76.5f * std::sin(2 * t)});
+    }
+    // a paused game holds the loop where it is
+    const Vector2 held = s.infinity->RT_hand->anchoredPosition();
+    s.engine.SetTimeScale(0);
+    s.Frames(5);
+    ExpectAt(s.infinity->RT_hand.get(), held);
+
+    // hidden and shown again, it goes on from its phase
+    s.engine.SetTimeScale(1);
+    s.manager->HideInfinity();
+    EXPECT_FALSE(s.Shows(s.infinity));
+    EXPECT_FALSE(s.HandStatePushed());
+    s.Frames(10);
+    s.manager->ShowInfinity();
+    s.Frame(0.1f);
+    t += 0.3f;
+    ExpectAt(s.infinity->RT_hand.get(), {101.0f * std::cos(t), 0.5f * 76.5f * std::sin(2 * t)});
+}
+
+TEST(HandStateTest, StaysPushedWhileAnyHintShows) {
+    HandScene s;
+    s.Frame();
+    s.manager->ShowInfinity();
+    s.manager->ShowJoystick();
+    s.manager->ShowInfinity();  // shown already: nothing
+    s.Frame();
+    EXPECT_EQ(s.states->Count(), 1);
+    s.manager->HideInfinity();  // the joystick ring still shows
+    EXPECT_TRUE(s.HandStatePushed());
+    s.manager->TurnOff();  // everything but the ring
+    EXPECT_FALSE(s.HandStatePushed());
+    EXPECT_TRUE(s.joystick->isShow);
+    EXPECT_TRUE(s.Shows(s.joystick));
+    s.manager->HideJoystick();
+    EXPECT_FALSE(s.Shows(s.joystick));
+    EXPECT_FALSE(s.manager->isViewUI);
+}
+
+TEST(HandStateTest, IsBroughtBackOnTopWhenAnotherStateIsPushed) {
+    HandScene s;
+    sg::GameObject* other;
+    {
+        sg::Engine::Construction batch(s.engine);
+        other = s.scene->CreateGameObject("Result");
+        other->AddComponent<sg::ObjectContext>();
+        other->AddComponent<SceneState>();
+        batch.Finish();
+    }
+    s.Frame();
+    s.manager->ShowJoystick();
+    s.Frame();
+    s.states->Push(other->GetComponent<SceneState>());
+    s.Frames(2);
+    EXPECT_EQ(s.states->CurrentState(), s.handState);
+}
+
+TEST(HandJoystickTest, TheRingSitsUnderTheFingerAndItsKnobFollowsTheJoystick) {
+    HandScene s({.screenWidth = 2160, .screenHeight = 3840});  // two pixels per canvas unit
+    s.Frame();
+    s.manager->ShowJoystick();
+    auto* ring = dynamic_cast<sg::RectTransform*>(s.joystick->transform());
+    ExpectAt(ring, {-1000, -1000});
+    s.pointer.Press({800, 1200});
+    s.Frame();
+    ExpectAt(ring, {400, 600});
+    ExpectAt(s.knob, {0, 0});
+    s.pointer.Hold({1000, 1200});  // a deflection along x
+    s.Frame();
+    const float knobX = s.knob->anchoredPosition().x;
+    EXPECT_GT(knobX, 0.0f);
+    EXPECT_LE(knobX, 75.0f + 1e-3f);
+    EXPECT_NEAR(s.knob->anchoredPosition().y, 0.0f, 1e-3f);
+    s.pointer.Release({1000, 1200});
+    s.Frame();
+    ExpectAt(ring, {-1000, -1000});
+}
+
+TEST(HandTapTest, ASingleTapGoesBackToTheIdleHandsButKeepsTheStatePushed) {
+    HandScene s;
+    s.Frame();
+    s.manager->TabCanvas({10, 20}, true);
+    ASSERT_EQ(s.manager->handAnimS_activ.size(), 1u);
+    HandAnimation* hand = s.manager->handAnimS_activ[0].get();
+    EXPECT_TRUE(hand->gameObject()->activeSelf());
+    ExpectAt(dynamic_cast<sg::RectTransform*>(hand->transform()), {10, 20});
+    s.Frames(40);  // the 0.5 s clip at speed 1.5 has ended
+    EXPECT_FALSE(hand->gameObject()->activeSelf());
+    EXPECT_TRUE(s.manager->handAnimS_activ.empty());
+    EXPECT_EQ(s.manager->handAnimS_store.size(), 1u);
+    EXPECT_TRUE(s.HandStatePushed());
+    s.manager->HideInfinity();  // any hide lets the state go
+    EXPECT_FALSE(s.HandStatePushed());
+}
+
+TEST(HandTapTest, RequestsBeyondTheHandsTakeOverTheOldestTap) {
+    {
+        HandScene s;  // one hand: restarted where the new tap is
+        s.Frame();
+        s.manager->TabCanvas({1, 1}, false);
+        s.manager->TabCanvas({2, 2}, false);
+        ASSERT_EQ(s.manager->handAnimS_activ.size(), 1u);
+        ExpectAt(dynamic_cast<sg::RectTransform*>(s.manager->handAnimS_activ[0]->transform()), {2, 2});
+    }
+    HandScene s({.countHandAnim = 3});
+    s.Frame();
+    for (float i : {1.0f, 2.0f, 3.0f}) s.manager->TabCanvas({i, i}, false);
+    HandAnimation* oldest = s.manager->handAnimS_activ.front().get();
+    s.manager->TabCanvas({4, 4}, false);
+    ASSERT_EQ(s.manager->handAnimS_activ.size(), 3u);
+    EXPECT_EQ(s.manager->handAnimS_activ.back().get(), oldest);
+    ExpectAt(dynamic_cast<sg::RectTransform*>(oldest->transform()), {4, 4});
+    s.manager->TurnOff();
+    EXPECT_EQ(s.manager->handAnimS_store.size(), 3u);
+    for (auto& h : s.manager->handAnimS_store) EXPECT_FALSE(h->gameObject()->activeSelf());
+}
+
+TEST(HandPingPongTest, SwipesOnUnscaledTimeAndIsReplacedAtOnce) {
+    HandScene s;
+    s.Frame();
+    s.engine.SetTimeScale(0);
+    s.manager->PingPongSwipeCanvas({0, 0}, {100, 0}, 0.5f);
+    EXPECT_TRUE(s.Shows(s.handStatic));
+    s.Frames(15);  // 0.25 s: on its way out, drawn
+    const float x = s.handStatic->anchoredPosition().x;
+    EXPECT_GT(x, 1.0f);
+    EXPECT_LT(x, 100.0f);
+    auto* image = s.handStatic->gameObject()->GetComponent<sg::Image>();
+    EXPECT_TRUE(image->enabled());
+    s.Frames(18);  // 0.55 s: on its way back, hidden
+    EXPECT_FALSE(image->enabled());
+    s.Frames(30);  // 1.05 s: out again, drawn
+    EXPECT_TRUE(image->enabled());
+
+    s.manager->PingPongCanvas({500, 500}, {600, 500}, 1.0f);
+    ExpectAt(s.handStatic, {500, 500});
+    s.manager->PingPongEnd();
+    EXPECT_FALSE(s.Shows(s.handStatic));
+    EXPECT_FALSE(s.HandStatePushed());
+}
+
+TEST(HandFollowTest, AQuickTapIsEchoedAndAMoveShowsTheStillHand) {
+    HandScene s;
+    s.Frame();
+    s.manager->ShowFollow();
+    s.pointer.Press({300, 300});
+    s.pointer.Release({300, 300});
+    s.Frames(2);
+    ASSERT_EQ(s.manager->handAnimS_activ.size(), 1u);  // one tap animation where the finger was
+    ExpectAt(dynamic_cast<sg::RectTransform*>(s.manager->handAnimS_activ[0]->transform()), {300, 300});
+
+    s.pointer.Press({100, 100});
+    s.pointer.Hold({150, 120});
+    s.Frames(2);
+    EXPECT_TRUE(s.Shows(s.handStatic));
+    ExpectAt(s.handStatic, {150, 120});
+    s.pointer.Release({150, 120});
+    s.Frame();
+    EXPECT_FALSE(s.Shows(s.handStatic));
+    s.Frames(40);
+    EXPECT_TRUE(s.manager->handAnimS_activ.empty());  // no second tap
+}
+
+}  // namespace
+}  // namespace silkgrove_test
