@@ -8,7 +8,6 @@
 #include "bench/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "foundation/core/abstract_behaviour.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/core/scene_state_manager.h"
 
 namespace {
@@ -24,12 +23,11 @@ public:
         AbstractBehaviour::OnEnable();
         Observe<IOnUpdate>(state->OnUpdate());
         Observe<IOnFixedUpdate>(state->OnFixedUpdate());
-        Observe(state->OnLateUpdate(), &late);
+        Observe<&Worker::Late>(state->OnLateUpdate());
     }
     void Do(float dt) override { sum += dt; }
     void Do() override { sum += 1; }
     void Late(float dt) { sum -= dt; }
-    Relay<IOnLateUpdate, &Worker::Late> late{this};
 };
 
 struct World {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "foundation/core/abstract_behaviour.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/core/scene_state_manager.h"
 #include "foundation/data/data_main_manager.h"
 #include "foundation/input/touch_manager.h"
@@ -25,12 +24,12 @@ public:
         AbstractBehaviour::OnEnable();
         Observe<IOnUpdate>(state->OnUpdate());
         Observe<IOnFixedUpdate>(state->OnFixedUpdate());
-        Observe(state->OnUpdateDuringPause(), &pauseRelay);
-        Observe(state->OnLateUpdate(), &lateRelay);
-        Observe(state->OnActivate(), &activateRelay);
-        Observe(state->OnDeactivate(), &deactivateRelay);
-        Observe(state->OnBecomeTopmost(), &topRelay);
-        Observe(state->OnResignTopmost(), &resignRelay);
+        Observe<&StateWatcher::Paused>(state->OnUpdateDuringPause());
+        Observe<&StateWatcher::Late>(state->OnLateUpdate());
+        Observe<&StateWatcher::Shown>(state->OnActivate());
+        Observe<&StateWatcher::Hidden>(state->OnDeactivate());
+        Observe<&StateWatcher::Top>(state->OnBecomeTopmost());
+        Observe<&StateWatcher::Resign>(state->OnResignTopmost());
     }
     void Do(float) override { ++updates; }
     void Do() override { ++fixed; }
@@ -42,12 +41,6 @@ private:
     void Hidden() { ++hidden; }
     void Top() { ++topmost; }
     void Resign() { ++resigned; }
-    Relay<IOnUpdateDuringPause, &StateWatcher::Paused> pauseRelay{this};
-    Relay<IOnLateUpdate, &StateWatcher::Late> lateRelay{this};
-    Relay<IOnStateActivate, &StateWatcher::Shown> activateRelay{this};
-    Relay<IOnStateDeactivate, &StateWatcher::Hidden> deactivateRelay{this};
-    Relay<IOnStateBecomeTopmost, &StateWatcher::Top> topRelay{this};
-    Relay<IOnStateResignTopmost, &StateWatcher::Resign> resignRelay{this};
 };
 
 // A click toggles the pause overlay; frame 480 shows the result screen and counts the run.

@@ -68,12 +68,11 @@ bool Component::IsInvoking(std::string_view name) const {
 }
 
 std::uint64_t Component::StartCoroutine(Routine routine) {
-    return engine().StartRoutine(*this, std::move(routine), {});
+    return engine().StartRoutine(*this, std::move(routine), nullptr);
 }
 
 std::uint64_t Component::StartCoroutine(std::string_view name) {
-    for (const auto& r : routines)
-        if (r.name == name) return engine().StartRoutine(*this, r.make(this), name);
+    if (const auto* r = Type().FindRoutine(name)) return engine().StartRoutine(*this, r->make(this), r);
     Log::Error("StartCoroutine: " + TypeDisplayName(typeid(*this)) + " on " + Path() +
                " has no routine named \"" + std::string(name) + "\"");
     return 0;

@@ -62,6 +62,9 @@ public:
     virtual void OnDestroy() {}
 
     // --- methods invoked by name ---
+    // Names are registered once per class, in a static function the engine calls when it first
+    // meets the class (see NamedCalls in component_type.h):
+    //   static void RegisterNamed(sg::NamedCalls& calls) { calls.Method<&Fly::Stop>("Stop"); }
     // Calls the method registered under `name` after `delay` seconds of game time.
     void Invoke(std::string_view name, float delay);
     // Calls it after `delay` seconds, then every `repeatRate` seconds.
@@ -80,16 +83,6 @@ public:
     void StopCoroutine(std::string_view name);
     void StopAllCoroutines();
 
-    struct NamedMethod {
-        std::string name;
-        void (*call)(Component*);
-    };
-    struct NamedRoutine {
-        std::string name;
-        Routine (*make)(Component*);
-    };
-    const std::vector<NamedMethod>& Methods() const { return methods; }
-
 protected:
     // Ends every subscription the component holds. The engine calls it right after each
     // OnDisable (object deactivated, component disabled, component or object destroyed), whether
@@ -98,30 +91,7 @@ protected:
     // object). It must be safe to call when nothing is subscribed.
     virtual void EndSubscriptions() {}
 
-    // Makes a member function callable by name: RegisterMethod<&Fly::Stop>("Stop").
-    template <auto Method>
-    void RegisterMethod(std::string name) {
-        methods.push_back(
-            {std::move(name), [](Component* c) { (static_cast<OwnerOf<Method>*>(c)->*Method)(); }});
-    }
-    // Makes a routine startable by name: RegisterRoutine<&Tutorial::WaitForSwipe>("WaitForSwipe").
-    template <auto Method>
-    void RegisterRoutine(std::string name) {
-        routines.push_back({std::move(name), [](Component* c) -> Routine {
-                                return (static_cast<OwnerOf<Method>*>(c)->*Method)();
-                            }});
-    }
-
 private:
-    template <auto M>
-    struct MemberOwner;
-    template <class C, class R, R (C::*M)()>
-    struct MemberOwner<M> {
-        using type = C;
-    };
-    template <auto M>
-    using OwnerOf = typename MemberOwner<M>::type;
-
     friend class GameObject;
     friend class Engine;
     friend class Scene;
@@ -140,8 +110,6 @@ private:
     mutable const ComponentType* componentType = nullptr;  // set when added, or on first use
     std::uint64_t serial = 0;                              // creation order
     std::int32_t hookIndex[3] = {-1, -1, -1};              // position in each per-frame list, by hook bit
-    std::vector<NamedMethod> methods;
-    std::vector<NamedRoutine> routines;
 };
 
 }  // namespace sg

@@ -10,14 +10,15 @@
 
 namespace sg {
 
-// Frame deltas arrive as floats and add up in doubles: a wait of 0.05 s after five frames of
-// 0.01f is over, although the sum falls short of 0.05 by a few parts in 1e9.
+// Frame deltas arrive as floats and add up in doubles (see scheduler.cpp).
 constexpr double kTimeEpsilon = 1e-6;
 
 Engine::Engine() : projectContainer(std::make_unique<DiContainer>(*this, nullptr)) {
-    routineEntries.reserve(64);
-    invokes.reserve(64);
     for (auto& list : frameLists) list.reserve(1024);
+    destroyObjects.reserve(64);
+    destroyComponents.reserve(64);
+    flushObjects.reserve(64);
+    flushComponents.reserve(64);
     startQueue.reserve(256);
 }
 
@@ -188,6 +189,22 @@ std::vector<Ref<Component>>& LendScratch(std::vector<std::unique_ptr<std::vector
 
 Engine::ScratchList::ScratchList(Engine& e) : list(LendScratch(e.scratchLists, e.scratchDepth)), engine(e) {
     ++engine.scratchDepth;
+}
+
+Engine::SubtreeList::SubtreeList(Engine& e)
+    : engine(e), list([&e]() -> std::vector<GameObject*>& {
+          if (e.subtreeDepth == e.subtreeLists.size())
+              e.subtreeLists.push_back(std::make_unique<std::vector<GameObject*>>());  // grows once
+          auto& l = *e.subtreeLists[e.subtreeDepth];
+          l.clear();
+          return l;
+      }()) {
+    ++engine.subtreeDepth;
+}
+
+Engine::SubtreeList::~SubtreeList() {
+    list.clear();
+    --engine.subtreeDepth;
 }
 
 Engine::ScratchList::~ScratchList() {
@@ -379,140 +396,57 @@ void Engine::RunLateUpdates() {
     }
 }
 
-// --- invokes ---
+// --- invokes and routines: the scheduler's ---
+
+Routine::Clock Engine::RoutineClock() const {
+    return {clock.time, clock.unscaledTime, clock.frameCount, fixedStepCount};
+}
 
 void Engine::AddInvoke(Component& owner, std::string_view name, float delay, float repeatRate) {
-    for (const auto& m : owner.methods)
-        if (m.name == name) {
-            if (!owner.gameObject()->activeInHierarchy())
-                return;  // as with routines: nothing runs on inactive objects
-            invokes.push_back({Ref<Component>(&owner), m.call, std::string(name),
-                               clock.time + std::max(delay, 0.0f), repeatRate, false});
-            return;
-        }
-    Log::Error("Invoke: " + TypeDisplayName(typeid(owner)) + " on " + owner.Path() +
-               " has no method named \"" + std::string(name) + "\"");
+    const auto* method = owner.Type().FindMethod(name);
+    if (!method) {
+        Log::Error("Invoke: " + TypeDisplayName(typeid(owner)) + " on " + owner.Path() +
+                   " has no method named \"" + std::string(name) + "\"");
+        return;
+    }
+    if (!owner.gameObject()->activeInHierarchy())
+        return;  // as with routines: nothing runs on inactive objects
+    scheduler.AddInvoke(owner, *method, clock.time + std::max(delay, 0.0f), repeatRate);
 }
 
 void Engine::CancelInvokes(const Component& owner, std::string_view name) {
-    for (auto& i : invokes)
-        if (!i.cancelled && i.owner.get() == &owner && (name.empty() || i.name == name)) i.cancelled = true;
+    scheduler.CancelInvokes(owner, name);
 }
-
 bool Engine::IsInvoking(const Component& owner, std::string_view name) const {
-    for (const auto& i : invokes)
-        if (!i.cancelled && i.owner.get() == &owner && (name.empty() || i.name == name)) return true;
-    return false;
+    return scheduler.IsInvoking(owner, name);
 }
-
 std::size_t Engine::InvokeCount() const {
-    std::size_t n = 0;
-    for (const auto& i : invokes) n += !i.cancelled;
-    return n;
+    return scheduler.InvokeCount();
 }
-
 void Engine::RunInvokes() {
-    const std::size_t n = invokes.size();
-    bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (invokes[i].cancelled) {
-            any = true;
-            continue;
-        }
-        Component* c = invokes[i].owner.get();
-        if (!c || !c->gameObject()->activeInHierarchy()) {
-            invokes[i].cancelled = true;
-            any = true;
-            continue;
-        }
-        if (clock.time + kTimeEpsilon < invokes[i].due) continue;
-        auto call = invokes[i].call;
-        if (invokes[i].repeatRate > 0) {
-            invokes[i].due += invokes[i].repeatRate;
-        } else {
-            invokes[i].cancelled = true;
-            any = true;
-        }
-        call(c);
-    }
-    if (any)
-        invokes.erase(
-            std::remove_if(invokes.begin(), invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
-            invokes.end());
+    scheduler.RunInvokes(clock.time);
 }
 
-// --- routines ---
-
-std::uint64_t Engine::StartRoutine(Component& owner, Routine routine, std::string_view name) {
+std::uint64_t Engine::StartRoutine(Component& owner, Routine routine,
+                                   const ComponentType::NamedRoutine* named) {
     if (!routine.Valid()) return 0;
     if (!owner.gameObject()->activeInHierarchy()) {
         Log::Error("StartCoroutine: " + owner.Path() + " is inactive, so the routine cannot run");
         return 0;
     }
-    std::uint64_t id = nextRoutineId++;
-    bool done = routine.Step({clock.time, clock.unscaledTime, clock.frameCount, fixedStepCount}, true);
-    if (done) return 0;
-    routineEntries.push_back({Ref<Component>(&owner), std::move(routine), id, std::string(name), false});
-    return id;
+    return scheduler.StartRoutine(owner, std::move(routine), named, RoutineClock());
 }
-
 void Engine::StopRoutine(std::uint64_t id) {
-    for (auto& e : routineEntries)
-        if (e.id == id) e.stopped = true;
+    scheduler.StopRoutine(id);
 }
-
 void Engine::StopRoutines(const Component& owner, std::string_view name) {
-    for (auto& e : routineEntries)
-        if (e.owner.get() == &owner && (name.empty() || e.name == name)) e.stopped = true;
+    scheduler.StopRoutines(owner, name);
 }
-
 std::size_t Engine::RoutineCount() const {
-    std::size_t n = 0;
-    for (const auto& e : routineEntries) n += !e.stopped;
-    return n;
+    return scheduler.RoutineCount();
 }
-
 void Engine::RunRoutines() {
-    const std::size_t n = routineEntries.size();
-    bool any = false;
-    struct Compactor {
-        Engine& e;
-        bool& any;
-        ~Compactor() {
-            if (any)
-                e.routineEntries.erase(std::remove_if(e.routineEntries.begin(), e.routineEntries.end(),
-                                                      [](const RoutineEntry& r) { return r.stopped; }),
-                                       e.routineEntries.end());
-        }
-    } compactor{*this, any};
-    for (std::size_t i = 0; i < n; ++i) {
-        if (routineEntries[i].stopped) {
-            any = true;
-            continue;
-        }
-        Component* c = routineEntries[i].owner.get();
-        if (!c || !c->gameObject()->activeInHierarchy()) {
-            routineEntries[i].stopped = true;
-            any = true;
-            continue;
-        }
-        // The routine may start others (the vector grows): step a moved-out copy.
-        Routine r = std::move(routineEntries[i].routine);
-        bool done;
-        try {
-            done = r.Step({clock.time, clock.unscaledTime, clock.frameCount, fixedStepCount}, false);
-        } catch (...) {
-            routineEntries[i].stopped = true;
-            any = true;
-            throw;
-        }
-        if (done || routineEntries[i].stopped) {
-            routineEntries[i].stopped = true;
-            any = true;
-        } else {
-            routineEntries[i].routine = std::move(r);
-        }
-    }
+    scheduler.RunRoutines(RoutineClock());
 }
 
 // --- destroying ---
@@ -546,16 +480,17 @@ void Engine::DestroyImmediate(Component* component) {
 }
 
 void Engine::FlushDestroys() {
-    // What the destroy handlers destroy in turn goes in this same end of frame.
+    // What the destroy handlers destroy in turn goes in this same end of frame. The queues trade
+    // places with two spare lists, so both keep their capacity from frame to frame.
     while (!destroyObjects.empty() || !destroyComponents.empty()) {
-        auto objects = std::move(destroyObjects);
-        destroyObjects.clear();
-        auto comps = std::move(destroyComponents);
-        destroyComponents.clear();
-        for (auto& r : comps)
+        flushObjects.swap(destroyObjects);
+        flushComponents.swap(destroyComponents);
+        for (auto& r : flushComponents)
             if (Component* c = r.get()) DestroyNow(c);
-        for (auto& r : objects)
+        for (auto& r : flushObjects)
             if (GameObject* g = r.get()) DestroyNow(g);
+        flushObjects.clear();
+        flushComponents.clear();
     }
 }
 
@@ -603,7 +538,9 @@ void Engine::DestroyNow(GameObject* object, bool underWay) {
     Ref<GameObject> alive(object);
     if (!underWay)
         for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnObjectDestroying(*object);
-    std::vector<GameObject*> subtree;
+    // Handlers may destroy other objects at once: each depth of DestroyNow has a list of its own.
+    SubtreeList lent(*this);
+    std::vector<GameObject*>& subtree = lent.list;
     CollectSubtree(object, subtree);
     for (GameObject* g : subtree) g->destroyPending = true;
     // By index: a handler may destroy a later component of the subtree at once.

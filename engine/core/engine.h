@@ -19,6 +19,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 
 namespace sg {
@@ -176,7 +177,8 @@ public:
     }
 
     // --- internals used by components ---
-    std::uint64_t StartRoutine(Component& owner, Routine routine, std::string_view name);
+    // `named`: the table entry the routine was started by (StartCoroutine by name), or nullptr.
+    std::uint64_t StartRoutine(Component& owner, Routine routine, const ComponentType::NamedRoutine* named);
     void StopRoutine(std::uint64_t id);
     void StopRoutines(const Component& owner, std::string_view name = {});
     void AddInvoke(Component& owner, std::string_view name, float delay, float repeatRate);
@@ -241,32 +243,27 @@ private:
     int constructionDepth = 0;
     std::vector<Ref<Component>> pending;  // components of open constructions
 
-    struct RoutineEntry {
-        Ref<Component> owner;
-        Routine routine;
-        std::uint64_t id;
-        std::string name;
-        bool stopped = false;
-    };
-    std::vector<RoutineEntry> routineEntries;  // grows once, then reused
-    std::uint64_t nextRoutineId = 1;
+    Scheduler scheduler;              // routines and invokes
     std::int64_t fixedStepCount = 0;  // fixed steps run so far
-
-    struct InvokeEntry {
-        Ref<Component> owner;
-        void (*call)(Component*);
-        std::string name;
-        double due;
-        float repeatRate;  // <= 0: once
-        bool cancelled = false;
-    };
-    std::vector<InvokeEntry> invokes;
+    Routine::Clock RoutineClock() const;
 
     std::vector<std::unique_ptr<std::vector<Ref<Component>>>> scratchLists;  // one per walk depth
     std::size_t scratchDepth = 0;
 
-    std::vector<Ref<GameObject>> destroyObjects;
+    std::vector<Ref<GameObject>> destroyObjects;  // grows once, then reused
     std::vector<Ref<Component>> destroyComponents;
+    std::vector<Ref<GameObject>> flushObjects;  // the queues' spares while they are flushed
+    std::vector<Ref<Component>> flushComponents;
+
+    // The objects of a subtree being destroyed, one list per nesting depth, kept between destroys.
+    struct SubtreeList {
+        explicit SubtreeList(Engine& e);
+        ~SubtreeList();
+        Engine& engine;
+        std::vector<GameObject*>& list;
+    };
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> subtreeLists;
+    std::size_t subtreeDepth = 0;
 
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex;

@@ -1,6 +1,65 @@
 #include "engine/core/routine.h"
 
+#include <mutex>
+#include <new>
+
 namespace sg {
+
+namespace {
+// Free lists of routine frames by size class (64-byte steps up to 4 KiB; larger frames go to the
+// heap directly). Blocks are never given back: a game runs about the same routines all along.
+class FramePool {
+public:
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kClasses = 64;
+
+    void* Take(std::size_t size) {
+        const std::size_t k = ClassOf(size);
+        if (k >= kClasses) return ::operator new(size);
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            if (FreeBlock* b = free[k]) {
+                free[k] = b->next;
+                return b;
+            }
+        }
+        return ::operator new((k + 1) * kStep);
+    }
+    void Give(void* frame, std::size_t size) {
+        const std::size_t k = ClassOf(size);
+        if (k >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        auto* b = static_cast<FreeBlock*>(frame);
+        b->next = free[k];
+        free[k] = b;
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    std::mutex lock;
+    FreeBlock* free[kClasses] = {};
+};
+
+FramePool& Frames() {
+    // Never destroyed: a routine may end after static destruction has begun.
+    static FramePool* pool = new FramePool;
+    return *pool;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Frames().Take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Frames().Give(frame, size);
+}
 
 bool Routine::Step(const Clock& now, bool firstRun) {
     if (!handle) return true;

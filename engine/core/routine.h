@@ -9,6 +9,7 @@
 //       co_await WaitUntil([this] { return swiped; });
 //   }
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
@@ -71,6 +72,12 @@ public:
         std::int64_t nowFrame = 0, nowFixedSteps = 0;
         // Frame (NextFrame) or fixed-step count (WaitForFixedUpdate) at which the wait began.
         std::int64_t waitedAt = 0;
+
+        // Routine frames come from a pool of blocks kept by size (a frame freed is reused by the
+        // next routine of about its size), so starting routines during play allocates nothing
+        // once warmed.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

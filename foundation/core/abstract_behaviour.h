@@ -1,7 +1,15 @@
 #pragma once
 // The framework's plain component: it subscribes to observer lists when enabled, and every
-// subscription it made ends when it is disabled (the base disable handler clears its handle
-// manager; a subclass that overrides OnDisable ends its subscriptions only if it calls this one).
+// subscription it made ends when it is disabled. The engine ends them itself, right after
+// OnDisable (and before OnDestroy), whether or not a subclass's OnDisable calls this base, so a
+// component never leaves a pointer to itself in a list. Two ways to subscribe:
+//
+//     Observe(state->OnUpdate());                     // this component implements IOnUpdate
+//     Observe<&Panel::OnShown>(state->OnActivate());  // a member function takes the event
+//
+// The second form is for events whose Do clashes with another's (observer_member.h). Neither
+// allocates once the component has subscribed the same way before (a pooled object handed out
+// again): handle objects and forwarding objects are kept and reused.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +18,7 @@
 #include "engine/di/container.h"
 #include "foundation/core/observer_handle_manager.h"
 #include "foundation/core/observer_list.h"
+#include "foundation/core/observer_member.h"
 
 namespace Foundation {
 
@@ -18,29 +27,30 @@ namespace Foundation {
 class ObservingComponent : public sg::Component, public virtual IObserverBase {
 public:
     // The handles of this component's subscriptions; created on first use.
-    ObserverHandleManager& Observers() {
-        if (!observers) observers = std::make_unique<ObserverHandleManager>();
-        return *observers;
-    }
-    bool HasObservers() const { return observers != nullptr; }
+    ObserverHandleManager& Observers() { return Subs().handles; }
+    bool HasObservers() const { return subscriptions != nullptr; }
 
     // Subscribes this component, as an O, to `observable`; the handle stays in the manager.
     template <class O>
     void Observe(IObserverList<O>& observable) {
         Observers().Observe(observable, Self<O>());
     }
-    // Subscribes another observer object of this component (a Relay member) to `observable`.
-    template <class O>
-    void Observe(IObserverList<O>& observable, std::type_identity_t<O>* observer) {
-        Observers().Observe(observable, observer);
+    // Subscribes the member function `Method` of this component to `observable`: it is called
+    // with the parameters of the list's Do and its result returned to the broadcaster.
+    template <auto Method, class O>
+    void Observe(IObserverList<O>& observable) {
+        Observers().Observe(observable, Member<Method, O>());
     }
 
     void OnEnable() override {}
-    void OnDisable() override {
-        if (observers) observers->Clear();
-    }
+    void OnDisable() override { EndSubscriptions(); }
 
 protected:
+    // Run by the engine after every OnDisable: ends every subscription of this component.
+    void EndSubscriptions() override {
+        if (subscriptions) subscriptions->handles.Clear();
+    }
+
     template <class O>
     O* Self() {
         O* me = dynamic_cast<O*>(this);
@@ -49,9 +59,29 @@ protected:
                 Path() + ": a component subscribed to a list whose interface it does not implement");
         return me;
     }
+    // The object that forwards O's Do to `Method` of this component (made once, then reused).
+    template <auto Method, class O>
+    O* Member() {
+        return Subs().members.Get<Method, O>([this] {
+            auto* owner = dynamic_cast<MethodOwner<Method>*>(this);
+            if (!owner)
+                throw std::logic_error(Path() +
+                                       ": a component subscribed a member function of a class it is not");
+            return owner;
+        });
+    }
 
 private:
-    std::unique_ptr<ObserverHandleManager> observers;
+    struct Subscriptions {
+        ObserverHandleManager handles;
+        MemberObservers members;
+    };
+    Subscriptions& Subs() {
+        if (!subscriptions) subscriptions = std::make_unique<Subscriptions>();
+        return *subscriptions;
+    }
+
+    std::unique_ptr<Subscriptions> subscriptions;
 };
 
 class AbstractBehaviour : public ObservingComponent {
@@ -63,9 +93,9 @@ public:
     void Observe(ObserverHandlePtr& handle, IObserverList<O>& observable) {
         Observers().Observe(handle, observable, Self<O>());
     }
-    template <class O>
-    void Observe(ObserverHandlePtr& handle, IObserverList<O>& observable, std::type_identity_t<O>* observer) {
-        Observers().Observe(handle, observable, observer);
+    template <auto Method, class O>
+    void Observe(ObserverHandlePtr& handle, IObserverList<O>& observable) {
+        Observers().Observe(handle, observable, Member<Method, O>());
     }
     // Ends that one subscription and forgets the handle; an empty handle does nothing.
     void Unobserve(const ObserverHandlePtr& handle) {

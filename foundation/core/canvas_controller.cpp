@@ -27,11 +27,11 @@ void CanvasController::Awake() {
 
 void CanvasController::OnEnable() {
     AbstractBehaviour::OnEnable();
-    Observe(state->OnBecomeTopmost(), &topRelay);
-    Observe(state->OnResignTopmost(), &resignRelay);
-    Observe(state->OnActivate(), &activateRelay);
-    Observe(state->OnDeactivate(), &deactivateRelay);
-    Observe(state->OnSortingOrderChanged(), &orderRelay);
+    Observe<&CanvasController::OnBecomeTopmost>(state->OnBecomeTopmost());
+    Observe<&CanvasController::OnResignTopmost>(state->OnResignTopmost());
+    Observe<&CanvasController::OnActivate>(state->OnActivate());
+    Observe<&CanvasController::OnDeactivate>(state->OnDeactivate());
+    Observe<&CanvasController::OnSortingOrderChanged>(state->OnSortingOrderChanged());
 }
 
 void CanvasController::OnActivate() {

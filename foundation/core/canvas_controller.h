@@ -8,7 +8,6 @@
 #include "engine/ui/canvas_group.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/abstract_service.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/core/scene_state.h"
 #include "foundation/core/scene_state_manager.h"
 
@@ -47,11 +46,6 @@ private:
 
     sg::Ref<ISceneState> state;
     sg::Ref<ICanvasAnimator> animator;
-    Relay<IOnStateActivate, &CanvasController::OnActivate> activateRelay{this};
-    Relay<IOnStateDeactivate, &CanvasController::OnDeactivate> deactivateRelay{this};
-    Relay<IOnStateBecomeTopmost, &CanvasController::OnBecomeTopmost> topRelay{this};
-    Relay<IOnStateResignTopmost, &CanvasController::OnResignTopmost> resignRelay{this};
-    Relay<IOnStateSortingOrderChanged, &CanvasController::OnSortingOrderChanged> orderRelay{this};
 };
 
 // Fades canvas groups with the tweening library's default ease, from their current alpha; a

@@ -1,6 +1,11 @@
 #pragma once
 // The handles one subscriber obtained, in the order obtained, so that all of its subscriptions
 // can be ended at once. A handle may stand here more than once.
+//
+// The manager keeps the handle objects that Clear freed and that nobody else holds, and hands
+// them to later subscriptions instead of making new ones: a subscriber that is disabled and
+// enabled again (a pooled object handed out and taken back) allocates nothing once its first
+// round has grown the records.
 #include <type_traits>
 #include <vector>
 
@@ -16,7 +21,7 @@ public:
     template <class T>
     requires(!std::is_void_v<T>) ObserverHandlePtr
         Observe(IObserverList<T>& observable, std::type_identity_t<T>* observer) {
-        ObserverHandlePtr handle;
+        ObserverHandlePtr handle = TakeSpare();
         observable.Add(handle, observer);
         handles.push_back(handle);
         return handle;
@@ -43,6 +48,20 @@ public:
     void Clear();
     // A new free handle, recorded here.
     ObserverHandlePtr Alloc();
+
+    // Free handle objects kept for reuse (held by nothing but this manager).
+    std::size_t SpareCount() const { return spare.size(); }
+
+private:
+    // A kept free handle, or an empty one when none is kept.
+    ObserverHandlePtr TakeSpare() {
+        if (spare.empty()) return {};
+        ObserverHandlePtr h = std::move(spare.back());
+        spare.pop_back();
+        return h;
+    }
+
+    std::vector<ObserverHandlePtr> spare;
 };
 
 }  // namespace Foundation

@@ -12,10 +12,14 @@ void ObserverHandle::Dispose() {
 }
 
 ObserverHandlePtr ObserverHandleManager::Observe(IObserverList<>& observable, AnyObserver observer) {
-    ObserverHandlePtr handle;
+    ObserverHandlePtr handle = TakeSpare();
     observable.Add(handle, observer);
-    if (handle) handles.push_back(handle);
-    return handle;
+    if (handle && handle->List) {
+        handles.push_back(handle);
+        return handle;
+    }
+    if (handle) spare.push_back(std::move(handle));  // not added: kept for the next one
+    return {};
 }
 
 void ObserverHandleManager::Observe(ObserverHandlePtr& handle, IObserverList<>& observable,
@@ -35,11 +39,16 @@ void ObserverHandleManager::Unobserve(const ObserverHandlePtr& handle) {
 void ObserverHandleManager::Clear() {
     for (std::size_t i = 0; i < handles.size(); ++i)
         if (handles[i]) handles[i]->Dispose();
+    // A handle that only this record holds can serve a later subscription; one that a field of
+    // the subscriber (or anybody else) still holds stays theirs.
+    for (ObserverHandlePtr& h : handles)
+        if (h && h.use_count() == 1 && !h->List) spare.push_back(std::move(h));
     handles.clear();
 }
 
 ObserverHandlePtr ObserverHandleManager::Alloc() {
-    handles.push_back(std::make_shared<ObserverHandle>());
+    ObserverHandlePtr h = TakeSpare();
+    handles.push_back(h ? std::move(h) : std::make_shared<ObserverHandle>());
     return handles.back();
 }
 

@@ -13,9 +13,9 @@ void HandFollow::Awake() {
 
 void HandFollow::OnEnable() {
     AbstractBehaviour::OnEnable();
-    Observe(touchManager->OnTouchBegin(), &beginRelay);
-    Observe(touchManager->OnTouchCurrent(), &currentRelay);
-    Observe(touchManager->OnTouchEnd(), &endRelay);
+    Observe<&HandFollow::OnTouchBegin>(touchManager->OnTouchBegin());
+    Observe<&HandFollow::OnTouchCurrent>(touchManager->OnTouchCurrent());
+    Observe<&HandFollow::OnTouchEnd>(touchManager->OnTouchEnd());
 }
 
 void HandFollow::Start() {

@@ -6,7 +6,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/abstract_behaviour.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/hand/hand_manager_interface.h"
 #include "foundation/input/touch_manager_interface.h"
 
@@ -47,9 +46,6 @@ private:
     sg::Ref<IHandManager> handManager;
     sg::Ref<sg::Canvas> myCanvas;
     sg::Ref<sg::RectTransform> handStatic;
-    Relay<IOnTouchBegin, &HandFollow::OnTouchBegin> beginRelay{this};
-    Relay<IOnTouchCurrent, &HandFollow::OnTouchCurrent> currentRelay{this};
-    Relay<IOnTouchEnd, &HandFollow::OnTouchEnd> endRelay{this};
 };
 
 }  // namespace Foundation

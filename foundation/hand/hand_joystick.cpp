@@ -11,9 +11,9 @@ void HandJoystick::Awake() {
 
 void HandJoystick::OnEnable() {
     AbstractBehaviour::OnEnable();
-    Observe(touchManager->OnTouchBegin(), &beginRelay);
-    Observe(touchManager->OnTouchEnd(), &endRelay);
-    Observe(touchManager->OnTouchJoystick(), &joystickRelay);
+    Observe<&HandJoystick::OnTouchBegin>(touchManager->OnTouchBegin());
+    Observe<&HandJoystick::OnTouchEnd>(touchManager->OnTouchEnd());
+    Observe<&HandJoystick::OnJoystick>(touchManager->OnTouchJoystick());
 }
 
 void HandJoystick::Start() {

@@ -5,7 +5,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/abstract_behaviour.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/input/touch_manager_interface.h"
 
 namespace Foundation {
@@ -37,9 +36,6 @@ private:
     sg::Ref<ITouchManager> touchManager;
     sg::Ref<sg::RectTransform> rect;
     sg::Ref<sg::Canvas> myCanvas;
-    Relay<IOnTouchBegin, &HandJoystick::OnTouchBegin> beginRelay{this};
-    Relay<IOnTouchEnd, &HandJoystick::OnTouchEnd> endRelay{this};
-    Relay<IOnTouchJoystick, &HandJoystick::OnJoystick> joystickRelay{this};
 };
 
 }  // namespace Foundation

@@ -18,7 +18,6 @@
 
 #include "engine/core/engine.h"
 #include "foundation/core/abstract_service.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/input/swipe_manager_interface.h"
 #include "foundation/input/touch_manager_interface.h"
 
@@ -38,9 +37,9 @@ public:
     void Inject(sg::Injector& in) override { in.Require(touchManager); }
     void OnEnable() override {
         AbstractService<IManager>::OnEnable();
-        this->Observe(touchManager->OnTouchBegin(), &touchBegin);
-        this->Observe(touchManager->OnTouchCurrent(), &touchCurrent);
-        this->Observe(touchManager->OnTouchEnd(), &touchEnd);
+        this->template Observe<&SwipeDetector::TouchBegin>(touchManager->OnTouchBegin());
+        this->template Observe<&SwipeDetector::TouchCurrent>(touchManager->OnTouchCurrent());
+        this->template Observe<&SwipeDetector::TouchEnd>(touchManager->OnTouchEnd());
     }
     // Measures the screen.
     void Start() override {
@@ -94,11 +93,6 @@ protected:
     float TIME_EGO = 0;
     // Pixels: SwipeHeight_coefficient x the screen height.
     float Swipe_pixel = 0;
-
-private:
-    Relay<IOnTouchBegin, &SwipeDetector::TouchBegin> touchBegin{this};
-    Relay<IOnTouchCurrent, &SwipeDetector::TouchCurrent> touchCurrent{this};
-    Relay<IOnTouchEnd, &SwipeDetector::TouchEnd> touchEnd{this};
 };
 
 }  // namespace Foundation

@@ -7,11 +7,13 @@
 namespace Foundation {
 
 void LoadingScreen::OnEnable() {
-    Observe(manager->OnBeginSceneLoad(), &onBegin);
-    Observe(manager->OnEndSceneLoad(), &onEnd);
+    Observe<&LoadingScreen::FadeIn>(manager->OnBeginSceneLoad());
+    Observe<&LoadingScreen::FadeOut>(manager->OnEndSceneLoad());
 }
 
 void LoadingScreen::OnDisable() {
+    // Ends the subscriptions now (the engine would after this handler): the failed fade below
+    // may let the load go on, and its end phase must not start a fade on this disabled cover.
     AbstractBehaviour::OnDisable();
     // A fade cut short still ends its phase (as a failure), so a load never waits for it forever.
     if (tween.IsActive()) tween.Kill();

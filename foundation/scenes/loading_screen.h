@@ -41,22 +41,10 @@ public:
     CompletionHandle FadeOut();
 
 private:
-    struct BeginObserver : IOnBeginSceneLoad {
-        LoadingScreen* owner;
-        explicit BeginObserver(LoadingScreen* o) : owner(o) {}
-        CompletionHandle Do() override { return owner->FadeIn(); }
-    };
-    struct EndObserver : IOnEndSceneLoad {
-        LoadingScreen* owner;
-        explicit EndObserver(LoadingScreen* o) : owner(o) {}
-        CompletionHandle Do() override { return owner->FadeOut(); }
-    };
     CompletionHandle Fade(float alpha);
     void FadeCompleted() { fade.Complete(); }
 
     sg::Ref<ISceneManager> manager;
-    BeginObserver onBegin{this};
-    EndObserver onEnd{this};
     CompletionSource fade;
     sg::Tween tween;
 };

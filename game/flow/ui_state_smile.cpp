@@ -47,8 +47,8 @@ void UI_stateSmile::Awake() {
 
 void UI_stateSmile::OnEnable() {
     AbstractBehaviour::OnEnable();
-    Observe<IOnGameWin>(gameManager->OnGameWin(), &winRelay);
-    Observe<IOnGameLost>(gameManager->OnGameLost(), &lostRelay);
+    Observe<&UI_stateSmile::OnWin>(gameManager->OnGameWin());
+    Observe<&UI_stateSmile::OnLost>(gameManager->OnGameLost());
 }
 
 void UI_stateSmile::OnDisable() {

@@ -12,7 +12,6 @@
 #include "engine/ui/rich_label.h"
 #include "engine/ui/text.h"
 #include "foundation/core/abstract_behaviour.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/core/scene_state.h"
 #include "foundation/core/scene_state_manager.h"
 #include "game/flow/game_events.h"
@@ -61,8 +60,6 @@ private:
     sg::Ref<Foundation::ISceneStateManager> sceneStateManager;
     sg::Ref<Foundation::SceneState> StateSmile;
     sg::Ref<sg::Transform> star1, star2, star3;
-    Foundation::Relay<IOnGameWin, &UI_stateSmile::OnWin> winRelay{this};
-    Foundation::Relay<IOnGameLost, &UI_stateSmile::OnLost> lostRelay{this};
 };
 
 }  // namespace silkgrove

@@ -96,7 +96,7 @@ TEST_F(LifecycleTest, MissingRequiredBindingNamesComponentPathAndType) {
 TEST_F(LifecycleTest, DeactivationDisablesAndEndsRoutinesAndInvokes) {
     struct Worker : Component {
         int ticks = 0, invoked = 0;
-        Worker() { RegisterMethod<&Worker::Ping>("Ping"); }
+        static void RegisterNamed(NamedCalls& calls) { calls.Method<&Worker::Ping>("Ping"); }
         void Ping() { ++invoked; }
         Routine Loop() {
             for (;;) {

@@ -18,9 +18,9 @@ class Script : public Component {
 public:
     std::vector<std::string> log;
     bool flag = false;
-    Script() {
-        RegisterRoutine<&Script::Named>("Named");
-        RegisterMethod<&Script::Ping>("Ping");
+    static void RegisterNamed(NamedCalls& calls) {
+        calls.Routine<&Script::Named>("Named");
+        calls.Method<&Script::Ping>("Ping");
     }
     void Ping() { log.push_back("ping " + std::to_string(engine().time().frameCount)); }
     Routine Named() {

@@ -244,7 +244,7 @@ TEST_F(TweenTest, TimeCountsFromTheFrameAfterCreationLikeAnInvoke) {
     struct Starter : Component {
         std::vector<std::string>* log = nullptr;
         bool made = false;
-        Starter() { RegisterMethod<&Starter::Invoked>("Invoked"); }
+        static void RegisterNamed(NamedCalls& calls) { calls.Method<&Starter::Invoked>("Invoked"); }
         void Note(const std::string& what) {
             log->push_back(what + " " + std::to_string(engine().time().frameCount));
         }

@@ -50,6 +50,25 @@ public:
     }
 };
 
+// Overrides OnDisable without calling the base, and takes two events whose Do clash through
+// member functions.
+class Forgetful : public AbstractBehaviour, public IOnPing {
+public:
+    sg::Ref<IPinger> pinger;
+    int pings = 0, bs = 0, cs = 0, disables = 0;
+    ObserverHandlePtr kept;
+    void Inject(sg::Injector& in) override { in.Require(pinger); }
+    void OnEnable() override {
+        Observe<IOnPing>(pinger->A());
+        Observe<&Forgetful::OnB>(pinger->B());
+        Observe<&Forgetful::OnC>(kept, pinger->C());
+    }
+    void OnDisable() override { ++disables; }
+    void Do() override { ++pings; }
+    void OnB() { ++bs; }
+    void OnC() { ++cs; }
+};
+
 class ServicesTest : public ::testing::Test {
 protected:
     ServicesTest() : scene(engine.CreateScene("s")) {
@@ -78,6 +97,69 @@ TEST_F(ServicesTest, DisableEndsEverySubscriptionAndEnableSubscribesOnceAgain) {
     EXPECT_EQ(pinger->a.ObserverCount(), 1);
     EXPECT_EQ(pinger->b.ObserverCount(), 1);
     EXPECT_EQ(pinger->c.ObserverCount(), 1);
+}
+
+TEST_F(ServicesTest, SubscriptionsEndAfterDisableEvenWhenTheSubclassSkipsTheBase) {
+    struct Way {
+        const char* name;
+        bool destroys;
+        void (*end)(sg::Engine&, Forgetful*);
+    };
+    const Way ways[] = {
+        {"component disabled", false, [](sg::Engine&, Forgetful* f) { f->SetEnabled(false); }},
+        {"object deactivated", false, [](sg::Engine&, Forgetful* f) { f->gameObject()->SetActive(false); }},
+        {"component destroyed", true,
+         [](sg::Engine& e, Forgetful* f) {
+             e.Destroy(f);
+             e.Tick(0.02f);
+         }},
+        {"object destroyed", true,
+         [](sg::Engine& e, Forgetful* f) {
+             e.Destroy(f->gameObject());
+             e.Tick(0.02f);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto* f = scene.CreateGameObject("forgetful")->AddComponent<Forgetful>();
+        ASSERT_EQ(pinger->a.ObserverCount() + pinger->b.ObserverCount() + pinger->c.ObserverCount(), 3);
+        Ping(pinger->b);
+        EXPECT_EQ(f->bs, 1);
+        if (!way.destroys) {
+            way.end(engine, f);
+            EXPECT_EQ(f->disables, 1);
+            Ping(pinger->a);
+            Ping(pinger->b);
+            Ping(pinger->c);
+            EXPECT_EQ(f->pings + f->bs + f->cs, 1) << "a broadcast after the disable does not reach it";
+            EXPECT_EQ(f->kept->List, nullptr);
+            engine.Destroy(f->gameObject());
+            engine.Tick(0.02f);
+        } else {
+            way.end(engine, f);
+        }
+        EXPECT_EQ(pinger->a.ObserverCount() + pinger->b.ObserverCount() + pinger->c.ObserverCount(), 0)
+            << "no pointer to it is left in any list";
+    }
+}
+
+TEST_F(ServicesTest, MemberFunctionSubscriptionsComeBackOnceWithTheComponent) {
+    auto* f = scene.CreateGameObject("f")->AddComponent<Forgetful>();
+    for (int round = 0; round < 3; ++round) {
+        f->SetEnabled(false);
+        f->SetEnabled(true);
+    }
+    EXPECT_EQ(pinger->b.ObserverCount(), 1);
+    EXPECT_EQ(pinger->c.ObserverCount(), 1);
+    Ping(pinger->b);
+    Ping(pinger->c);
+    Ping(pinger->c);
+    EXPECT_EQ(f->bs, 1);
+    EXPECT_EQ(f->cs, 2);
+    f->Unobserve(f->kept);
+    Ping(pinger->c);
+    EXPECT_EQ(f->cs, 2) << "the kept handle ends exactly that subscription";
+    EXPECT_EQ(pinger->b.ObserverCount(), 1);
 }
 
 TEST_F(ServicesTest, DisabledBeforeSubscribingCreatesNoManager) {

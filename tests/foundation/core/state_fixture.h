@@ -9,7 +9,6 @@
 
 #include "engine/core/engine.h"
 #include "foundation/core/abstract_behaviour.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/core/scene_state_manager.h"
 
 namespace silkgrove_test {
@@ -28,14 +27,14 @@ public:
     void OnEnable() override {
         AbstractBehaviour::OnEnable();
         Observe<IOnUpdate>(state->OnUpdate());
-        Observe(state->OnUpdateDuringPause(), &pause);
+        Observe<&StateRecorder::OnPause>(state->OnUpdateDuringPause());
         Observe<IOnFixedUpdate>(state->OnFixedUpdate());
-        Observe(state->OnLateUpdate(), &late);
+        Observe<&StateRecorder::OnLate>(state->OnLateUpdate());
         Observe<IOnStateSortingOrderChanged>(state->OnSortingOrderChanged());
-        Observe(state->OnActivate(), &activate);
-        Observe(state->OnDeactivate(), &deactivate);
-        Observe(state->OnBecomeTopmost(), &top);
-        Observe(state->OnResignTopmost(), &resign);
+        Observe<&StateRecorder::OnActivate>(state->OnActivate());
+        Observe<&StateRecorder::OnDeactivate>(state->OnDeactivate());
+        Observe<&StateRecorder::OnTop>(state->OnBecomeTopmost());
+        Observe<&StateRecorder::OnResign>(state->OnResignTopmost());
     }
     void Do(float) override { Note("update"); }
     void Do() override { Note("fixed"); }
@@ -51,12 +50,6 @@ private:
     void OnResign() { Note("resign"); }
     void OnPause(float) { Note("pause"); }
     void OnLate(float) { Note("late"); }
-    Relay<IOnUpdateDuringPause, &StateRecorder::OnPause> pause{this};
-    Relay<IOnLateUpdate, &StateRecorder::OnLate> late{this};
-    Relay<IOnStateActivate, &StateRecorder::OnActivate> activate{this};
-    Relay<IOnStateDeactivate, &StateRecorder::OnDeactivate> deactivate{this};
-    Relay<IOnStateBecomeTopmost, &StateRecorder::OnTop> top{this};
-    Relay<IOnStateResignTopmost, &StateRecorder::OnResign> resign{this};
 
     friend class StateFixture;
 };

@@ -316,6 +316,25 @@ TEST_F(HandleManagerTest, UnobserveEndsOneSubscriptionAndForgetsItsFirstRecord) 
     EXPECT_EQ(manager.handles.size(), 1u);
 }
 
+TEST_F(HandleManagerTest, ClearKeepsForReuseOnlyTheHandlesNobodyElseHolds) {
+    ObserverHandlePtr field;
+    manager.Observe(field, list, &a);  // the subscriber keeps this one
+    manager.Observe(second, &a);       // this one only the manager holds
+    ObserverHandle* onlyManagers = manager.handles.back().get();
+    manager.Clear();
+
+    // A later subscription gets the manager's own object back, never the one in the field.
+    ObserverHandlePtr next = manager.Observe(third, &b);
+    EXPECT_EQ(next.get(), onlyManagers);
+    ObserverHandlePtr another = manager.Observe(third, &c);
+    EXPECT_NE(another.get(), field.get());
+    EXPECT_EQ(field->List, nullptr);
+    manager.Unobserve(field);  // ended already: removes nothing
+    EXPECT_EQ(third.ObserverCount(), 2);
+    manager.Observe(field, list, &a);  // the field's object is reused by its owner
+    EXPECT_EQ(field->List, &list);
+}
+
 TEST_F(HandleManagerTest, UntypedObserveRecordsOnlyWhatWasAdded) {
     Stranger stranger;
     IObserverList<>& untyped = list;

@@ -12,7 +12,6 @@
 #include "engine/core/engine.h"
 #include "engine/ui/pointer.h"
 #include "foundation/core/abstract_behaviour.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/input/swipe_manager.h"
 #include "foundation/input/touch_manager.h"
 
@@ -44,18 +43,18 @@ public:
     }
     void OnEnable() override {
         AbstractBehaviour::OnEnable();
-        Observe(touch->OnTouchBegin(), &begin);
-        Observe(touch->OnTouchCurrent(), &current);
-        Observe(touch->OnTouchEnd(), &end);
-        Observe(touch->OnTouchBeginHorizontal(), &hBegin);
-        Observe(touch->OnTouchCurrentHorizontal(), &hCurrent);
-        Observe(touch->OnTouchEndHorizontal(), &hEnd);
-        Observe(touch->OnTouchBeginVertical(), &vBegin);
-        Observe(touch->OnTouchCurrentVertical(), &vCurrent);
-        Observe(touch->OnTouchEndVertical(), &vEnd);
-        Observe(touch->OnTouchJoystick(), &joystick);
-        Observe(touch->OnTouchClick(), &click);
-        Observe(swipes->OnSwipe(), &swipe);
+        Observe<&EventJournal::Begin>(touch->OnTouchBegin());
+        Observe<&EventJournal::Current>(touch->OnTouchCurrent());
+        Observe<&EventJournal::End>(touch->OnTouchEnd());
+        Observe<&EventJournal::HBegin>(touch->OnTouchBeginHorizontal());
+        Observe<&EventJournal::HCurrent>(touch->OnTouchCurrentHorizontal());
+        Observe<&EventJournal::HEnd>(touch->OnTouchEndHorizontal());
+        Observe<&EventJournal::VBegin>(touch->OnTouchBeginVertical());
+        Observe<&EventJournal::VCurrent>(touch->OnTouchCurrentVertical());
+        Observe<&EventJournal::VEnd>(touch->OnTouchEndVertical());
+        Observe<&EventJournal::Joystick>(touch->OnTouchJoystick());
+        Observe<&EventJournal::Click>(touch->OnTouchClick());
+        Observe<&EventJournal::Swipe>(swipes->OnSwipe());
     }
 
 private:
@@ -78,18 +77,6 @@ private:
 
     sg::Ref<ITouchManager> touch;
     sg::Ref<ISwipeManager> swipes;
-    Relay<IOnTouchBegin, &EventJournal::Begin> begin{this};
-    Relay<IOnTouchCurrent, &EventJournal::Current> current{this};
-    Relay<IOnTouchEnd, &EventJournal::End> end{this};
-    Relay<IOnTouchBeginHorizontal, &EventJournal::HBegin> hBegin{this};
-    Relay<IOnTouchCurrentHorizontal, &EventJournal::HCurrent> hCurrent{this};
-    Relay<IOnTouchEndHorizontal, &EventJournal::HEnd> hEnd{this};
-    Relay<IOnTouchBeginVertical, &EventJournal::VBegin> vBegin{this};
-    Relay<IOnTouchCurrentVertical, &EventJournal::VCurrent> vCurrent{this};
-    Relay<IOnTouchEndVertical, &EventJournal::VEnd> vEnd{this};
-    Relay<IOnTouchJoystick, &EventJournal::Joystick> joystick{this};
-    Relay<IOnTouchClick, &EventJournal::Click> click{this};
-    Relay<IOnSwipe, &EventJournal::Swipe> swipe{this};
 };
 
 // The input scene: services first, the journal after them, a scripted pointer and a wall clock

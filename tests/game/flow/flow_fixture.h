@@ -16,7 +16,6 @@
 #include "engine/services/analytics.h"
 #include "engine/ui/pointer.h"
 #include "foundation/core/abstract_behaviour.h"
-#include "foundation/core/observer_relay.h"
 #include "foundation/core/scene_state_manager.h"
 #include "foundation/data/data_main_manager.h"
 #include "foundation/hand/hand_manager_interface.h"
@@ -75,9 +74,9 @@ public:
     }
     void OnEnable() override {
         AbstractBehaviour::OnEnable();
-        Observe(gameManager->OnGameBegin(), &begin);
-        Observe(gameManager->OnGameWin(), &win);
-        Observe(gameManager->OnGameLost(), &lost);
+        Observe<&FlowRecorder::Begin>(gameManager->OnGameBegin());
+        Observe<&FlowRecorder::Win>(gameManager->OnGameWin());
+        Observe<&FlowRecorder::Lost>(gameManager->OnGameLost());
         if (handleShowInfinity) gameManager->OnShowInfinity.Add<&FlowRecorder::ShowInfinity>(this);
     }
 
@@ -96,9 +95,6 @@ private:
 
     sg::Ref<GameManager> gameManager;
     sg::Ref<Foundation::IDataMainManager> store;
-    Foundation::Relay<silkgrove::IOnGameBegin, &FlowRecorder::Begin> begin{this};
-    Foundation::Relay<silkgrove::IOnGameWin, &FlowRecorder::Win> win{this};
-    Foundation::Relay<silkgrove::IOnGameLost, &FlowRecorder::Lost> lost{this};
 };
 
 struct FlowOptions {

@@ -1,0 +1,263 @@
+// The renderer draws the graphics and UI data: a fixed scene compared with a committed reference
+// picture, and the behaviours a picture shows (sorting, outlines, fills, canvas groups, uploads).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/graphics/outline.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rich_label.h"
+#include "tests/engine/render/render_fixture.h"
+
+using namespace sg;
+using namespace sg::testing;
+
+namespace {
+
+class Render : public RenderFixture {
+protected:
+    // The fixed scene of the reference picture: lit and unlit meshes under a light, a transparent
+    // strand over them, an outlined ball, a burst of particles, and a canvas with a sliced
+    // panel, a radial fill, a text and a rich label with an inline sprite.
+    void BuildReferenceScene() {
+        MakeCamera();
+        MakeLight();
+        MakeMesh("Ground", Primitives::Cube(), {0, -3.5f, 2}, {0.45f, 0.32f, 0.20f, 1}, "Lit", {8, 1, 1});
+        MakeMesh("Ball", Primitives::Sphere(), {-1.2f, 0.5f, 0}, {0.30f, 0.70f, 0.30f, 1}, "Lit", {2, 2, 2});
+        auto* box = MakeMesh("Box", Primitives::Cube(), {1.4f, 0.5f, 0}, {0.85f, 0.45f, 0.20f, 1}, "Lit",
+                             {1.5f, 1.5f, 1.5f});
+        box->transform()->SetEulerAngles({20, 35, 10});
+        MakeMesh("Sign", Primitives::Quad(), {0, -1.6f, 0}, {0.95f, 0.30f, 0.30f, 1}, "Unlit", {3, 0.6f, 1});
+        auto* strand = MakeMesh("Strand", Primitives::Cube(), {0, 0.4f, -1}, {1, 1, 1, 0.5f}, "Transparent",
+                                {5, 0.12f, 0.12f});
+        strand->transform()->SetEulerAngles({0, 0, 15});
+        auto* outlined = MakeMesh("Caught", Primitives::Sphere(), {1.5f, 2.4f, 0}, {0.15f, 0.15f, 0.15f, 1});
+        auto* outline = outlined->gameObject()->AddComponent<Outline>();
+        outline->color = {1, 0.9f, 0.1f, 1};
+        outline->width = 3;
+
+        GameObject* burst = scene.CreateGameObject("Burst");
+        burst->transform()->SetPosition({-1.2f, 2.2f, 0});
+        burst->transform()->SetEulerAngles({-90, 0, 0});
+        auto* ps = burst->AddComponent<ParticleSystem>();
+        ps->looping = false;
+        ps->rateOverTime = 0;
+        ps->burstCount = 24;
+        ps->startSpeed = 2;
+        ps->startSize = 0.35f;
+        ps->startLifetime = 5;
+        ps->shapeAngle = 60;
+        ps->startColor = {1, 0.6f, 0.9f, 1};
+        ps->randomSeed = 7;
+
+        Canvas* canvas = MakeCanvas();
+        Transform* root = canvas->transform();
+        auto* panel = MakeImage("Panel", root, {20, 268}, {140, 44}, {1, 1, 1, 0.9f});
+        panel->sprite = "panel";
+        panel->type = Image::Type::Sliced;
+        auto* title = MakeElement("Title", panel->transform(), {0, 0}, {140, 44})->AddComponent<Text>();
+        title->text = "Level 1";
+        title->fontSize = 22;
+        title->color = {0.2f, 0.15f, 0.1f, 1};
+        auto* timer = MakeImage("Timer", root, {10, 10}, {50, 50}, {0.2f, 0.6f, 1, 1});
+        timer->sprite = "circle";
+        timer->type = Image::Type::Filled;
+        timer->fillAmount = 0.6f;
+        auto* coins = MakeElement("Coins", root, {70, 10}, {100, 50})->AddComponent<RichLabel>();
+        coins->text = "12 <sprite=5>";
+        coins->spriteSheet = "emoji";
+        coins->fontSize = 28;
+    }
+};
+
+TEST_F(Render, TheFixedSceneMatchesItsReferencePicture) {
+    SG_REQUIRE_GL();
+    BuildReferenceScene();
+    const PixelImage frame = Frame(20);
+    const std::string reference = (SourceDir() / "tests/engine/render/reference/scene.png").string();
+    if (std::getenv("SILKGROVE_UPDATE_REFERENCE")) {
+        WritePng(frame, reference);
+        GTEST_SKIP() << "reference picture written: " << reference;
+    }
+    const PixelImage expected = ReadPng(reference);
+    const ImageDifference d = CompareImages(frame, expected, 24);
+    ASSERT_TRUE(d.sameSize) << frame.width << "x" << frame.height;
+    if (d.differingShare > 0.005) {
+        const std::string actual =
+            (std::filesystem::temp_directory_path() / "silkgrove_render_scene.png").string();
+        WritePng(frame, actual);
+        ADD_FAILURE() << d.differingPixels << " pixels (" << d.differingShare * 100
+                      << "%) differ by more than 24 from " << reference << "; this frame: " << actual;
+    }
+}
+
+TEST_F(Render, TransparentMeshesBlendFromTheFarthestToTheNearest) {
+    SG_REQUIRE_GL();
+    MakeCamera({0, 0, 0, 1});
+    // Enabled nearest first, so that the list order alone would blend them the wrong way round.
+    MakeMesh("Near", Primitives::Quad(), {0, 0, -2}, {1, 0, 0, 0.5f}, "Transparent", {4, 4, 1});
+    MakeMesh("Far", Primitives::Quad(), {0, 0, 2}, {0, 0, 1, 0.5f}, "Transparent", {4, 4, 1});
+    const Color c = PixelAt(Frame(), kWidth / 2, kHeight / 2);
+    // Far first: blue * 0.5, then red over it: red 0.5, blue 0.25.
+    EXPECT_NEAR(c.r, 0.5f, 0.03f);
+    EXPECT_NEAR(c.b, 0.25f, 0.03f);
+}
+
+TEST_F(Render, AnEnabledOutlineDrawsABandAroundTheObjectAndItsChildren) {
+    SG_REQUIRE_GL();
+    MakeCamera({0, 0, 0, 1});
+    MeshRenderer* parent = MakeMesh("Parent", Primitives::Cube(), {-1.5f, 0, 0}, {0, 0, 0, 1}, "Unlit");
+    MeshRenderer* child = MakeMesh("Child", Primitives::Cube(), {1.5f, 0, 0}, {0, 0, 0, 1}, "Unlit");
+    child->transform()->SetParent(parent->transform());
+    auto* outline = parent->gameObject()->AddComponent<Outline>();
+    outline->color = {0, 1, 0, 1};
+    outline->width = 4;
+    // The band, 4 pixels wide, starts at each cube's right silhouette edge: for the left cube
+    // the far edge of its right side (10.5 units away, 320 / 10.5 pixels a unit), for the right
+    // cube the edge of its front face (9.5 units away).
+    const float ppu = kHeight / 9.5f;
+    const int parentEdgeX = int(kWidth / 2 + (-1.5f + 0.5f) * kHeight / 10.5f + 2);
+    const int childEdgeX = int(kWidth / 2 + (1.5f + 0.5f) * ppu + 2);
+    PixelImage f = Frame();
+    EXPECT_GT(PixelAt(f, parentEdgeX, kHeight / 2).g, 0.9f);
+    EXPECT_GT(PixelAt(f, childEdgeX, kHeight / 2).g, 0.9f);
+    EXPECT_LT(PixelAt(f, int(kWidth / 2 - 1.5f * ppu), kHeight / 2).g, 0.1f) << "inside stays the object's";
+    outline->SetEnabled(false);
+    f = Frame();
+    EXPECT_LT(PixelAt(f, parentEdgeX, kHeight / 2).g, 0.1f);
+}
+
+TEST_F(Render, AMeshIsUploadedWhenFirstDrawnAndAgainOnlyAfterAnEdit) {
+    SG_REQUIRE_GL();
+    MakeCamera();
+    auto mesh = std::make_shared<Mesh>(*Primitives::Cube());
+    MeshRenderer* a = MakeMesh("A", mesh, {-1, 0, 0}, Color::white());
+    MakeMesh("B", mesh, {1, 0, 0}, Color::white());
+    Frame();
+    EXPECT_EQ(renderer->stats().meshUploads, 1) << "two renderers share one mesh";
+    Frame();
+    EXPECT_EQ(renderer->stats().meshUploads, 0);
+    std::vector<Vector3> v = mesh->vertices();
+    for (auto& p : v) p = p * 2.0f;
+    mesh->SetVertices(v);
+    Frame();
+    EXPECT_EQ(renderer->stats().meshUploads, 1);
+    // The frame shows the edited mesh: the doubled cube reaches further out.
+    a->gameObject()->SetActive(false);
+    const PixelImage f = Frame();
+    EXPECT_EQ(renderer->stats().meshUploads, 0);
+    const int ppu = kHeight / 10;
+    EXPECT_GT(PixelAt(f, kWidth / 2 + ppu + int(0.8f * ppu), kHeight / 2).r, 0.3f);
+}
+
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    bool clockwise;
+    // Points as fractions of the image's rect, and whether each is filled.
+    Vector2 inside, outside;
+};
+
+class RenderFill : public RenderFixture, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(RenderFill, AFilledImageShowsItsFillAmountFromItsOrigin) {
+    SG_REQUIRE_GL();
+    const FillCase& c = GetParam();
+    MakeCamera({0, 0, 0, 1});
+    Canvas* canvas = MakeCanvas();
+    Image* image = MakeImage("Fill", canvas->transform(), {40, 110}, {100, 100}, Color::white());
+    image->type = Image::Type::Filled;
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->fillAmount = c.amount;
+    image->fillClockwise = c.clockwise;
+    const PixelImage f = Frame();
+    auto at = [&](Vector2 p) { return PixelAt(f, 40 + int(p.x * 100), 110 + int(p.y * 100)); };
+    EXPECT_GT(at(c.inside).r, 0.9f) << c.name;
+    EXPECT_LT(at(c.outside).r, 0.1f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderFill,
+    ::testing::Values(
+        FillCase{
+            "HorizontalFromLeft", Image::FillMethod::Horizontal, 0, 0.3f, true, {0.2f, 0.5f}, {0.4f, 0.5f}},
+        FillCase{
+            "HorizontalFromRight", Image::FillMethod::Horizontal, 1, 0.3f, true, {0.8f, 0.5f}, {0.6f, 0.5f}},
+        FillCase{
+            "VerticalFromBottom", Image::FillMethod::Vertical, 0, 0.5f, true, {0.5f, 0.3f}, {0.5f, 0.7f}},
+        FillCase{"VerticalFromTop", Image::FillMethod::Vertical, 1, 0.5f, true, {0.5f, 0.7f}, {0.5f, 0.3f}},
+        // From the bottom, clockwise: a quarter covers the lower-left quadrant.
+        FillCase{"RadialQuarterClockwise",
+                 Image::FillMethod::Radial360,
+                 0,
+                 0.25f,
+                 true,
+                 {0.2f, 0.2f},
+                 {0.8f, 0.2f}},
+        FillCase{"RadialQuarterAnticlockwise",
+                 Image::FillMethod::Radial360,
+                 0,
+                 0.25f,
+                 false,
+                 {0.8f, 0.2f},
+                 {0.2f, 0.2f}},
+        // From the top, clockwise, past three corners: only the upper-left corner stays empty.
+        FillCase{"RadialFromTopMostOfTheWay",
+                 Image::FillMethod::Radial360,
+                 2,
+                 0.8f,
+                 true,
+                 {0.1f, 0.1f},
+                 {0.2f, 0.9f}}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Render, CanvasGroupsAndButtonsTintWhatTheyHold) {
+    SG_REQUIRE_GL();
+    MakeCamera({0, 0, 0, 1});
+    Canvas* canvas = MakeCanvas();
+    GameObject* group = MakeElement("Group", canvas->transform(), {0, 0}, {180, 320});
+    group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    MakeImage("Faded", group->transform(), {10, 10}, {60, 60}, Color::white());
+    Image* target = MakeImage("Button", canvas->transform(), {100, 10}, {60, 60}, Color::white());
+    auto* button = target->gameObject()->AddComponent<Button>();
+    button->targetGraphic = target;
+    PixelImage f = Frame();
+    EXPECT_NEAR(PixelAt(f, 40, 40).r, 0.5f, 0.03f);
+    EXPECT_GT(PixelAt(f, 130, 40).r, 0.97f) << "a button at rest keeps its colour";
+    button->interactable = false;
+    f = Frame();
+    EXPECT_LT(PixelAt(f, 130, 40).r, 0.6f) << "a button that cannot be clicked is faded";
+}
+
+TEST_F(Render, ATextDrawsItsGlyphsInsideItsRectAndTheRichLabelItsSprite) {
+    SG_REQUIRE_GL();
+    MakeCamera({0, 0, 0, 1});
+    Canvas* canvas = MakeCanvas();
+    auto* label = MakeElement("Label", canvas->transform(), {0, 200}, {180, 60})->AddComponent<RichLabel>();
+    label->text = "<sprite=0>";
+    label->spriteSheet = "emoji";
+    label->fontSize = 40;
+    auto* text = MakeElement("Text", canvas->transform(), {0, 40}, {180, 60})->AddComponent<Text>();
+    text->text = "HHHH";
+    text->fontSize = 40;
+    text->color = {0, 1, 0, 1};
+    const PixelImage f = Frame();
+    int yellow = 0, green = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color c = PixelAt(f, x, y);
+            if (y >= 200 && y < 260 && c.r > 0.8f && c.g > 0.6f && c.b < 0.4f) ++yellow;
+            if (y >= 40 && y < 100 && c.g > 0.8f && c.r < 0.3f) ++green;
+            if ((y < 40 || (y >= 100 && y < 200) || y >= 260) && (c.r + c.g + c.b) > 0.1f) ++outside;
+        }
+    EXPECT_GT(yellow, 300) << "the smiling face of the emoji sheet";
+    EXPECT_GT(green, 200) << "the H strokes";
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
