@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug
-scripts/fuzz.sh 20
+scripts/fuzz.sh 15
 ctest --preset debug

@@ -380,7 +380,10 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
                      "the file " + read.problem + " (expected a JSON file at " + file.string() + ")");
         return nullptr;
     }
-    const std::string& text = *read.text;
+    return ParseJsonText(*read.text, name, problems);
+}
+
+nlohmann::json ParseJsonText(const std::string& text, const std::string& name, ContentProblems& problems) {
     if (std::string why = CheckJsonText(text); !why.empty()) {
         problems.Add(name, "", why);
         return nullptr;

@@ -76,5 +76,7 @@ struct ProjectSettings {
 // is then null.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName,
                             ContentProblems& problems, const FileKind& kind = file_kinds::kContent);
+// The same for text already in memory (`name` names it in messages).
+nlohmann::json ParseJsonText(const std::string& text, const std::string& name, ContentProblems& problems);
 
 }  // namespace sg

@@ -74,6 +74,27 @@ public:
                                  std::to_string(kMaxObjects) + "; expected at most that many");
             return nullptr;
         }
+        // Templates that place each other in a chain nest deeper than any one file may; reading
+        // (and every later walk over the tree) recurses once per level, so the depth is bounded
+        // with the templates counted in.
+        struct DepthGuard {
+            int& depth;
+            explicit DepthGuard(int& d) : depth(d) { ++depth; }
+            ~DepthGuard() { --depth; }
+        } guard(depth);
+        if (depth > kMaxDepth) {
+            if (!reportedDepth) {
+                reportedDepth = true;
+                problems.Add(file, ptr,
+                             "objects are nested deeper than " + std::to_string(kMaxDepth) +
+                                 " levels, counting those of the templates placed on the way" +
+                                 (templateStack.empty()
+                                      ? std::string()
+                                      : " (starting with template \"" + templateStack.front() + "\")") +
+                                 "; expected at most " + std::to_string(kMaxDepth));
+            }
+            return nullptr;
+        }
         if (!j.is_object()) {
             problems.Add(file, ptr,
                          "expected an object: {\"name\": ..., \"components\": [...], \"children\": [...]}");
@@ -103,9 +124,13 @@ public:
     std::vector<std::string> templateStack;
     std::vector<FieldOrigin> placedAt;
     static constexpr long kMaxObjects = 100000;
+    // Levels of objects, the templates' included; a real scene nests a few dozen at most.
+    static constexpr int kMaxDepth = 200;
 
 private:
     long objectCount = 0;
+    int depth = 0;
+    bool reportedDepth = false;
     int cycles = 0;
 
     // templateStack[from] is placed again at `closing`. The cycle is told once, the same way

@@ -13,7 +13,27 @@ namespace sg {
 // Frame deltas arrive as floats and add up in doubles (see scheduler.cpp).
 constexpr double kTimeEpsilon = 1e-6;
 
+namespace detail {
+std::vector<DeclaredSystem>& DeclaredSystems() {
+    static std::vector<DeclaredSystem> declared;
+    return declared;
+}
+void Declare(SystemOrder order, std::type_index type, std::unique_ptr<EngineSystem> (*make)()) {
+    auto& all = DeclaredSystems();
+    for (const auto& d : all)
+        if (d.type == type) return;
+    all.push_back({order, type, make});
+    std::stable_sort(all.begin(), all.end(),
+                     [](const DeclaredSystem& a, const DeclaredSystem& b) { return a.order < b.order; });
+}
+}  // namespace detail
+
 Engine::Engine() : projectContainer(std::make_unique<DiContainer>(*this, nullptr)) {
+    for (const auto& d : detail::DeclaredSystems()) {
+        auto s = d.make();
+        systemIndex[d.type] = s.get();
+        systems.push_back(std::move(s));
+    }
     for (auto& list : frameLists) list.reserve(1024);
     destroyObjects.reserve(64);
     destroyComponents.reserve(64);
@@ -76,221 +96,6 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
         if (c && &ContainerFor(*c->gameObject()) == projectContainer.get())
             i->InstallBindings(*projectContainer);
     }
-}
-
-void Engine::UnloadScene(Scene& scene) {
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneUnloading(scene);
-    // Every root, last first, with its subtree.
-    // A root already being destroyed is one whose handler unloads the scene: it goes now too (the
-    // walk under way stops once it is gone).
-    while (!scene.roots.empty()) {
-        GameObject* root = scene.roots.back().get();
-        DestroyNow(root, root->destroyPending);
-    }
-    if (active == &scene) active = nullptr;
-    if (persistent == &scene) persistent = nullptr;
-    for (auto it = scenes.begin(); it != scenes.end(); ++it)
-        if (it->get() == &scene) {
-            scenes.erase(it);
-            break;
-        }
-    if (!active)
-        for (auto& s : scenes)
-            if (s.get() != persistent) {
-                active = s.get();
-                break;
-            }
-    // The component list is compacted at the end of the frame only: a callback that unloads a
-    // scene runs inside a walk over that list.
-}
-
-// --- construction ---
-
-Engine::Construction::Construction(Engine& e) : engine(e), firstPending(e.pending.size()) {
-    ++engine.constructionDepth;
-}
-
-Engine::Construction::~Construction() {
-    if (finished) return;
-    try {
-        Finish();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("construction left unfinished: ") + e.what());
-    }
-}
-
-void Engine::Construction::InstallAndInject() {
-    const std::size_t from = batch.size();
-    // An enclosing batch finished first has taken this one's components along.
-    const std::size_t first = std::min(firstPending, engine.pending.size());
-    batch.insert(batch.end(), engine.pending.begin() + static_cast<std::ptrdiff_t>(first),
-                 engine.pending.end());
-    engine.pending.resize(first);
-
-    auto containerOf = [this](const GameObject& g) -> DiContainer& {
-        DiContainer& own = ContainerFor(g);
-        return context && &own == &SceneContainerOf(g) ? *context : own;
-    };
-    try {
-        // 1. contexts install their bindings
-        for (std::size_t i = from; i < batch.size(); ++i)
-            if (Component* c = batch[i].get())
-                if (auto* inst = dynamic_cast<IInstaller*>(c))
-                    inst->InstallBindings(containerOf(*c->gameObject()));
-        // 2. injection
-        for (std::size_t i = from; i < batch.size(); ++i)
-            if (Component* c = batch[i].get()) {
-                Injector in(containerOf(*c->gameObject()), *c);
-                c->Inject(in);
-            }
-    } catch (...) {
-        failed = true;
-        finished = true;
-        --engine.constructionDepth;
-        throw;
-    }
-}
-
-void Engine::Construction::Prepare() {
-    if (finished) return;
-    InstallAndInject();
-}
-
-void Engine::Construction::Finish() {
-    if (finished) return;
-    InstallAndInject();  // what was added since Prepare, or everything
-    finished = true;
-    --engine.constructionDepth;
-    for (auto& r : batch)
-        if (Component* c = r.get()) c->awaitingConstruction = false;
-    // 3. every creation handler, then 4. every enable handler
-    for (auto& r : batch)
-        if (Component* c = r.get();
-            c && !c->awoken && !c->destroyPending && c->gameObject()->activeInHierarchy()) {
-            c->awoken = true;
-            c->Awake();
-        }
-    for (auto& r : batch)
-        if (Component* c = r.get();
-            c && c->awoken && c->isEnabled && !c->destroyPending && c->gameObject()->activeInHierarchy())
-            engine.CallEnable(c);
-}
-
-namespace {
-std::vector<Ref<Component>>& LendScratch(std::vector<std::unique_ptr<std::vector<Ref<Component>>>>& lists,
-                                         std::size_t depth) {
-    if (depth == lists.size())
-        lists.push_back(std::make_unique<std::vector<Ref<Component>>>());  // grows once
-    auto& list = *lists[depth];
-    list.clear();
-    return list;
-}
-}  // namespace
-
-Engine::ScratchList::ScratchList(Engine& e) : list(LendScratch(e.scratchLists, e.scratchDepth)), engine(e) {
-    ++engine.scratchDepth;
-}
-
-Engine::SubtreeList::SubtreeList(Engine& e)
-    : engine(e), list([&e]() -> std::vector<GameObject*>& {
-          if (e.subtreeDepth == e.subtreeLists.size())
-              e.subtreeLists.push_back(std::make_unique<std::vector<GameObject*>>());  // grows once
-          auto& l = *e.subtreeLists[e.subtreeDepth];
-          l.clear();
-          return l;
-      }()) {
-    ++engine.subtreeDepth;
-}
-
-Engine::SubtreeList::~SubtreeList() {
-    list.clear();
-    --engine.subtreeDepth;
-}
-
-Engine::ScratchList::~ScratchList() {
-    list.clear();
-    --engine.scratchDepth;
-}
-
-void Engine::RegisterComponent(Component* c) {
-    c->registered = true;
-    c->serial = nextSerial++;
-    const std::uint8_t hooks = c->Type().hooks;
-    for (int h = 0; h < 3; ++h)
-        if (hooks & (1u << h)) {
-            c->hookIndex[h] = static_cast<std::int32_t>(frameLists[h].size());
-            frameLists[h].push_back(c);  // grows with the scene, then reused
-        }
-}
-
-void Engine::UnregisterComponent(Component* c) {
-    for (int h = 0; h < 3; ++h) {
-        auto& list = frameLists[h];
-        const std::int32_t i = c->hookIndex[h];
-        if (i >= 0 && static_cast<std::size_t>(i) < list.size() && list[static_cast<std::size_t>(i)] == c) {
-            list[static_cast<std::size_t>(i)] = nullptr;
-            componentsDirty = true;
-        }
-        c->hookIndex[h] = -1;
-    }
-    c->registered = false;
-}
-
-std::size_t Engine::FrameListSize(FrameHook hook) const {
-    std::size_t n = 0;
-    for (int h = 0; h < 3; ++h)
-        if (hook & (1u << h))
-            for (Component* c : frameLists[h]) n += c != nullptr;
-    return n;
-}
-
-void Engine::BringToLife(Component* c) {
-    GameObject& g = *c->gameObject();
-    try {
-        if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(InstallContainerFor(g));
-        Injector in(ContainerFor(g), *c);
-        c->Inject(in);
-    } catch (...) {
-        // Not injected: it stays asleep, like a batch whose injection failed, and is never woken
-        // by a later activation.
-        c->awaitingConstruction = true;
-        throw;
-    }
-    AwakeAndEnable(c);
-}
-
-void Engine::AwakeAndEnable(Component* c) {
-    if (!c->gameObject()->activeInHierarchy()) return;
-    Ref<Component> alive(c);
-    if (!c->awoken) {
-        c->awoken = true;
-        c->Awake();
-    }
-    if (alive && c->isEnabled && !c->destroyPending && c->gameObject()->activeInHierarchy()) CallEnable(c);
-}
-
-void Engine::CallEnable(Component* c) {
-    if (c->enableCalled) return;
-    c->enableCalled = true;
-    c->subscriptionsEnded = false;
-    if (!c->started && !c->startQueued) {
-        c->startQueued = true;
-        startQueue.emplace_back(c);
-    }
-    c->OnEnable();
-}
-
-void Engine::CallDisable(Component* c) {
-    if (!c->enableCalled) return;
-    c->enableCalled = false;
-    Ref<Component> alive(c);
-    c->OnDisable();
-    if (alive) EndSubscriptionsOf(c);
-}
-
-void Engine::EndSubscriptionsOf(Component* c) {
-    c->subscriptionsEnded = true;
-    c->EndSubscriptions();
 }
 
 // --- the frame ---
@@ -449,135 +254,6 @@ void Engine::RunRoutines() {
     scheduler.RunRoutines(RoutineClock());
 }
 
-// --- destroying ---
-
-void Engine::Destroy(GameObject* object) {
-    if (!object || object->destroyPending) return;
-    destroyObjects.emplace_back(object);
-}
-
-namespace {
-void RefuseTransform(const Component* component) {
-    if (component == component->gameObject()->transform())
-        throw EngineError("a transform cannot be destroyed on its own: destroy " + component->Path() +
-                          " instead");
-}
-}  // namespace
-
-void Engine::Destroy(Component* component) {
-    if (!component || component->destroyPending) return;
-    RefuseTransform(component);
-    destroyComponents.emplace_back(component);
-}
-
-void Engine::DestroyImmediate(GameObject* object) {
-    if (object) DestroyNow(object);
-}
-void Engine::DestroyImmediate(Component* component) {
-    if (!component) return;
-    RefuseTransform(component);
-    DestroyNow(component);
-}
-
-void Engine::FlushDestroys() {
-    // What the destroy handlers destroy in turn goes in this same end of frame. The queues trade
-    // places with two spare lists, so both keep their capacity from frame to frame.
-    while (!destroyObjects.empty() || !destroyComponents.empty()) {
-        flushObjects.swap(destroyObjects);
-        flushComponents.swap(destroyComponents);
-        for (auto& r : flushComponents)
-            if (Component* c = r.get()) DestroyNow(c);
-        for (auto& r : flushObjects)
-            if (GameObject* g = r.get()) DestroyNow(g);
-        flushObjects.clear();
-        flushComponents.clear();
-    }
-}
-
-namespace {
-void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
-    out.push_back(g);
-    for (Transform* c : g->transform()->Children()) CollectSubtree(c->gameObject(), out);
-}
-}  // namespace
-
-// Handlers may destroy more at once, an ancestor included (which frees this object and its
-// subtree): each destroy handler runs once, and a walk stops as soon as its object is gone.
-void Engine::CallDestroy(Component* c) {
-    if (!c->awoken || c->destroyCalled) return;
-    c->destroyCalled = true;
-    if (!c->subscriptionsEnded) {
-        Ref<Component> alive(c);
-        EndSubscriptionsOf(c);
-        if (!alive) return;
-    }
-    c->OnDestroy();
-}
-
-void Engine::DestroyNow(Component* c) {
-    if (c->destroyPending) return;
-    c->destroyPending = true;
-    Ref<Component> alive(c);
-    CallDisable(c);
-    if (!alive) return;
-    StopRoutines(*c);
-    CancelInvokes(*c);
-    CallDestroy(c);
-    if (!alive) return;
-    GameObject* g = c->gameObject();
-    auto& list = g->components;
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == c) {
-            list.erase(it);
-            break;
-        }
-}
-
-void Engine::DestroyNow(GameObject* object, bool underWay) {
-    if (object->destroyPending && !underWay) return;
-    Ref<GameObject> alive(object);
-    if (!underWay)
-        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnObjectDestroying(*object);
-    // Handlers may destroy other objects at once: each depth of DestroyNow has a list of its own.
-    SubtreeList lent(*this);
-    std::vector<GameObject*>& subtree = lent.list;
-    CollectSubtree(object, subtree);
-    for (GameObject* g : subtree) g->destroyPending = true;
-    // By index: a handler may destroy a later component of the subtree at once.
-    for (GameObject* g : subtree)
-        for (std::size_t k = 0; k < g->components.size(); ++k) {
-            Component* c = g->components[k].get();
-            c->destroyPending = true;
-            CallDisable(c);
-            if (!alive) return;
-            StopRoutines(*c);
-            CancelInvokes(*c);
-        }
-    for (GameObject* g : subtree)
-        for (std::size_t k = 0; k < g->components.size(); ++k) {
-            CallDestroy(g->components[k].get());
-            if (!alive) return;
-        }
-    // Release ownership from the parent or the scene, then free the subtree.
-    std::unique_ptr<GameObject> owned;
-    auto take = [&](std::vector<std::unique_ptr<GameObject>>& vec) {
-        for (auto it = vec.begin(); it != vec.end(); ++it)
-            if (it->get() == object) {
-                owned = std::move(*it);
-                vec.erase(it);
-                return;
-            }
-    };
-    if (Transform* p = object->transform()->parent()) {
-        auto& sib = p->children;
-        sib.erase(std::remove(sib.begin(), sib.end(), object->transform()), sib.end());
-        take(p->gameObject()->childObjects);
-    } else {
-        take(object->scene()->roots);
-    }
-    owned.reset();
-}
-
 void Engine::Compact() {
     if (!componentsDirty) return;
     for (int h = 0; h < 3; ++h) {
@@ -591,81 +267,6 @@ void Engine::Compact() {
         list.resize(w);
     }
     componentsDirty = false;
-}
-
-// --- copying ---
-
-void Engine::CloneTree(const GameObject& src, Transform* parent, Scene& scene,
-                       std::unordered_map<const Object*, Object*>& remap,
-                       std::vector<std::pair<Component*, Component*>>& pairs) {
-    // The children as they are before the copy is made: a copy placed under its own original
-    // is not copied again.
-    const std::vector<Transform*> children = src.transform()->Children();
-    GameObject* dst = scene.CreateGameObject(src.name, parent);
-    dst->tag = src.tag;
-    dst->layer = src.layer;
-    dst->SetActive(src.activeSelf());
-    remap[&src] = dst;
-    const Transform& st = *src.transform();
-    if (typeid(st) != typeid(Transform)) {
-        const auto* entry = ComponentRegistry::Find(std::type_index(typeid(st)));
-        if (!entry)
-            throw EngineError("cannot copy " + src.Path() + ": its " + TypeDisplayName(typeid(st)) +
-                              " is not a registered component type");
-        auto made = entry->create();
-        std::unique_ptr<Transform> owned(dynamic_cast<Transform*>(made.release()));
-        dst->ReplaceTransform(std::move(owned));
-    }
-    remap[&st] = dst->transform();
-    pairs.emplace_back(const_cast<Transform*>(&st), dst->transform());
-    for (const auto& c : src.Components()) {
-        if (c.get() == &st || c->IsDestroyPending()) continue;
-        const Component& component = *c;
-        const auto* entry = ComponentRegistry::Find(std::type_index(typeid(component)));
-        if (!entry)
-            throw EngineError("cannot copy " + src.Path() + ": its " + TypeDisplayName(typeid(component)) +
-                              " is not a registered component type");
-        auto made = entry->create();
-        made->isEnabled = c->enabled();
-        Component* raw = dst->AddComponent(std::move(made));
-        remap[c.get()] = raw;
-        pairs.emplace_back(c.get(), raw);
-    }
-    for (Transform* child : children) CloneTree(*child->gameObject(), dst->transform(), scene, remap, pairs);
-}
-
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, Scene* scene) {
-    return Instantiate(original, parent, scene, nullptr);
-}
-
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, Scene* scene,
-                                DiContainer* context) {
-    Scene* target = parent ? parent->gameObject()->scene() : (scene ? scene : active);
-    if (!target)
-        throw EngineError("Instantiate of " + original.Path() + ": there is no scene to put the copy in");
-    Construction batch(*this);
-    batch.InjectFrom(context);
-    std::unordered_map<const Object*, Object*> remap;
-    std::vector<std::pair<Component*, Component*>> pairs;
-    try {
-        CloneTree(original, parent, *target, remap, pairs);
-        for (auto& [src, dst] : pairs) CopyFields(*src, *dst, remap);
-    } catch (...) {
-        // No half copy stays behind (its components have not been woken, so no handler runs).
-        if (auto it = remap.find(&original); it != remap.end())
-            DestroyNow(static_cast<GameObject*>(it->second));
-        throw;
-    }
-    GameObject* root = static_cast<GameObject*>(remap[&original]);
-    Ref<GameObject> result(root);
-    try {
-        batch.Finish();
-    } catch (...) {
-        // A copy that could not be injected or woken is not handed out half alive.
-        if (GameObject* g = result.get()) DestroyNow(g);
-        throw;
-    }
-    return result.get();
 }
 
 }  // namespace sg

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/engine_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
@@ -28,7 +29,8 @@ class DiContainer;
 class Engine;
 
 // A part of the runtime that takes part in every frame. Each hook runs once per frame (FixedStep
-// once per fixed step), for every system, in the order the systems were added.
+// once per fixed step), for every system, in the order of SystemOrder below, then in the order
+// the systems with arguments were added.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -42,6 +44,38 @@ public:
     // An object is about to be destroyed; it and its subtree still exist.
     virtual void OnObjectDestroying(GameObject&) {}
 };
+
+// The engine systems every Engine creates when it is constructed, in this one order (which is
+// also the order their hooks run in each frame). A system's library declares it beside its class,
+//   inline const bool physicsWorldDeclared = DeclareSystem<PhysicsWorld>(SystemOrder::Physics);
+// so every program that can reach a system has it from the start, and `X::Of(engine)` only finds
+// it (Engine::System). Systems that take arguments (the scene loader, a renderer) are added by
+// the executable with AddSystem after construction.
+enum class SystemOrder : int {
+    Input,     // the pointer and keys of the frame (ui/pointer.h)
+    Ui,        // canvases fitted to the screen, the event systems (ui/ui_system.h)
+    Physics,   // the physics world and its step (physics/physics_world.h)
+    Tweens,    // tweens and delayed calls (tween/tween_manager.h)
+    Graphics,  // cameras, renderers, virtual cameras (graphics/graphics_system.h)
+};
+
+namespace detail {
+struct DeclaredSystem {
+    SystemOrder order;
+    std::type_index type;
+    std::unique_ptr<EngineSystem> (*make)();
+};
+// Every system declared in this program; filled before main by DeclareSystem.
+std::vector<DeclaredSystem>& DeclaredSystems();
+void Declare(SystemOrder order, std::type_index type, std::unique_ptr<EngineSystem> (*make)());
+}  // namespace detail
+
+template <class T>
+bool DeclareSystem(SystemOrder order) {
+    detail::Declare(order, typeid(T),
+                    []() -> std::unique_ptr<EngineSystem> { return std::make_unique<T>(); });
+    return true;
+}
 
 class Engine {
 public:
@@ -162,6 +196,8 @@ public:
         auto it = systemIndex.find(typeid(T));
         return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // Adds a system that takes arguments (after the declared ones); a system already there is
+    // returned as it is.
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
         if (T* existing = GetSystem<T>()) return *existing;
@@ -171,9 +207,14 @@ public:
         systems.push_back(std::move(s));
         return ref;
     }
+    // The system T, which the engine created at construction (DeclareSystem) or which was added;
+    // an EngineError when there is none.
     template <class T>
-    T& GetOrAddSystem() {
-        return AddSystem<T>();
+    T& System() const {
+        if (T* s = GetSystem<T>()) return *s;
+        throw EngineError(
+            TypeDisplayName(typeid(T)) +
+            " is not a system of this engine: declare it with DeclareSystem, or add it with AddSystem");
     }
 
     // --- internals used by components ---
@@ -267,12 +308,6 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex;
-};
-
-// Errors of the runtime that a caller did not expect: what went wrong and where.
-class EngineError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 }  // namespace sg

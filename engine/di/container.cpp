@@ -48,7 +48,7 @@ void* DiContainer::ResolveRaw(const std::type_info& type, std::string_view id) c
     return nullptr;
 }
 
-std::runtime_error DiContainer::MissingBinding(const std::type_info& type, std::string_view id) const {
+EngineError DiContainer::MissingBinding(const std::type_info& type, std::string_view id) const {
     return EngineError("nothing is bound to " + TypeDisplayName(type) +
                        (id.empty() ? "" : " with id \"" + std::string(id) + "\""));
 }

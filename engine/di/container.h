@@ -16,15 +16,13 @@
 #include <utility>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_error.h"
 #include "engine/core/object.h"
 
 namespace sg {
 
 class GameObject;
 class Transform;
-
-// Readable name of a C++ type, for messages.
-std::string TypeDisplayName(const std::type_info& type);
 
 class DiContainer {
 public:
@@ -71,7 +69,7 @@ private:
     };
     void BindRaw(const std::type_info& type, std::string_view id, void* instance, const Object* holder);
     void* ResolveRaw(const std::type_info& type, std::string_view id) const;
-    std::runtime_error MissingBinding(const std::type_info& type, std::string_view id) const;
+    EngineError MissingBinding(const std::type_info& type, std::string_view id) const;
 
     Engine& owner;
     DiContainer* parentContainer;

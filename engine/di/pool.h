@@ -2,10 +2,10 @@
 // Pooled factories: a pool of copies of a template, made up front (initial size) under a parent.
 // Spawn switches a copy on and calls its spawned hook with the pool (and the creation
 // parameter); Despawn calls its despawned hook and switches it off. An empty pool makes one
-// more copy. The pooled component T is on the template's root object and has
+// more copy. Every fault of a pool is an EngineError. The pooled component T is on the template's root object
+// and has
 //   void OnSpawned(P... param, IDespawner& pool);
 //   void OnDespawned();
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,13 +73,11 @@ public:
 private:
     Ref<T> MakeOne() {
         GameObject* tmpl = templateObject.get();
-        if (!source || !tmpl)
-            throw std::runtime_error("pool of " + TypeDisplayName(typeid(T)) + " has no template");
+        if (!source || !tmpl) throw EngineError("pool of " + TypeDisplayName(typeid(T)) + " has no template");
         GameObject* copy = source->Instantiate(*tmpl, parentTransform.get());
         T* item = copy->GetComponent<T>();
         if (!item)
-            throw std::runtime_error("pool template " + tmpl->Path() + " has no " +
-                                     TypeDisplayName(typeid(T)));
+            throw EngineError("pool template " + tmpl->Path() + " has no " + TypeDisplayName(typeid(T)));
         copy->SetActive(false);
         return Ref<T>(item);
     }

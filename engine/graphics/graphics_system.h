@@ -26,8 +26,8 @@ public:
         float offset[6];
         LayerMask layers;  // the camera's culling mask
     };
-    // The engine's graphics system, created on first use.
-    static GraphicsSystem& Of(Engine& engine) { return engine.GetOrAddSystem<GraphicsSystem>(); }
+    // The engine's graphics system.
+    static GraphicsSystem& Of(Engine& engine) { return engine.System<GraphicsSystem>(); }
 
     Camera* MainCamera() const;
     // Enabled cameras and renderers in the order they were enabled (a renderer disabled during
@@ -66,5 +66,7 @@ private:
     bool inPass = false;
     bool renderersDirty = false;
 };
+// Every engine has one from its construction on (the order: SystemOrder in engine/core/engine.h).
+inline const bool graphicsSystemDeclared = DeclareSystem<GraphicsSystem>(SystemOrder::Graphics);
 
 }  // namespace sg

@@ -106,15 +106,26 @@ void CapsuleCollider::Fields(FieldVisitor& v) {
     v.Field("direction", direction);
 }
 
-void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indices) {
-    if (indices.size() % 3 != 0)
-        throw EngineError("MeshCollider.SetMesh on '" + Path() + "': " + std::to_string(indices.size()) +
-                          " indices are not whole triangles");
+std::string MeshCollider::MeshProblem(std::size_t vertexCount, const std::vector<int>& indices) {
+    if (indices.size() % 3 != 0) return std::to_string(indices.size()) + " indices are not whole triangles";
     for (std::size_t i = 0; i < indices.size(); ++i)
-        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size())
-            throw EngineError("MeshCollider.SetMesh on '" + Path() + "': index " +
-                              std::to_string(indices[i]) + " at " + std::to_string(i) + " is outside the " +
-                              std::to_string(vertices.size()) + " vertices");
+        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertexCount)
+            return "index " + std::to_string(indices[i]) + " at " + std::to_string(i) + " is outside the " +
+                   std::to_string(vertexCount) + " vertices";
+    return {};
+}
+
+void MeshCollider::CheckFields(FieldChecks& checks) const {
+    if (std::string problem = MeshProblem(meshVertices.size(), meshIndices); !problem.empty())
+        checks.Fail("indices",
+                    "expected three indices per triangle, each from 0 to the number of vertices "
+                    "less one; " +
+                        problem);
+}
+
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indices) {
+    if (std::string problem = MeshProblem(vertices.size(), indices); !problem.empty())
+        throw EngineError("MeshCollider.SetMesh on '" + Path() + "': " + problem);
     meshVertices = std::move(vertices);
     meshIndices = std::move(indices);
     ++version;

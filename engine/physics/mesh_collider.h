@@ -4,13 +4,15 @@
 // triangle mesh itself, meant for static colliders (and kinematic ones), and is never part of a
 // dynamic body's solid shape: it then only follows the body's transform.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/core/field_checks.h"
 #include "engine/physics/collider.h"
 
 namespace sg {
 
-class MeshCollider : public Collider {
+class MeshCollider : public Collider, public ICheckedFields {
 public:
     bool convex = false;
 
@@ -23,6 +25,10 @@ public:
     ColliderShape Shape() const override;
     // Lists convex, vertices and indices (the mesh data is copied with the component).
     void Fields(FieldVisitor& v) override;
+    // A file's indices make whole triangles of its vertices, as SetMesh demands.
+    void CheckFields(FieldChecks& checks) const override;
+    // Why `indices` do not make whole triangles of `vertexCount` vertices; empty when they do.
+    static std::string MeshProblem(std::size_t vertexCount, const std::vector<int>& indices);
 
 private:
     std::vector<Vector3> meshVertices;

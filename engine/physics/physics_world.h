@@ -56,8 +56,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The engine's world (made on first use).
-    static PhysicsWorld& Of(Engine& engine) { return engine.GetOrAddSystem<PhysicsWorld>(); }
+    // The engine's world.
+    static PhysicsWorld& Of(Engine& engine) { return engine.System<PhysicsWorld>(); }
 
     // Layer names, the collision matrix, gravity and the queries' trigger default.
     void SetLayers(const PhysicsSettings& settings);
@@ -110,5 +110,7 @@ public:
 private:
     std::unique_ptr<Impl> impl;
 };
+// Every engine has one from its construction on (the order: SystemOrder in engine/core/engine.h).
+inline const bool physicsWorldDeclared = DeclareSystem<PhysicsWorld>(SystemOrder::Physics);
 
 }  // namespace sg

@@ -15,7 +15,7 @@ TweenManager::TweenManager() {
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Of(Engine& engine) {
-    TweenManager& m = engine.GetOrAddSystem<TweenManager>();
+    TweenManager& m = engine.System<TweenManager>();
     m.engine = &engine;
     return m;
 }

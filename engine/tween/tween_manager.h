@@ -161,5 +161,7 @@ private:
     // Live tweens and sequences in creation order; dead entries are dropped after each update.
     std::vector<Entry> active;  // reserved for the capacity, grows only beyond it
 };
+// Every engine has one from its construction on (the order: SystemOrder in engine/core/engine.h).
+inline const bool tweenManagerDeclared = DeclareSystem<TweenManager>(SystemOrder::Tweens);
 
 }  // namespace sg

@@ -40,8 +40,8 @@ public:
 // The per-frame pointer state the game reads.
 class Input : public EngineSystem {
 public:
-    // The engine's input system, created on first use.
-    static Input& Of(Engine& engine) { return engine.GetOrAddSystem<Input>(); }
+    // The engine's input system.
+    static Input& Of(Engine& engine) { return engine.System<Input>(); }
 
     // The source is not owned unless given as unique_ptr; nullptr: the pointer rests, up.
     void SetSource(PointerSource* source) {
@@ -103,6 +103,8 @@ private:
     KeySet keysDown;
     KeySet keysUp;
 };
+// Every engine has one from its construction on (the order: SystemOrder in engine/core/engine.h).
+inline const bool inputDeclared = DeclareSystem<Input>(SystemOrder::Input);
 
 // A pointer driven by a script of frames, for tests and the autoplayer: each queued frame is
 // used by one engine frame; with the queue empty the pointer keeps its last state. Keys go down

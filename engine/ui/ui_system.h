@@ -13,7 +13,7 @@ class EventSystem;
 
 class UiSystem : public EngineSystem {
 public:
-    static UiSystem& Of(Engine& engine) { return engine.GetOrAddSystem<UiSystem>(); }
+    static UiSystem& Of(Engine& engine) { return engine.System<UiSystem>(); }
 
     const std::vector<Canvas*>& Canvases() const { return canvases; }
     EventSystem* CurrentEventSystem() const { return eventSystems.empty() ? nullptr : eventSystems.front(); }
@@ -36,5 +36,7 @@ private:
     std::vector<Canvas*> drawOrder;  // grows with the canvases, then reused
     std::uint64_t enableSequence = 0;
 };
+// Every engine has one from its construction on (the order: SystemOrder in engine/core/engine.h).
+inline const bool uiSystemDeclared = DeclareSystem<UiSystem>(SystemOrder::Ui);
 
 }  // namespace sg

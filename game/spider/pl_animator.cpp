@@ -10,9 +10,7 @@
 
 namespace silkgrove {
 
-PL_Animator::PL_Animator() {
-    RegisterMethod<&PL_Animator::ShowIdleAnimation>("ShowIdleAnimation");
-}
+PL_Animator::PL_Animator() {}
 
 void PL_Animator::Fields(sg::FieldVisitor& v) {
     v.Field("_animator", _animator);

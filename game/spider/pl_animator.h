@@ -16,6 +16,10 @@ class PL_Main;
 
 class PL_Animator : public Foundation::AbstractBehaviour, public Foundation::IOnUpdate {
 public:
+    // Methods invoked by name.
+    static void RegisterNamed(sg::NamedCalls& calls) {
+        calls.Method<&PL_Animator::ShowIdleAnimation>("ShowIdleAnimation");
+    }
     // Authored (optional): the spider's animator; without one, the first animator on this object
     // or below it is taken when the component is enabled.
     sg::Ref<sg::Animator> _animator;

@@ -9,9 +9,7 @@
 
 namespace silkgrove {
 
-StandartWeb::StandartWeb() {
-    RegisterMethod<&StandartWeb::DestroyWebNow>("DestroyWeb");
-}
+StandartWeb::StandartWeb() {}
 
 void StandartWeb::Inject(sg::Injector& in) {
     in.Require(_spiderWebManager);

@@ -11,6 +11,10 @@ class SpiderWebManager;
 
 class StandartWeb : public AbstractSpiderWeb {
 public:
+    // Methods invoked by name.
+    static void RegisterNamed(sg::NamedCalls& calls) {
+        calls.Method<&StandartWeb::DestroyWebNow>("DestroyWeb");
+    }
     void InitializeWeb(Foundation::AbstractElement* abstractElement, AbstractSpiderWeb* web,
                        sg::Vector3 beginPoint, float holdingTime) override;
     void ChangeEndPoint(sg::Vector3 newEndPoint, float changeTime) override;

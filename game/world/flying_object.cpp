@@ -44,8 +44,8 @@ void FlyingObject::Fields(sg::FieldVisitor& v) {
 
 // --- Fly ---
 
-Fly::Fly() {
-    RegisterMethod<&Fly::Stop>("Stop");
+void Fly::RegisterNamed(sg::NamedCalls& calls) {
+    calls.Method<&Fly::Stop>("Stop");
 }
 
 void Fly::Inject(sg::Injector& in) {

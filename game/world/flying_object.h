@@ -7,6 +7,7 @@
 
 #include "engine/core/action.h"
 #include "engine/core/component.h"
+#include "engine/core/component_type.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/graphics/animator.h"
@@ -44,7 +45,8 @@ public:
 
 class Fly : public FlyingObject {
 public:
-    Fly();
+    // "Stop", invoked by name after the fly leaves a web.
+    static void RegisterNamed(sg::NamedCalls& calls);
 
     // The spider has taken this fly (set by the victim holder).
     bool IsCatched = false;

@@ -16,27 +16,19 @@ using Foundation::AbstractElement;
 using Foundation::ConfigElement;
 
 FlyingObjectManager::FlyingObjectManager() {
-    RegisterMethod<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
     spawned.reserve(32);
 }
 
+void FlyingObjectManager::RegisterNamed(sg::NamedCalls& calls) {
+    calls.Method<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
+}
+
 void FlyingObjectManager::Fields(sg::FieldVisitor& v) {
-    v.Field("_maxStartPosDeviation", _maxStartPosDeviation);
-    v.Field("_spawnDelayTime", _spawnDelayTime);
-    v.Field("_spawnCooldownTime", _spawnCooldownTime);
-    v.Field("_speed", _speed);
-    // The types by name ("Fly", "Enemy").
-    sg::ListField list;
-    list.list = &_flyingObjects;
-    list.size = [](void* p) { return static_cast<std::vector<ConfigElement::TypeElement>*>(p)->size(); };
-    list.resize = [](void* p, std::size_t n) {
-        static_cast<std::vector<ConfigElement::TypeElement>*>(p)->resize(n);
-    };
-    list.element = [](void* p, std::size_t i, sg::FieldVisitor& visitor, std::string_view name) {
-        visitor.Field(name, (*static_cast<std::vector<ConfigElement::TypeElement>*>(p))[i],
-                      ConfigElement::TypeElementNames());
-    };
-    v.List("_flyingObjects", list);
+    v.Field("_maxStartPosDeviation", _maxStartPosDeviation).Min(0);
+    v.Field("_spawnDelayTime", _spawnDelayTime).Min(0);
+    v.Field("_spawnCooldownTime", _spawnCooldownTime).Min(0.01f);
+    v.Field("_speed", _speed).Min(0);
+    v.Field("_flyingObjects", _flyingObjects, ConfigElement::TypeElementNames());
 }
 
 void FlyingObjectManager::Inject(sg::Injector& in) {

@@ -5,6 +5,7 @@
 // scene, its mesh offset at random from the path.
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/core/object.h"
 #include "engine/paths/spline_path.h"
 #include "foundation/core/abstract_service.h"
@@ -21,6 +22,8 @@ class FlyingObjectManager : public Foundation::AbstractService<IFlyingObjectsMan
                             public IOnGameBegin {
 public:
     FlyingObjectManager();
+    // "SpawningFlyingObjects", invoked by name at each beat of the rhythm.
+    static void RegisterNamed(sg::NamedCalls& calls);
 
     // Injected.
     sg::Ref<Foundation::IElementManager> _elementManager;

@@ -10,9 +10,9 @@
 namespace silkgrove {
 
 void RegisterGameWorldComponents() {
-
+    sg::ComponentRegistry::Register<TreeManager>("TreeManager");
     sg::ComponentRegistry::Register<TreePart>("TreePart");
-
+    sg::ComponentRegistry::Register<TriggerZoneScript>("TriggerZoneScript");
     sg::ComponentRegistry::Register<FlyingObjectManager>("FlyingObjectManager");
     sg::ComponentRegistry::Register<Fly>("Fly");
     sg::ComponentRegistry::Register<Enemy>("Enemy");

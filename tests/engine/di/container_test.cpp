@@ -78,6 +78,8 @@ TEST(ContainerTest, DoubleBindingIsAnErrorAndDeadBindingsResolveEmpty) {
     engine.Destroy(a->gameObject());
     engine.Tick(0.01f);
     EXPECT_EQ(scene.Container().TryResolve<IClockFace>(), nullptr);
+    // Resolve of what is not bound throws the runtime's own error type (not a sliced copy of it).
+    EXPECT_THROW(scene.Container().Resolve<IClockFace>("nowhere"), EngineError);
     auto* c = scene.CreateGameObject("c")->AddComponent<Face>();
     EXPECT_EQ(scene.Container().TryResolve<IClockFace>(), static_cast<IClockFace*>(c));
 }

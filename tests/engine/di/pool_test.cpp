@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,44 @@ TEST(PoolTest, PoolWithoutParameterAndUnregisteredTemplateIsAnError) {
     MemoryPool<Plain> pool;
     EXPECT_THROW(pool.Init(scene.Container(), *tmpl, 1), EngineError)
         << "Plain is not registered, so it cannot be copied";
+}
+
+}  // namespace
+
+namespace {
+
+// Every fault of a pool is one type, so a caller catches one.
+TEST(PoolTest, EveryFaultIsAnEngineError) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    ComponentRegistry::Register<Plain>("PoolFaultPlain");
+    auto* plain = scene.CreateGameObject("plain");
+    plain->AddComponent<Plain>();
+    struct Case {
+        const char* fault;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"no template",
+         [] {
+             MemoryPool<Plain> pool;
+             pool.Spawn();
+         }},
+        {"template without the pooled type",
+         [&] {
+             MemoryPool<Coin, int> pool;
+             pool.Init(scene.Container(), *plain, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.act();
+            ADD_FAILURE() << c.fault << ": nothing thrown";
+        } catch (const EngineError&) {
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.fault << ": " << typeid(e).name() << " instead of EngineError: " << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Text layout, sprite sheet files and picture comparison: the parts of the renderer that need no
 // OpenGL context.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -126,7 +127,9 @@ TEST(TextLayout, RichRunsPlaceSpritesInlineAndUnknownLettersDrawAsQuestionMarks)
 
 class SpriteSheets : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "silkgrove_sprite_test";
+    // One folder per process: suites of several build trees may run at the same time.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("silkgrove_sprite_test_" + std::to_string(::getpid()));
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -207,7 +210,9 @@ TEST(Pictures, ComparingCountsThePixelsBeyondTheToleranceAndRefusesOtherSizes) {
     c.height = 1;
     EXPECT_FALSE(CompareImages(a, c, 255).sameSize);
     // A PNG written and read back is the same picture, the top row first.
-    const std::string path = (std::filesystem::temp_directory_path() / "silkgrove_pixels.png").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("silkgrove_pixels_" + std::to_string(::getpid()) + ".png"))
+            .string();
     WritePng(b, path);
     const PixelImage back = ReadPng(path);
     EXPECT_EQ(CompareImages(b, back, 0).differingPixels, 0);

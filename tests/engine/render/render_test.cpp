@@ -1,6 +1,7 @@
 // The renderer draws the graphics and UI data: a fixed scene compared with a committed reference
 // picture, and the behaviours a picture shows (sorting, outlines, fills, canvas groups, uploads).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -85,8 +86,9 @@ TEST_F(Render, TheFixedSceneMatchesItsReferencePicture) {
     const ImageDifference d = CompareImages(frame, expected, 24);
     ASSERT_TRUE(d.sameSize) << frame.width << "x" << frame.height;
     if (d.differingShare > 0.005) {
-        const std::string actual =
-            (std::filesystem::temp_directory_path() / "silkgrove_render_scene.png").string();
+        const std::string actual = (std::filesystem::temp_directory_path() /
+                                    ("silkgrove_render_scene_" + std::to_string(::getpid()) + ".png"))
+                                       .string();
         WritePng(frame, actual);
         ADD_FAILURE() << d.differingPixels << " pixels (" << d.differingShare * 100
                       << "%) differ by more than 24 from " << reference << "; this frame: " << actual;

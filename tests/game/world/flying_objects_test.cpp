@@ -1,0 +1,188 @@
+// The flying creatures: the spawn rhythm and its status gate, a fly stuck in webs and freed when
+// they break, a fly reused from its pool, an enemy breaking a web, the way back to the pool.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "world_fixture.h"
+
+namespace silkgrove_test {
+namespace {
+
+using silkgrove::Enemy;
+using silkgrove::Fly;
+
+class FlyingObjectsTest : public ::testing::Test {
+protected:
+    sg::test::TempDir dir;
+    std::unique_ptr<WorldScene> s = std::make_unique<WorldScene>(dir.Path());
+
+    std::size_t InPlay() const { return s->spawner->SpawnedFlyingObjects().size(); }
+    // Seconds of frames at 60 per second.
+    void Play(float seconds) { s->Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    Fly* SpawnStraightFly() {
+        s->spawner->_maxStartPosDeviation = 0;
+        s->spawner->SpawnFly();
+        return WorldScene::Of<Fly>(s->spawner->SpawnedFlyingObjects().back().get());
+    }
+    static bool Flying(const Fly& fly) {
+        return fly._splineFollower->follow && fly._splineFollower->followSpeed == fly.Speed &&
+               !fly._highlightEffect->enabled();
+    }
+};
+
+TEST_F(FlyingObjectsTest, SpawnsOneSecondAfterPlayBeginsThenEveryThreeOnlyWhileTheStatusIsGame) {
+    s->spawner->_speed = 0.5f;  // no creature reaches the path's end meanwhile
+    s->Frame();
+    Play(2);
+    EXPECT_EQ(InPlay(), 0u) << "nothing before play begins";
+
+    s->game->GameBegin();
+    Play(0.95f);
+    EXPECT_EQ(InPlay(), 0u);
+    Play(0.1f);
+    EXPECT_EQ(InPlay(), 1u);
+    Play(2.9f);  // 3.95 s after the begin
+    EXPECT_EQ(InPlay(), 1u);
+    Play(0.1f);
+    EXPECT_EQ(InPlay(), 2u);
+
+    s->game->Change_Status(Status::tutorial);
+    Play(3);
+    EXPECT_EQ(InPlay(), 2u) << "a tutorial holds the spawns back";
+    s->game->Change_Status(Status::Game);
+    Play(3);
+    EXPECT_EQ(InPlay(), 3u);
+
+    s->game->Win();
+    const std::size_t atWin = InPlay();
+    Play(6);
+    EXPECT_LE(InPlay(), atWin) << "nothing is spawned after the level has ended";
+}
+
+TEST_F(FlyingObjectsTest, EachSpawnOffsetsTheMeshWithinTheDeviationAndStartsAtThePathsStart) {
+    for (int i = 0; i < 40; ++i) s->spawner->Spawn(Type::Fly);  // the pool of two grows on demand
+    ASSERT_EQ(InPlay(), 40u);
+    for (const auto& element : s->spawner->SpawnedFlyingObjects()) {
+        Fly* fly = WorldScene::Of<Fly>(element.get());
+        const sg::Vector3 offset = fly->mesh11->transform()->localPosition();
+        EXPECT_LE(std::abs(offset.x), 2.5f);
+        EXPECT_LE(std::abs(offset.y), 2.5f);
+        EXPECT_EQ(offset.z, 0.0f);
+        EXPECT_LT(sg::Vector3::Distance(fly->transform()->position(), {-10, 0, 0}), 1e-4f);
+        EXPECT_EQ(fly->Speed, 3.0f);
+        EXPECT_TRUE(Flying(*fly));
+    }
+}
+
+int gCatched = 0;
+void CountCatched() {
+    ++gCatched;
+}
+
+TEST_F(FlyingObjectsTest, AFlyPassingThroughAWebHaltsBehindItAndFliesOnWhenTheWebBreaks) {
+    TestWeb* web = s->Web(0);
+    web->HoldingTime = 2;
+    Fly* fly = SpawnStraightFly();
+    gCatched = 0;
+    fly->OnCatched.Add(&CountCatched);
+
+    sg::LogCapture log;
+    Play(4.5f);  // through the strand at about 3.4 s
+    EXPECT_EQ(gCatched, 1);
+    EXPECT_EQ(web->asked, std::vector<float>{2});
+    EXPECT_FALSE(fly->_splineFollower->follow);
+    EXPECT_TRUE(fly->_highlightEffect->enabled());
+    EXPECT_NEAR(fly->mesh11->transform()->position().z, -0.17f, 1e-5f);
+    const float stoppedAt = fly->transform()->position().x;
+    EXPECT_GT(stoppedAt, 0.3f) << "it halts behind the strand";
+    EXPECT_LT(stoppedAt, 1.2f);
+    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Fly stuck"));
+    Play(1);
+    EXPECT_EQ(fly->transform()->position().x, stoppedAt) << "held";
+
+    web->Break();
+    EXPECT_TRUE(fly->HoldingWebs.empty());
+    EXPECT_TRUE(Flying(*fly));
+    EXPECT_EQ(web->OnWebDestroy.Count(), 0u);
+    Play(0.5f);
+    EXPECT_GT(fly->transform()->position().x, stoppedAt + 1);
+}
+
+TEST_F(FlyingObjectsTest, WebsHoldingAFlyBreakOneAfterAnotherAndACaughtFlyStaysPut) {
+    for (bool caught : {false, true}) {
+        SCOPED_TRACE(caught ? "caught" : "free");
+        Fly* fly = SpawnStraightFly();
+        std::vector<TestWeb*> webs{s->Web(0, "A"), s->Web(0, "B"), s->Web(0, "C")};
+        for (TestWeb* w : webs) {
+            w->HoldingTime = 2;
+            fly->OnWebEnter(*w);
+        }
+        fly->Stop();
+        fly->IsCatched = caught;
+        EXPECT_EQ(webs[0]->asked, std::vector<float>{2});
+        EXPECT_EQ(webs[1]->asked, std::vector<float>{4});
+        EXPECT_EQ(webs[2]->asked, std::vector<float>{6});
+        webs[0]->Break();
+        webs[1]->Break();
+        EXPECT_FALSE(fly->_splineFollower->follow) << "one web still holds it";
+        webs[2]->Break();
+        EXPECT_EQ(fly->_splineFollower->follow, !caught);
+        EXPECT_TRUE(fly->HoldingWebs.empty());
+    }
+}
+
+TEST_F(FlyingObjectsTest, AFlyTakenFromItsPoolStartsCleanOfItsLastFlight) {
+    Fly* fly = SpawnStraightFly();
+    TestWeb* old = s->Web(0, "old");
+    fly->OnWebEnter(*old);
+    fly->Stop();
+    fly->OnWebExit(*old);  // a halt is pending
+    fly->IsCatched = true;
+    s->spawner->Despawn(fly->AbstractElement.get());  // placed by the spider before the web broke
+    EXPECT_EQ(InPlay(), 0u);
+    EXPECT_EQ(old->OnWebDestroy.Count(), 0u) << "the old web no longer reaches the fly";
+
+    Fly* again = SpawnStraightFly();
+    ASSERT_EQ(again, fly) << "last returned, first reused";
+    EXPECT_TRUE(fly->HoldingWebs.empty());
+    EXPECT_FALSE(fly->IsCatched);
+    EXPECT_TRUE(Flying(*fly));
+    EXPECT_EQ(fly->_splineFollower->onEndReached.Count(), 1u);
+    EXPECT_EQ(fly->_splineFollower->percent(), 0.0);
+
+    old->Break();
+    Play(0.5f);
+    EXPECT_TRUE(Flying(*fly)) << "neither the old web nor the old halt acts on the new flight";
+    EXPECT_GT(fly->transform()->position().x, -10 + 1);
+}
+
+TEST_F(FlyingObjectsTest, AnEnemyBreaksAWebAtOnceAndFliesOn) {
+    TestWeb* web = s->Web(0);
+    s->spawner->_maxStartPosDeviation = 0;
+    s->spawner->Spawn(Type::Enemy);
+    auto* enemy = WorldScene::Of<Enemy>(s->spawner->SpawnedFlyingObjects().back().get());
+    sg::LogCapture log;
+    Play(4.5f);
+    EXPECT_EQ(web->asked, std::vector<float>{0});
+    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Web broken by an enemy"));
+    EXPECT_GT(enemy->transform()->position().x, 2.5f) << "never stopped";
+}
+
+TEST_F(FlyingObjectsTest, ACreatureAtItsPathsEndGoesBackToItsPoolOnce) {
+    s->spawner->Spawn(Type::Enemy);
+    s->spawner->Spawn(Type::Fly);
+    auto* enemy = WorldScene::Of<Enemy>(s->spawner->SpawnedFlyingObjects()[0].get());
+    sg::LogCapture log;
+    Play(7.5f);  // 20 units at 3 per second
+    EXPECT_EQ(InPlay(), 0u);
+    EXPECT_EQ(s->Free(Type::Enemy), 2u);
+    EXPECT_EQ(s->Free(Type::Fly), 2u);
+    EXPECT_FALSE(enemy->gameObject()->activeSelf());
+    EXPECT_EQ(enemy->_splineFollower->onEndReached.Count(), 0u);
+    EXPECT_EQ(log.Count(sg::LogLevel::Warning), 0);
+}
+
+}  // namespace
+}  // namespace silkgrove_test
