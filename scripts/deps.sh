@@ -10,7 +10,7 @@ packages=(
   # drawing: the OpenGL loader, Mesa's software rasteriser, EGL (offscreen) and GLX (a window)
   libepoxy-dev libegl-dev libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0
   # the window test's X server, and the font shipped under content/fonts comes from here
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth xdotool fonts-dejavu-core
   clang libclang-rt-14-dev
   mono-runtime mono-mcs
 )

@@ -10,6 +10,7 @@
 #include "app/common/register_all.h"
 #include "app/game/demo_scene.h"
 #include "app/game/options.h"
+#include "app/game/window_screen.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/validate_content.h"
 #include "engine/core/engine.h"
@@ -39,13 +40,10 @@ int Run(silkgrove::Options& options) {
         return problems == 0 ? 0 : 1;
     }
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!options.headless) {
-        sg::Log::Info(hasDisplay ? "this build has no renderer yet: running headless"
-                                 : "no display: running headless");
+    if (!options.headless && !hasDisplay) {
+        sg::Log::Info("no display: running headless");
         options.headless = true;
     }
-    if (!options.screenshotsDir.empty())
-        sg::Log::Warning("--screenshots: this build has no renderer, so no screenshots are written");
     if (options.level)
         sg::Log::Warning("--level: the built-in scene of this build has no levels; it runs as it is");
     if (options.seed) {
@@ -65,9 +63,13 @@ int Run(silkgrove::Options& options) {
         sg::DataFolder::Resolve(options.dataDir.empty()
                                     ? std::optional<std::filesystem::path>()
                                     : std::optional<std::filesystem::path>(options.dataDir)));
+    // The window (or offscreen frames for --screenshots, or nothing); see window_screen.h.
+    silkgrove::GameScreen screen(silkgrove::ScreenSettingsFor(options, storage.Folder().Path()));
     // Input: the platform's pointer, the autoplayer's script, or a recorded session.
     sg::ScriptedPointer autoplayer;
-    sg::HeadlessPlatform platform(1080, 1920, options.autoplay ? &autoplayer : nullptr);
+    sg::HeadlessPlatform headless(screen.headlessWidth(), screen.headlessHeight(),
+                                  options.autoplay ? &autoplayer : nullptr);
+    sg::Platform& platform = screen.PlatformOr(headless);
     std::unique_ptr<sg::PointerReplay> replay;
     std::unique_ptr<sg::PointerRecorder> recorder;
     sg::PointerSource* source = &platform;
@@ -92,13 +94,20 @@ int Run(silkgrove::Options& options) {
     sg::Input::Of(engine).SetSource(source);
     platform.ApplyScreen(engine);
 
+    screen.Attach(engine);
+
     silkgrove::BuildDemoScene(engine);
-    const int frames = options.frames > 0 ? options.frames
-                       : replay           ? static_cast<int>(replay->FrameCount())
-                                          : 600;
+    const int frames = options.frames > 0   ? options.frames
+                       : replay             ? static_cast<int>(replay->FrameCount())
+                       : screen.hasWindow() ? INT32_MAX
+                                            : 600;
     int ran = 0;
     for (; ran < frames && !(replay && replay->Finished()); ++ran)
-        engine.Tick(replay ? replay->NextDeltaTime() : 1.0f / 60.0f);
+        if (!screen.Frame(engine, replay               ? replay->NextDeltaTime()
+                                  : screen.hasWindow() ? 0.0f
+                                                       : 1.0f / 60.0f))
+            break;
+    if (options.reportFrameTimes) std::cout << screen.FrameTimeReport() << "\n";
     if (recorder) recorder->Close();
     std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time)\n"
               << silkgrove::DemoReport(engine);

@@ -1,5 +1,7 @@
 #include "app/game/options.h"
 
+#include "app/game/window_screen.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <iostream>
@@ -55,6 +57,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     // The file is checked when it is read: a folder, a pipe or a device is refused by name.
     auto* replay = app.add_option("--replay", o.replayFile, "play the pointer input back from FILE");
     app.add_option("--screenshots", o.screenshotsDir, "write screenshots into DIR");
+    app.add_option("--every", o.every, "seconds of game time between two --screenshots frames (default 1)")
+        ->check(CLI::Range(0.001, 100000.0));
+    app.add_option("--size", o.size, "window size in pixels, WxH (default 720x1280)")
+        ->check([](const std::string& t) {
+            int w = 0, h = 0;
+            return ParseSize(t, w, h) ? std::string() : "must be WIDTHxHEIGHT, e.g. 720x1280";
+        });
+    app.add_flag("--report-frame-times", o.reportFrameTimes, "print the frame times at the end");
     auto* validate = app.add_flag("--validate-content", o.validateContent,
                                   "check every file under content/ (or DIR), one line per problem");
     app.add_option("content_dir", o.contentDir, "content folder for --validate-content")->needs(validate);

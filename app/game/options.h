@@ -17,6 +17,12 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     std::string screenshotsDir;
+    // Seconds of game time between two --screenshots frames.
+    double every = 1.0;
+    // "WxH": the window's (or the offscreen frames') size in pixels; "" the default.
+    std::string size;
+    // Prints the frame times (mean, 95th percentile, slowest) at the end.
+    bool reportFrameTimes = false;
     bool validateContent = false;
     std::string contentDir;
 };

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/sdl_keys.h"
+
 namespace sg {
 
 SdlPlatform::SdlPlatform(const SdlWindowOptions& options) : win(std::make_unique<SdlWindow>(options)) {
@@ -21,6 +23,10 @@ void SdlPlatform::ApplyScreen(Engine& engine) const {
 void SdlPlatform::Poll(Engine& engine, float, PointerFrame& out) {
     using Device = PrimaryPointer::Device;
     pointer.BeginFrame();
+    keyboard.BeginFrame();
+    focusLost = false;
+    resized = false;
+    const int oldWidth = metrics.pixelWidth, oldHeight = metrics.pixelHeight;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -31,10 +37,21 @@ void SdlPlatform::Poll(Engine& engine, float, PointerFrame& out) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateMetrics();
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     pointer.Cancel();
-                else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    keyboard.Cancel();
+                    focused = false;
+                    focusLost = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    focused = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                     quit = true;
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) keyboard.Down(KeyFromSdlScancode(e.key.keysym.scancode));
+                break;
+            case SDL_KEYUP:
+                keyboard.Up(KeyFromSdlScancode(e.key.keysym.scancode));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -68,6 +85,8 @@ void SdlPlatform::Poll(Engine& engine, float, PointerFrame& out) {
         }
     }
     pointer.EndFrame(out);
+    keyboard.EndFrame(out);
+    resized = metrics.pixelWidth != oldWidth || metrics.pixelHeight != oldHeight;
     ApplyScreen(engine);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The platform with a window: SDL2's events become the primary pointer (the mouse's left button
-// as a finger, or the first touch), the window's drawable size in pixels becomes the engine's
-// screen size, and closing the window asks the game to quit.
+// as a finger, or the first touch) and the keys held (by their place on the keyboard; the Android
+// back key is Escape), the window's drawable size in pixels becomes the engine's screen size, and
+// closing the window asks the game to quit. Losing the focus lifts the pointer and every key.
 #include <memory>
 
+#include "engine/platform/keyboard.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/primary_pointer.h"
 #include "engine/platform/sdl_pointer_mapping.h"
@@ -23,14 +25,24 @@ public:
     void ApplyScreen(Engine& engine) const override;
 
     SdlWindow& window() { return *win; }
+    // The window has the keyboard focus (as of the last Poll).
+    bool hasFocus() const { return focused; }
+    // The focus went away during the last Poll.
+    bool focusLostThisFrame() const { return focusLost; }
+    // The drawable size changed during the last Poll.
+    bool resizedThisFrame() const { return resized; }
 
 private:
     void UpdateMetrics();
 
     std::unique_ptr<SdlWindow> win;
     PrimaryPointer pointer;
+    Keyboard keyboard;
     WindowMetrics metrics;
     bool quit = false;
+    bool focused = true;
+    bool focusLost = false;
+    bool resized = false;
 };
 
 }  // namespace sg

@@ -28,6 +28,7 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     }
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               options.width, options.height, flags);
@@ -74,6 +75,10 @@ void SdlWindow::PixelSize(int& width, int& height) const {
 
 void SdlWindow::WindowSize(int& width, int& height) const {
     SDL_GetWindowSize(window, &width, &height);
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
 }
 
 }  // namespace sg

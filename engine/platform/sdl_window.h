@@ -1,7 +1,8 @@
 #pragma once
 // The game's window on a display, through SDL2: video and events initialised for as long as the
 // window lives, a resizable window and, when asked for, an OpenGL 3.3 core context made current
-// on it for the renderer. Creating one needs a display; tests never create one.
+// on it for the renderer (with depth and stencil buffers). Creating one needs a display; tests never create
+// one.
 #include <string>
 
 struct SDL_Window;
@@ -37,10 +38,14 @@ public:
     void PixelSize(int& width, int& height) const;
     // The window's size in the units of its mouse events.
     void WindowSize(int& width, int& height) const;
+    // Switches between a window and the whole screen (the desktop's resolution).
+    void SetFullscreen(bool on);
+    bool isFullscreen() const { return fullscreen; }
 
 private:
     SDL_Window* window = nullptr;
     void* context = nullptr;
+    bool fullscreen = false;
 };
 
 }  // namespace sg

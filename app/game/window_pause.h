@@ -1,0 +1,23 @@
+#pragma once
+// The window's pause: a scene state that does not let the states below it update, pushed over
+// the level's scene-state stack (Escape, or the window losing its focus) and popped again
+// (Escape, or a click). Play pauses the way a result screen pauses it; input still flows.
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+
+namespace silkgrove {
+
+class WindowPause {
+public:
+    // Pushes the pause over the active scene's states; false when the scene has no state stack.
+    bool Pause(sg::Engine& engine);
+    void Resume(sg::Engine& engine);
+    // Paused, and the pause still on a live stack (a level switch ends it).
+    bool paused(sg::Engine& engine) const;
+
+private:
+    sg::Ref<sg::Component> state;    // the pause state, a component of its own object
+    sg::Ref<sg::Component> manager;  // the stack it is on
+};
+
+}  // namespace silkgrove
