@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/common/register_all.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/transform_types.h"
 #include "engine/content/validate_content.h"
@@ -25,6 +26,7 @@ void RegisterAll() {
     sg::RegisterUiComponents();
     sg::RegisterContentTransform<sg::RectTransform>();
     Foundation::RegisterFoundationScenesComponents();
+    silkgrove::RegisterAllComponents();  // the framework's and the game's folders too
 }
 
 std::filesystem::path ContentDir() {

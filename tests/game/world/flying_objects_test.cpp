@@ -186,3 +186,32 @@ TEST_F(FlyingObjectsTest, ACreatureAtItsPathsEndGoesBackToItsPoolOnce) {
 
 }  // namespace
 }  // namespace silkgrove_test
+
+namespace silkgrove_test {
+namespace {
+
+// The shipped templates carry what their triggers need: a fly sticks in a web, an enemy breaks one.
+TEST(ShippedCreatures, TheFlyStickAndTheEnemyBreaksAWeb) {
+    for (Type type : {Type::Fly, Type::Enemy}) {
+        SCOPED_TRACE(ConfigElement::NameOf(type));
+        sg::test::TempDir dir;
+        WorldScene s(dir.Path(), true);
+        TestWeb* web = s.Web(0);
+        web->HoldingTime = 5;
+        s.spawner->_maxStartPosDeviation = 0;
+        s.spawner->Spawn(type);
+        s.Frames(270);
+        EXPECT_EQ(web->asked, std::vector<float>{type == Type::Fly ? 5.0f : 0.0f});
+        auto* creature =
+            WorldScene::Of<silkgrove::FlyingObject>(s.spawner->SpawnedFlyingObjects().at(0).get());
+        if (type == Type::Fly) {
+            EXPECT_LT(creature->transform()->position().x, 1.5f) << "held behind the strand";
+            EXPECT_TRUE(creature->gameObject()->GetComponent<sg::Outline>()->enabled());
+        } else {
+            EXPECT_GT(creature->transform()->position().x, 2.5f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace silkgrove_test

@@ -6,6 +6,7 @@
 #include "game/spider/spider_base.h"
 #include "game/world/tree_manager.h"
 #include "game/world/tree_part.h"
+#include "game/world/trigger_zone_script.h"
 #include "world_fixture.h"
 
 namespace silkgrove_test {
@@ -111,6 +112,67 @@ TEST_F(TreeTest, TheSpiderBasesZoneIsShownAndHiddenWithTheTreesZones) {
     EXPECT_TRUE(Zone(a));
     tree->HidePossibleTriggerZone();
     EXPECT_FALSE(base->_triggerCollider->activeSelf());
+}
+
+}  // namespace
+}  // namespace silkgrove_test
+
+namespace silkgrove_test {
+namespace {
+
+// The shipped tree templates: a grown trunk with a branch and a flower, and the spider base.
+TEST(ShippedTree, TheTemplatesGrowIntoAWinningTree) {
+    sg::test::TempDir dir;
+    WorldScene s(dir.Path());
+    sg::TemplateStore store(s.engine, WorldScene::ContentDir(),
+                            sg::ProjectSettings::Load(WorldScene::ContentDir() / "project.json"));
+    sg::GameObject* level = nullptr;
+    TreeManager* tree = nullptr;
+    {
+        sg::Engine::Construction batch(s.engine);
+        level = s.engine.activeScene()->CreateGameObject("Level");
+        level->SetActive(false);  // the tree wakes once its parts are in
+        tree = level->AddComponent<TreeManager>();
+        batch.Finish();
+    }
+    auto place = [&](const char* name) {
+        return s.engine.Instantiate(*store.Get(name), level->transform())->GetComponent<TreePart>();
+    };
+    TreePart* trunk = place("tree_branch_grown");
+    TreePart* branch = place("tree_branch");
+    TreePart* flower = place("flower");
+    sg::GameObject* base = s.engine.Instantiate(*store.Get("spider_base"), level->transform());
+    trunk->_childrenParts = {branch, flower};
+    level->SetActive(true);
+    s.Frame();
+    s.game->GameBegin();
+
+    ASSERT_EQ(tree->_treeParts.size(), 3u);
+    EXPECT_EQ(tree->_currentTreeParts.size(), 1u);
+    EXPECT_TRUE(trunk->IsActive);
+    EXPECT_FALSE(branch->IsActive);
+    EXPECT_TRUE(branch->_blockingCollider->activeSelf());
+    auto* baseZone = base->GetComponent<silkgrove::SpiderBase>()->_triggerCollider.get();
+    EXPECT_TRUE(baseZone->GetComponent<silkgrove::TriggerZoneScript>()->isSpiderBaseTrigger);
+
+    tree->ShowPossibleTriggerZone();
+    EXPECT_TRUE(branch->_triggerCollider->activeSelf());
+    EXPECT_FALSE(flower->_triggerCollider->activeSelf());
+    EXPECT_TRUE(baseZone->activeSelf());
+    // A zone wakes when it is first shown and finds its part and the spider's layer.
+    auto* zone = branch->_triggerCollider->GetComponent<silkgrove::TriggerZoneScript>();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->_currentTreePart.get(), branch);
+    EXPECT_EQ(zone->_playerMask, 9);
+    tree->HidePossibleTriggerZone();
+    tree->AddTreePart(branch);
+    EXPECT_TRUE(branch->_treeMesh->activeSelf());
+    EXPECT_FALSE(branch->_blockingCollider->activeSelf());
+    tree->ShowPossibleTriggerZone();
+    EXPECT_TRUE(flower->_triggerCollider->activeSelf());
+    tree->HidePossibleTriggerZone();
+    tree->AddTreePart(flower);
+    EXPECT_EQ(s.game->statusGame, Status::Win);
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 // told). The physics layers "Tree", "PL", "Web" and "FlyingObject" are set as the project sets them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/content/project_settings.h"
+#include "engine/content/template_store.h"
 #include "engine/core/registry.h"
 #include "engine/graphics/outline.h"
 #include "engine/graphics/register_components.h"
@@ -23,6 +27,7 @@
 #include "foundation/elements/element_manager.h"
 #include "foundation/elements/register_components.h"
 #include "game/spider/abstract_spider_web.h"
+#include "game/spider/register_components.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "game/world/register_components.h"
@@ -52,13 +57,17 @@ inline constexpr int kFlyingObjectLayer = 11;
 
 class WorldScene : public FlowScene {
 public:
-    explicit WorldScene(const std::filesystem::path& dataDir) : FlowScene(dataDir) {
+    // With `shipped`, the fly and the enemy are copies of the templates "fly" and "enemy" of the
+    // repository's content folder; without, they are built here.
+    explicit WorldScene(const std::filesystem::path& dataDir, bool shipped = false) : FlowScene(dataDir) {
         sg::RegisterCoreComponents();
         sg::RegisterPhysicsComponents();
         sg::RegisterGraphicsComponents();
         sg::RegisterPathComponents();
         Foundation::RegisterFoundationElementsComponents();
         silkgrove::RegisterGameWorldComponents();
+        silkgrove::RegisterGameSpiderComponents();
+        // The numbers of content/project.json.
         sg::PhysicsSettings layers = sg::PhysicsWorld::Of(engine).layers();
         layers.names[8] = "Tree";
         layers.names[9] = "PL";
@@ -74,11 +83,23 @@ public:
         path->points = {{-10, 0, 0}, {10, 0, 0}};
         sg::GameObject* elements = scene.CreateGameObject("Elements");
         catalogue = elements->AddComponent<Foundation::ElementManager>();
-        Creature(elements->transform(), "Fly", Type::Fly);
-        Creature(elements->transform(), "Enemy", Type::Enemy);
+        if (!shipped) {
+            Creature(elements->transform(), "Fly", Type::Fly);
+            Creature(elements->transform(), "Enemy", Type::Enemy);
+        } else {
+            elements->SetActive(false);  // the catalogue wakes once the copies of the templates are in
+        }
         spawner = scene.CreateGameObject("Spawner")->AddComponent<silkgrove::FlyingObjectManager>();
         spawner->_flyingObjects = {Type::Fly};
         batch.Finish();
+        if (shipped) {
+            const std::filesystem::path content = ContentDir();
+            templates = std::make_unique<sg::TemplateStore>(
+                engine, content, sg::ProjectSettings::Load(content / "project.json"));
+            engine.Instantiate(*templates->Get("fly"), elements->transform());
+            engine.Instantiate(*templates->Get("enemy"), elements->transform());
+            elements->SetActive(true);
+        }
     }
 
     // A web strand across the path at x, on the web layer, with a kinematic body.
@@ -100,6 +121,12 @@ public:
     }
     std::size_t Free(Type type) { return catalogue->Dictionary_Element.at(type).size(); }
 
+    static std::filesystem::path ContentDir() {
+        const char* source = std::getenv("SILKGROVE_SOURCE_DIR");
+        return std::filesystem::path(source ? source : ".") / "content";
+    }
+
+    std::unique_ptr<sg::TemplateStore> templates;
     sg::SplinePath* path = nullptr;
     Foundation::ElementManager* catalogue = nullptr;
     silkgrove::FlyingObjectManager* spawner = nullptr;
