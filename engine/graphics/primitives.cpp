@@ -1,5 +1,7 @@
 #include "engine/graphics/primitives.h"
 
+#include "engine/graphics/game_meshes.h"
+
 #include <cmath>
 #include <vector>
 
@@ -220,7 +222,7 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     if (name == "Cylinder") return Cylinder();
     if (name == "Plane") return Plane();
     if (name == "Quad") return Quad();
-    return nullptr;
+    return GameMeshes::ByName(name);  // the game's low-poly shapes (game_meshes.h)
 }
 }  // namespace Primitives
 

@@ -7,6 +7,7 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/motion.h"
 #include "engine/graphics/outline.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/trail_renderer.h"
@@ -25,6 +26,8 @@ void RegisterGraphicsComponents() {
     ComponentRegistry::Register<ClipPlayer>("ClipPlayer");
     ComponentRegistry::Register<Outline>("Outline");
     ComponentRegistry::Register<Light>("Light");
+    ComponentRegistry::Register<Swing>("Swing");
+    ComponentRegistry::Register<GrowIn>("GrowIn");
 }
 
 }  // namespace sg
