@@ -1,5 +1,6 @@
 #include "app/common/register_all.h"
 
+#include "engine/content/json_keys.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/transform_types.h"
 #include "engine/core/registry.h"
@@ -46,6 +47,31 @@
 
 namespace silkgrove {
 
+namespace {
+// What the game's code needs of project.json: the layers it looks up by name, and check constants
+// of the save file that are non-zero 16-bit integers (another value would quietly fall back).
+void CheckProject(const sg::ProjectSettings& project, sg::ContentProblems& problems) {
+    project.RequireLayers({"Tree", "PL", "Web", "FlyingObject"}, problems);
+    auto shifr = project.gameSettings.find("dataMainShifr");
+    if (shifr == project.gameSettings.end()) return;
+    const std::string at = "/gameSettings/dataMainShifr";
+    if (!shifr->is_object()) {
+        problems.Add(project.file, at, "expected an object of the save file's check constants");
+        return;
+    }
+    sg::CheckKeys(*shifr, {"nLevel", "countCoin", "tutorialSceneIndex", "tutorialWasShown"}, project.file, at,
+                  problems);
+    for (auto it = shifr->begin(); it != shifr->end(); ++it) {
+        if (sg::IsCommentKey(it.key())) continue;
+        const bool ok = it->is_number_integer() && it->get<std::int64_t>() != 0 &&
+                        it->get<std::int64_t>() >= -32768 && it->get<std::int64_t>() <= 32767;
+        if (!ok)
+            problems.Add(project.file, sg::JsonPointerAppend(at, it.key()),
+                         "expected a non-zero 16-bit integer (-32768 to 32767, not 0), not " + it->dump());
+    }
+}
+}  // namespace
+
 void RegisterAllComponents() {
     static bool done = false;
     if (done) return;
@@ -81,6 +107,7 @@ void RegisterAllComponents() {
 #ifdef SG_HAS_TUTORIAL
     silkgrove::RegisterGameTutorialComponents();
 #endif
+    sg::ProjectSettings::AddCheck(&CheckProject);
     // The project's layers and collision matrix reach each engine's physics world.
     sg::ProjectSettings::AddApplier([](sg::Engine& engine, const sg::ProjectSettings& project) {
         sg::PhysicsSettings settings = sg::PhysicsWorld::Of(engine).layers();

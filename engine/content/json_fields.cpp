@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/content/json_keys.h"
 #include "engine/content/project_settings.h"
 #include "engine/core/field_checks.h"
 
@@ -81,7 +82,7 @@ std::string ParseQuat(const json& j, Quaternion& v) {
     if (j.is_object()) {
         auto it = j.find("euler");
         float e[3];
-        if (j.size() != 1 || it == j.end() || !ToFloats(*it, e)) return expected;
+        if (CountNonCommentKeys(j) != 1 || it == j.end() || !ToFloats(*it, e)) return expected;
         v = Quaternion::Euler(Vector3{e[0], e[1], e[2]});
         return {};
     }
@@ -369,7 +370,7 @@ void JsonFieldReader::Record(std::string_view n, const RecordField& record) {
 void JsonFieldReader::ReportUnknownFields(std::string_view what) {
     if (!object) return;
     for (auto it = object->begin(); it != object->end(); ++it) {
-        if (it.key().rfind("//", 0) == 0) continue;
+        if (IsCommentKey(it.key())) continue;
         bool known = false;
         for (const auto& s : seen) known = known || s == it.key();
         if (known) continue;

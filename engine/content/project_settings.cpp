@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/content/json_keys.h"
 #include "engine/core/engine.h"
 
 namespace sg {
@@ -16,26 +17,10 @@ std::vector<ProjectSettings::Applier>& ApplierList() {
 }
 
 bool IsSimpleName(const std::string& s) {
-    if (s.empty() || s == "." || s == "..") return false;
+    if (s.empty() || s == "." || s == ".." || HasControlCharacter(s)) return false;
     for (char c : s)
-        if (c == '/' || c == '\\' || c == ':' || c == '#' || static_cast<unsigned char>(c) < 0x20)
-            return false;
+        if (c == '/' || c == '\\' || c == ':' || c == '#') return false;
     return true;
-}
-
-void CheckKeys(const nlohmann::json& obj, std::initializer_list<const char*> allowed, const std::string& file,
-               const std::string& pointer, ContentProblems& problems) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (it.key().rfind("//", 0) == 0) continue;
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) {
-            std::string list;
-            for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-            problems.Add(file, JsonPointerAppend(pointer, it.key()),
-                         "unknown key \"" + it.key() + "\"; expected one of " + list);
-        }
-    }
 }
 
 // Arrays and objects nested deeper than this are refused: reading a scene walks them recursively.
@@ -99,7 +84,7 @@ public:
         Level& top = levels.back();
         top.key = k;
         // comments ("// ...") may repeat
-        if (k.rfind("//", 0) != 0 && !top.keys.insert(k).second) {
+        if (!IsCommentKey(k) && !top.keys.insert(k).second) {
             for (std::size_t i = 0; i + 1 < levels.size(); ++i)
                 duplicate = levels[i].object ? JsonPointerAppend(duplicate, levels[i].key)
                                              : JsonPointerAppend(duplicate, levels[i].index);
@@ -223,13 +208,14 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
         } else {
             p.layerNames.fill(std::string());
             for (auto l = it->begin(); l != it->end(); ++l) {
+                if (IsCommentKey(l.key())) continue;
                 std::string ptr = JsonPointerAppend("/layers", l.key());
                 if (!l->is_number_integer() || l->get<long long>() < 0 || l->get<long long>() > 31) {
                     problems.Add(f, ptr, "expected a layer number from 0 to 31");
                     continue;
                 }
                 if (!IsSimpleName(l.key())) {
-                    problems.Add(f, ptr, "expected a layer name without '/', '#' or ':'");
+                    problems.Add(f, ptr, "expected a layer name without '/', '#', ':' or control characters");
                     continue;
                 }
                 auto& slot = p.layerNames[l->get<std::size_t>()];
@@ -283,8 +269,10 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
         } else {
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const auto& t = (*it)[i];
-                if (!t.is_string() || t.get<std::string>().empty()) {
-                    problems.Add(f, JsonPointerAppend("/tags", i), "expected a non-empty tag name");
+                if (!t.is_string() || t.get<std::string>().empty() ||
+                    HasControlCharacter(t.get<std::string>())) {
+                    problems.Add(f, JsonPointerAppend("/tags", i),
+                                 "expected a non-empty tag name without control characters");
                 } else if (p.HasTag(t.get<std::string>())) {
                     problems.Add(
                         f, JsonPointerAppend("/tags", i),
@@ -370,6 +358,36 @@ void ProjectSettings::AddApplier(Applier applier) {
 
 const std::vector<ProjectSettings::Applier>& ProjectSettings::Appliers() {
     return ApplierList();
+}
+
+namespace {
+std::vector<ProjectSettings::Check>& CheckList() {
+    static std::vector<ProjectSettings::Check> list;
+    return list;
+}
+}  // namespace
+
+void ProjectSettings::AddCheck(Check check) {
+    for (Check c : CheckList())
+        if (c == check) return;
+    CheckList().push_back(check);
+}
+
+const std::vector<ProjectSettings::Check>& ProjectSettings::Checks() {
+    return CheckList();
+}
+
+void ProjectSettings::RunChecks(ContentProblems& problems) const {
+    for (Check c : CheckList()) c(*this, problems);
+}
+
+void ProjectSettings::RequireLayers(std::initializer_list<const char*> names,
+                                    ContentProblems& problems) const {
+    for (const char* name : names)
+        if (LayerIndex(name) < 0)
+            problems.Add(file, "/layers",
+                         std::string("the code looks up the layer \"") + name +
+                             "\" by name; expected it among the layers (a number from 0 to 31)");
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& name,

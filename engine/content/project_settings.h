@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 
 #include <string>
 #include <string_view>
@@ -70,6 +71,18 @@ struct ProjectSettings {
     // Adds a function that Apply runs (adding the same one again is harmless).
     static void AddApplier(Applier applier);
     static const std::vector<Applier>& Appliers();
+
+    // A rule that the code of this build sets for the project beyond the file's format (layers it
+    // looks up by name, game settings it reads); each adds its problems. The validator runs every
+    // check on a project file that reads without problems.
+    using Check = void (*)(const ProjectSettings&, ContentProblems&);
+    // Adds a check (adding the same one again is harmless).
+    static void AddCheck(Check check);
+    static const std::vector<Check>& Checks();
+    // Runs every check.
+    void RunChecks(ContentProblems& problems) const;
+    // Adds a problem at /layers for each of `names` the project does not name.
+    void RequireLayers(std::initializer_list<const char*> names, ContentProblems& problems) const;
 };
 
 // Reads a JSON file; malformed JSON or a missing file is a problem in `problems`, and the result

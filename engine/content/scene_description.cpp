@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/content/json_keys.h"
 #include "engine/content/template_store.h"
 #include "engine/content/transform_types.h"
 #include "engine/core/engine.h"
@@ -18,38 +19,12 @@ using nlohmann::json;
 
 namespace {
 
-bool IsObjectName(const std::string& s) {
-    return !s.empty() && s.find('/') == std::string::npos && s.find('#') == std::string::npos;
-}
-
 // The n of "TypeName[n]": decimal digits only, below a billion.
 bool ParseComponentIndex(const std::string& digits, int& n) {
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
     n = std::stoi(digits);
     return true;
-}
-
-bool IsTemplateName(const std::string& s) {
-    if (s.empty() || s == "." || s == "..") return false;
-    for (char c : s)
-        if (c == '/' || c == '\\' || c == ':' || c == '#') return false;
-    return true;
-}
-
-void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file,
-               const std::string& pointer, ContentProblems& problems) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (it.key().rfind("//", 0) == 0) continue;
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) {
-            std::string list;
-            for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-            problems.Add(file, JsonPointerAppend(pointer, it.key()),
-                         "unknown key \"" + it.key() + "\"; expected one of " + list);
-        }
-    }
 }
 
 std::string RegisteredNames() {
@@ -108,7 +83,7 @@ public:
         auto name = j.find("name");
         if (name == j.end() || !name->is_string() || !IsObjectName(name->get<std::string>()))
             problems.Add(file, JsonPointerAppend(ptr, "name"),
-                         "expected a non-empty object name without '/' or '#'");
+                         "expected a non-empty object name without '/', '#' or control characters");
         else
             d->name = name->get<std::string>();
         Common(j, *d, file, ptr, isRoot);
@@ -294,7 +269,9 @@ private:
         const json& t = j["template"];
         std::string tp = JsonPointerAppend(ptr, "template");
         if (!t.is_string() || !IsTemplateName(t.get<std::string>())) {
-            problems.Add(file, tp, "expected the name of a template (the file templates/<name>.json)");
+            problems.Add(file, tp,
+                         "expected the name of a template (the file templates/<name>.json), without '/', "
+                         "'\\', ':', '#' or control characters");
             return nullptr;
         }
         std::string name = t.get<std::string>();
@@ -335,7 +312,7 @@ private:
         if (auto n = j.find("name"); n != j.end()) {
             if (!n->is_string() || !IsObjectName(n->get<std::string>()))
                 problems.Add(file, JsonPointerAppend(ptr, "name"),
-                             "expected a non-empty object name without '/' or '#'");
+                             "expected a non-empty object name without '/', '#' or control characters");
             else
                 d->name = n->get<std::string>();
         }
@@ -384,7 +361,7 @@ private:
             return;
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
-            if (it.key().rfind("//", 0) == 0) continue;
+            if (IsCommentKey(it.key())) continue;
             std::string kp = JsonPointerAppend(ptr, it.key());
             const std::string& key = it.key();
             std::size_t hash = key.find('#');
@@ -470,6 +447,9 @@ public:
     Resolver(DescriptionSet& s, TemplateStore& st, ContentProblems& p, bool b)
         : set(s), store(st), problems(p), built(b) {}
     const DescriptionScope* scope = nullptr;
+    // While checking: the object of this file each resolved reference field (by the address of
+    // the Ref) points at.
+    std::unordered_map<const void*, const ObjectDescription*> targets;
 
     std::string Resolve(const std::string& text, const RefField& ref) override {
         std::string path = text, type;
@@ -518,6 +498,7 @@ public:
                 if (target->built) ref.set(ref.ref, target->built);
                 return {};
             }
+            if (owner == &set) targets[ref.ref] = target;
             return {};
         }
         // the transform first, then the components in order
@@ -544,7 +525,10 @@ public:
                 if (built) return {};  // bound to an existing object that lacks it: left empty
                 continue;
             }
-            if (ref.set(ref.ref, c)) return {};
+            if (ref.set(ref.ref, c)) {
+                if (!built && owner == &set) targets[ref.ref] = target;
+                return {};
+            }
             if (hasType)
                 return "\"" + text + "\" is a " + type + ", which does not fit this field; expected a " +
                        TypeDisplayName(*ref.targetType);
@@ -711,11 +695,34 @@ std::unique_ptr<DescriptionSet> ParseTemplateDocument(const json& doc, const std
     return set;
 }
 
+namespace {
+struct ReferenceQueryContext {
+    const ObjectDescription* self = nullptr;
+    const std::unordered_map<const void*, const ObjectDescription*>* targets = nullptr;
+};
+
+bool Holds(const ObjectDescription& d, const ObjectDescription* target) {
+    if (&d == target) return true;
+    for (const auto& c : d.children)
+        if (Holds(*c, target)) return true;
+    return false;
+}
+
+bool RefersToItselfOrBelow(const void* context, const void* ref) {
+    const auto& q = *static_cast<const ReferenceQueryContext*>(context);
+    auto it = q.targets->find(ref);
+    return it != q.targets->end() && Holds(*q.self, it->second);
+}
+}  // namespace
+
 void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems& problems) {
     Resolver resolver(set, store, problems, false);
     std::vector<const Component*> objectComponents;
+    ReferenceQueryContext query;
+    query.targets = &resolver.targets;
     for (auto& r : set.roots)
         ForEachObject(*r, [&](ObjectDescription& d) {
+            query.self = &d;
             objectComponents.clear();
             for (const auto& c : d.components)
                 if (c.proto) objectComponents.push_back(c.proto.get());
@@ -732,6 +739,7 @@ void CheckDescription(DescriptionSet& set, TemplateStore& store, ContentProblems
                 if (const auto* checked = dynamic_cast<const ICheckedFields*>(c.proto.get())) {
                     FieldChecks checks(store.project());
                     checks.SetObjectComponents(&objectComponents);
+                    checks.SetReferenceQuery(&RefersToItselfOrBelow, &query);
                     checked->CheckFields(checks);
                     for (const auto& f : checks.Failures()) {
                         // at the last place that set the field, else at the component

@@ -74,8 +74,12 @@ Scene& SceneDocument::Build(const std::string& sceneName, int buildIndex, bool r
         e.UnloadScene(scene);
         throw ContentError({ContentProblem{displayName, "", ex.what()}});
     }
+    std::vector<Ref<GameObject>> kept;
     for (auto& r : set->roots)
-        if (r->keepAcrossScenes && r->created) e.DontDestroyOnLoad(*r->built);
+        if (r->keepAcrossScenes && r->created) {
+            e.DontDestroyOnLoad(*r->built);
+            kept.emplace_back(r->built);
+        }
     if (replaceOthers) {
         std::vector<Scene*> others;
         for (const auto& s : e.Scenes())
@@ -83,7 +87,20 @@ Scene& SceneDocument::Build(const std::string& sceneName, int buildIndex, bool r
         for (Scene* s : others) e.UnloadScene(*s);
     }
     e.SetActiveScene(scene);
-    batch.Finish();
+    try {
+        batch.Finish();
+    } catch (...) {
+        // A creation or enable handler failed part way: the scene goes whole (with what it moved
+        // to the persistent scene) rather than stay active half awake.
+        for (auto& k : kept)
+            if (GameObject* g = k.get()) e.DestroyImmediate(g);
+        for (const auto& s : e.Scenes())
+            if (s.get() == &scene) {
+                e.UnloadScene(scene);
+                break;
+            }
+        throw;
+    }
     return scene;
 }
 

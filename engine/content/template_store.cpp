@@ -1,19 +1,11 @@
 #include "engine/content/template_store.h"
 
+#include "engine/content/json_keys.h"
 #include "engine/content/scene_description.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace sg {
-
-namespace {
-bool IsTemplateName(std::string_view s) {
-    if (s.empty() || s == "." || s == "..") return false;
-    for (char c : s)
-        if (c == '/' || c == '\\' || c == ':' || c == '#') return false;
-    return true;
-}
-}  // namespace
 
 TemplateStore::TemplateStore(Engine& engine, std::filesystem::path contentDir, ProjectSettings project)
     : owner(engine), dir(std::move(contentDir)), settings(std::move(project)) {}

@@ -12,12 +12,26 @@
 namespace sg {
 
 namespace {
-std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder) {
+// The .json files of `folder` (`shown` in messages: "scenes"), in name order. An entry whose kind
+// cannot be found out (a link in a loop or to nothing) is one problem, and the others go on.
+std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder, const std::string& shown,
+                                             ContentProblems& problems) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return files;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::error_code kind;
+        const bool regular = it->is_regular_file(kind);
+        if (kind) {
+            problems.Add(shown + "/" + it->path().filename().string(), "",
+                         "the file cannot be reached (" + kind.message() +
+                             "; a link in a loop or to nothing?); expected a JSON file");
+            continue;
+        }
+        if (regular) files.push_back(it->path());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -30,6 +44,7 @@ int ValidateContent(const std::filesystem::path& dir, std::ostream& out) {
         ContentProblems p;
         nlohmann::json doc = ReadJsonFile(dir / "project.json", "project.json", p, file_kinds::kProject);
         if (p.empty()) project = ProjectSettings::Parse(doc, "project.json", p);
+        if (p.empty()) project.RunChecks(p);
         problems.Append(p);
     }
     // Scenes and templates are checked against the project's layers, tags and scene list: with
@@ -46,13 +61,16 @@ int ValidateContent(const std::filesystem::path& dir, std::ostream& out) {
         const std::string& name = project.scenes[i];
         listed.insert(name + ".json");
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(dir / "scenes" / (name + ".json"), ec))
+        const auto file = dir / "scenes" / (name + ".json");
+        // a file that is there but cannot be reached is told once, below
+        if (!std::filesystem::is_regular_file(file, ec) && !std::filesystem::is_symlink(file, ec))
             problems.Add("project.json", JsonPointerAppend("/scenes", i),
                          "scene \"" + name + "\" has no file; expected scenes/" + name + ".json");
     }
-    for (const auto& f : JsonFiles(dir / "scenes"))
+    for (const auto& f : JsonFiles(dir / "scenes", "scenes", problems))
         SceneDocument::Read(store, f, "scenes/" + f.filename().string(), problems);
-    for (const auto& f : JsonFiles(dir / "templates")) store.Checked(f.stem().string(), problems);
+    for (const auto& f : JsonFiles(dir / "templates", "templates", problems))
+        store.Checked(f.stem().string(), problems);
 
     // A template's problems are found again by every file that uses it: each line once.
     std::set<std::string> printed;

@@ -39,6 +39,27 @@ public:
             if (dynamic_cast<const T*>(c)) return true;
         return false;
     }
+    // The first prototype of type T among the object's components, or nullptr (also when the
+    // checker did not say).
+    template <class T>
+    const T* ObjectComponent() const {
+        if (!objectComponents) return nullptr;
+        for (const Component* c : *objectComponents)
+            if (const T* t = dynamic_cast<const T*>(c)) return t;
+        return nullptr;
+    }
+    // Whether the reference field `ref` (a member of the checked prototype) points at the checked
+    // component's own object or at an object below it (false when the checker did not say).
+    template <class T>
+    bool RefersToItselfOrBelow(const Ref<T>& ref) const {
+        return referenceQuery && referenceQuery(queryContext, &ref);
+    }
+    using ReferenceQuery = bool (*)(const void* context, const void* ref);
+    // Set by the checker.
+    void SetReferenceQuery(ReferenceQuery query, const void* context) {
+        referenceQuery = query;
+        queryContext = context;
+    }
     // Fails unless min <= value <= max (for bounds that depend on other values; fixed bounds
     // belong on the field).
     void Range(std::string_view field, float value, float min, float max) {
@@ -73,6 +94,8 @@ public:
 private:
     const ProjectSettings& settings;
     const std::vector<const Component*>* objectComponents = nullptr;
+    ReferenceQuery referenceQuery = nullptr;
+    const void* queryContext = nullptr;
     std::vector<Failure> failures;
 };
 

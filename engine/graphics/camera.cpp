@@ -82,13 +82,20 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     return flip * Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one()).inverse();
 }
 
+void Camera::CheckFields(FieldChecks& checks) const {
+    if (!(farClipPlane > nearClipPlane))
+        checks.Fail("farClipPlane", "expected a far clip plane beyond the near one (" +
+                                        FieldChecks::Number(nearClipPlane) + "), not " +
+                                        FieldChecks::Number(farClipPlane));
+}
+
 void Camera::Fields(FieldVisitor& v) {
-    v.Field("fieldOfView", fieldOfView);
-    v.Field("nearClipPlane", nearClipPlane);
-    v.Field("farClipPlane", farClipPlane);
+    v.Field("fieldOfView", fieldOfView).Range(1, 179);
+    v.Field("nearClipPlane", nearClipPlane).Positive();
+    v.Field("farClipPlane", farClipPlane).Positive();
     v.Field("orthographic", orthographic);
-    v.Field("orthographicSize", orthographicSize);
-    v.Field("backgroundColor", backgroundColor);
+    v.Field("orthographicSize", orthographicSize).Positive();
+    v.Field("backgroundColor", backgroundColor).Range(0, 1);
     v.Field("depth", depth);
     v.Field("cullingMask", cullingMask);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/math.h"
 
 namespace sg {
@@ -21,7 +22,7 @@ struct ScreenRay {
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera : public Component, public ICheckedFields {
 public:
     // Vertical field of view, degrees.
     float fieldOfView = 60.0f;
@@ -40,6 +41,9 @@ public:
     // The enabled camera on an object tagged "MainCamera" (the first enabled one), else the first
     // enabled camera, else nullptr.
     static Camera* main(Engine& engine);
+
+    // The far plane lies beyond the near one.
+    void CheckFields(FieldChecks& checks) const override;
 
     // Screen width / height.
     float aspect() const;

@@ -16,9 +16,9 @@ public:
 
     void Fields(FieldVisitor& v) override {
         v.Field("type", type, {{"Directional", 0}, {"Point", 1}});
-        v.Field("color", color);
-        v.Field("intensity", intensity);
-        v.Field("range", range);
+        v.Field("color", color).Range(0, 1);
+        v.Field("intensity", intensity).Min(0);
+        v.Field("range", range).Min(0);
     }
 };
 

@@ -12,8 +12,8 @@ public:
     float width = 4.0f;
 
     void Fields(FieldVisitor& v) override {
-        v.Field("color", color);
-        v.Field("width", width);
+        v.Field("color", color).Range(0, 1);
+        v.Field("width", width).Min(0);
     }
 };
 

@@ -11,15 +11,15 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("duration", duration);
     v.Field("looping", looping);
     v.Field("playOnAwake", playOnAwake);
-    v.Field("startDelay", startDelay);
-    v.Field("startLifetime", startLifetime);
+    v.Field("startDelay", startDelay).Min(0);
+    v.Field("startLifetime", startLifetime).Min(0);
     v.Field("startSpeed", startSpeed);
-    v.Field("startSize", startSize);
-    v.Field("startColor", startColor);
+    v.Field("startSize", startSize).Min(0);
+    v.Field("startColor", startColor).Range(0, 1);
     v.Field("rateOverTime", rateOverTime).Range(0, 100000);
     v.Field("burstCount", burstCount).Range(0, 100000);
     v.Field("maxParticles", maxParticles).Range(0, 100000);  // reserved at creation
-    v.Field("shapeAngle", shapeAngle);
+    v.Field("shapeAngle", shapeAngle).Range(0, 180);
     v.Field("gravityModifier", gravityModifier);
     v.Field("simulationSpeed", simulationSpeed).Range(0, 100);
     v.Field("useUnscaledTime", useUnscaledTime);

@@ -38,10 +38,10 @@ Bounds TrailRenderer::localBounds() const {
 
 void TrailRenderer::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
-    v.Field("time", time);
-    v.Field("startWidth", startWidth);
-    v.Field("endWidth", endWidth);
-    v.Field("minVertexDistance", minVertexDistance);
+    v.Field("time", time).Min(0);
+    v.Field("startWidth", startWidth).Min(0);
+    v.Field("endWidth", endWidth).Min(0);
+    v.Field("minVertexDistance", minVertexDistance).Min(0);
     v.Field("emitting", emitting);
 }
 

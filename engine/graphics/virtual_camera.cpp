@@ -11,8 +11,8 @@ void VirtualCamera::Fields(FieldVisitor& v) {
     v.Field("Follow", Follow);
     v.Field("LookAt", LookAt);
     v.Field("followOffset", followOffset);
-    v.Field("damping", damping);
-    v.Field("lookAtDamping", lookAtDamping);
+    v.Field("damping", damping).Min(0);
+    v.Field("lookAtDamping", lookAtDamping).Min(0);
     v.Field("priority", priority);
 }
 

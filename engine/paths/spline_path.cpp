@@ -15,7 +15,13 @@ void SplinePath::Fields(FieldVisitor& v) {
 }
 
 void SplinePath::CheckFields(FieldChecks& checks) const {
-    (void)checks;
+    const long long n = static_cast<long long>(points.size());
+    const long long segments = n < 2 ? 0 : (closed && n >= 3 ? n : n - 1);
+    if (segments * samplesPerSegment > kMaxTableSamples)
+        checks.Fail("points", "expected at most " + std::to_string(kMaxTableSamples) +
+                                  " samples in the arc-length table (points x samplesPerSegment), not " +
+                                  std::to_string(segments) + " segments x " +
+                                  std::to_string(samplesPerSegment));
 }
 
 int SplinePath::SegmentCount() const {

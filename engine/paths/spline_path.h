@@ -7,8 +7,8 @@
 // object's transform have changed.
 #include <vector>
 
-#include "engine/core/field_checks.h"
 #include "engine/core/component.h"
+#include "engine/core/field_checks.h"
 
 namespace sg {
 
@@ -37,8 +37,11 @@ public:
     // The percent `distance` world units further along from `percent` (not clamped).
     double Travel(double percent, double distance) const;
 
+    // Samples the arc-length table of a path from a file may hold (about 40 bytes each).
+    static constexpr long long kMaxTableSamples = 1000000;
+
     void Fields(FieldVisitor& v) override;
-    // samplesPerSegment from 1 to 1000 (the table holds that many samples per segment).
+    // Segments x samplesPerSegment within kMaxTableSamples.
     void CheckFields(FieldChecks& checks) const override;
 
 private:

@@ -4,7 +4,7 @@
 namespace sg {
 
 // A box, centred at `center`, of `size` (both in local space).
-class BoxCollider : public Collider {
+class BoxCollider : public Collider, public ICheckedFields {
 public:
     Vector3 center;
     // Local units, each axis.
@@ -12,6 +12,8 @@ public:
 
     ColliderShape Shape() const override;
     void Fields(FieldVisitor& v) override;
+    // Its object is not scaled to nothing along an axis.
+    void CheckFields(FieldChecks& checks) const override { CheckScale(checks); }
 };
 
 }  // namespace sg

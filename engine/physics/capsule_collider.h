@@ -5,7 +5,7 @@ namespace sg {
 
 // A capsule along one local axis: `height` end to end (at least two radii), its radius scaled by
 // the larger of the lossy scale's two other axes.
-class CapsuleCollider : public Collider {
+class CapsuleCollider : public Collider, public ICheckedFields {
 public:
     Vector3 center;
     // Local units.
@@ -17,6 +17,8 @@ public:
 
     ColliderShape Shape() const override;
     void Fields(FieldVisitor& v) override;
+    // Its object is not scaled to nothing along an axis.
+    void CheckFields(FieldChecks& checks) const override { CheckScale(checks); }
 };
 
 }  // namespace sg

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/math.h"
 #include "engine/physics/physic_material.h"
 
@@ -55,6 +56,8 @@ public:
     Bounds bounds() const;
 
     virtual ColliderShape Shape() const = 0;
+    // Fails when the file scales the collider's object to 0 along an axis (no shape can be built).
+    static void CheckScale(FieldChecks& checks);
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;

@@ -53,6 +53,16 @@ Bounds Collider::bounds() const {
     return world ? world->ColliderBounds(*this) : Bounds();
 }
 
+void Collider::CheckScale(FieldChecks& checks) {
+    const Transform* t = checks.ObjectComponent<Transform>();
+    if (!t) return;
+    const Vector3 s = t->localScale();
+    if (s.x == 0 || s.y == 0 || s.z == 0)
+        checks.Fail("",
+                    "expected an object scaled along every axis (its Transform's localScale has a 0), "
+                    "since a collider cannot be built at scale 0");
+}
+
 void Collider::Fields(FieldVisitor& v) {
     v.Field("isTrigger", isTrigger);
     material.Fields(v, "material");
@@ -71,7 +81,7 @@ ColliderShape BoxCollider::Shape() const {
 void BoxCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
     v.Field("center", center);
-    v.Field("size", size);
+    v.Field("size", size).Min(0);
 }
 
 ColliderShape SphereCollider::Shape() const {
@@ -85,7 +95,7 @@ ColliderShape SphereCollider::Shape() const {
 void SphereCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
     v.Field("center", center);
-    v.Field("radius", radius);
+    v.Field("radius", radius).Min(0);
 }
 
 ColliderShape CapsuleCollider::Shape() const {
@@ -101,9 +111,9 @@ ColliderShape CapsuleCollider::Shape() const {
 void CapsuleCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
     v.Field("center", center);
-    v.Field("radius", radius);
-    v.Field("height", height);
-    v.Field("direction", direction);
+    v.Field("radius", radius).Min(0);
+    v.Field("height", height).Min(0);
+    v.Field("direction", direction).Range(0, 2);
 }
 
 std::string MeshCollider::MeshProblem(std::size_t vertexCount, const std::vector<int>& indices) {

@@ -46,9 +46,9 @@ void PhysicMaterial::Fields(FieldVisitor& v, std::string_view prefix) {
         name += n;
         return name;
     };
-    v.Field(field("dynamicFriction"), dynamicFriction);
-    v.Field(field("staticFriction"), staticFriction);
-    v.Field(field("bounciness"), bounciness);
+    v.Field(field("dynamicFriction"), dynamicFriction).Min(0);
+    v.Field(field("staticFriction"), staticFriction).Min(0);
+    v.Field(field("bounciness"), bounciness).Range(0, 1);
     // Visited through members: a copying visitor keeps a pointer to the visited value.
     frictionCombineField = static_cast<int>(frictionCombine);
     bounceCombineField = static_cast<int>(bounceCombine);

@@ -112,9 +112,9 @@ void Rigidbody::Fields(FieldVisitor& v) {
         {"FreezeRotation", 112},
         {"FreezeAll", 126},
     };
-    v.Field("mass", mass);
-    v.Field("drag", drag);
-    v.Field("angularDrag", angularDrag);
+    v.Field("mass", mass).Positive();
+    v.Field("drag", drag).Min(0);
+    v.Field("angularDrag", angularDrag).Min(0);
     v.Field("useGravity", useGravity);
     v.Field("isKinematic", isKinematic);
     // Visited through a member: a copying visitor keeps a pointer to the visited value.

@@ -4,7 +4,7 @@
 namespace sg {
 
 // A sphere, centred at `center`; the largest axis of the lossy scale scales its radius.
-class SphereCollider : public Collider {
+class SphereCollider : public Collider, public ICheckedFields {
 public:
     Vector3 center;
     // Local units.
@@ -12,6 +12,8 @@ public:
 
     ColliderShape Shape() const override;
     void Fields(FieldVisitor& v) override;
+    // Its object is not scaled to nothing along an axis.
+    void CheckFields(FieldChecks& checks) const override { CheckScale(checks); }
 };
 
 }  // namespace sg

@@ -75,12 +75,12 @@ void Canvas::OnDisable() {
 void Canvas::Fields(FieldVisitor& v) {
     v.Field("renderMode", renderMode, {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}});
     v.Field("worldCamera", worldCamera);
-    v.Field("planeDistance", planeDistance);
+    v.Field("planeDistance", planeDistance).Positive();
     v.Field("sortingOrder", sortingOrder);
     v.Field("scaleMode", scaleMode, {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
-    v.Field("referenceResolution", referenceResolution);
-    v.Field("matchWidthOrHeight", matchWidthOrHeight);
-    v.Field("constantScaleFactor", constantScaleFactor);
+    v.Field("referenceResolution", referenceResolution).Range(1, 1000000);
+    v.Field("matchWidthOrHeight", matchWidthOrHeight).Range(0, 1);
+    v.Field("constantScaleFactor", constantScaleFactor).Positive();
 }
 
 }  // namespace sg

@@ -48,7 +48,7 @@ bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject& object) {
 }
 
 void CanvasGroup::Fields(FieldVisitor& v) {
-    v.Field("alpha", alpha);
+    v.Field("alpha", alpha).Range(0, 1);
     v.Field("interactable", interactable);
     v.Field("blocksRaycasts", blocksRaycasts);
     v.Field("ignoreParentGroups", ignoreParentGroups);

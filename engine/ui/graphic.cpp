@@ -39,7 +39,7 @@ float Graphic::EffectiveAlpha() const {
 }
 
 void Graphic::Fields(FieldVisitor& v) {
-    v.Field("color", color);
+    v.Field("color", color).Range(0, 1);
     v.Field("raycastTarget", raycastTarget);
 }
 

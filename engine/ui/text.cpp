@@ -6,7 +6,7 @@ void Text::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
     v.Field("text", text);
     v.Field("font", font);
-    v.Field("fontSize", fontSize);
+    v.Field("fontSize", fontSize).Positive();
     v.Field("alignment", alignment,
             {{"UpperLeft", 0},
              {"UpperCenter", 1},

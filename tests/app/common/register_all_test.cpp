@@ -20,6 +20,45 @@ TEST(RegisterAllTest, EveryLayerRegistersItsComponents) {
         EXPECT_NE(sg::ComponentRegistry::Find(name), nullptr) << name;
 }
 
+TEST(RegisterAllTest, AProjectWithoutTheLayersOrCheckConstantsTheCodeNeedsIsRefused) {
+    silkgrove::RegisterAllComponents();
+    struct Case {
+        const char* patch;  // merged into a project that passes
+        const char* pointer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"layers": {"Web": null}})", "/layers", "layer \"Web\" by name"},
+        {R"({"gameSettings": {"dataMainShifr": {"nLevel": 0}}})", "/gameSettings/dataMainShifr/nLevel",
+         "non-zero 16-bit integer"},
+        {R"({"gameSettings": {"dataMainShifr": {"countCoin": 40000}}})",
+         "/gameSettings/dataMainShifr/countCoin", "not 40000"},
+        {R"({"gameSettings": {"dataMainShifr": {"countCoin": 1.5}}})",
+         "/gameSettings/dataMainShifr/countCoin", "16-bit integer"},
+        {R"({"gameSettings": {"dataMainShifr": {"nlevel": 7}}})", "/gameSettings/dataMainShifr/nlevel",
+         "unknown key"},
+        {R"({"gameSettings": {"dataMainShifr": [1, 2]}})", "/gameSettings/dataMainShifr",
+         "expected an object"},
+    };
+    const nlohmann::json good =
+        nlohmann::json::parse(R"({"layers": {"Default": 0, "Tree": 8, "PL": 9, "Web": 10,
+        "FlyingObject": 11}, "scenes": ["Start"], "gameSettings": {"dataMainShifr": {"// n": "comment",
+        "nLevel": -7, "countCoin": 32767}}})");
+    for (const auto& c : cases) {
+        nlohmann::json doc = good;
+        doc.merge_patch(nlohmann::json::parse(c.patch));
+        sg::ContentProblems problems;
+        sg::ProjectSettings::Parse(doc, "project.json", problems).RunChecks(problems);
+        ASSERT_EQ(problems.size(), 1u) << c.patch;
+        EXPECT_EQ(problems.All()[0].pointer, c.pointer) << c.patch;
+        EXPECT_NE(problems.All()[0].message.find(c.expected), std::string::npos)
+            << c.patch << ": " << problems.All()[0].message;
+    }
+    sg::ContentProblems none;
+    sg::ProjectSettings::Parse(good, "project.json", none).RunChecks(none);
+    EXPECT_TRUE(none.empty()) << none.All().front().ToString();
+}
+
 TEST(RegisterAllTest, TheProjectsLayersReachThePhysicsWorld) {
     silkgrove::RegisterAllComponents();
     const char* src = std::getenv("SILKGROVE_SOURCE_DIR");

@@ -118,6 +118,16 @@ const BrokenCase kCases[] = {
      "scenes/Level1.json", "/objects/0/colour", "unknown key \"colour\""},
     {"name with a slash", R"({"objects": [{"name": "A/B"}]})", nullptr, nullptr, "scenes/Level1.json",
      "/objects/0/name", "without '/'"},
+    {"name with a control character", R"({"objects": [{"name": "A\u001b[2J"}]})", nullptr, nullptr,
+     "scenes/Level1.json", "/objects/0/name", "control characters"},
+    {"template name with a NUL", R"({"objects": [{"template": "fly\u0000.json"}]})", "templates/fly.json",
+     kGoodTemplate, "scenes/Level1.json", "/objects/0/template", "control characters"},
+    {"template name that is a path", R"({"objects": [{"template": "..\\templates\\fly"}]})",
+     "templates/fly.json", kGoodTemplate, "scenes/Level1.json", "/objects/0/template", "without '/'"},
+    {"template reference with a NUL",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"object": "template:fly\u0000x"}}]}]})",
+     "templates/fly.json", kGoodTemplate, "scenes/Level1.json", "/objects/0/components/0/fields/object",
+     "no template"},
     {"kept child", R"({"objects": [{"name": "A", "children": [{"name": "B", "keepAcrossScenes": true}]}]})",
      nullptr, nullptr, "scenes/Level1.json", "/objects/0/children/0/keepAcrossScenes",
      "only on a root object"},
@@ -194,6 +204,26 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kCases), 
         n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return n;
 });
+
+TEST(BrokenContent, CommentKeysAreIgnoredWhereverTheReadmeSays) {
+    RegisterTestComponents();
+    ContentDir dir;
+    nlohmann::json project = ProjectJson();
+    project["layers"]["// layers"] = "numbers of the physics layers";
+    project["scenes"] = {"Start", "Level1"};
+    dir.WriteJson("project.json", project);
+    dir.Write("scenes/Start.json", std::string(kStart));
+    dir.Write("scenes/Level1.json",
+              R"({"// scene": 1, "objects": [{"// object": 1, "name": "A", "components": [
+        {"// component": 1, "type": "Transform", "fields": {"// fields": 1,
+           "localRotation": {"euler": [0, 90, 0], "// degrees": "about y"}}}]}]})");
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(dir.root, out), 0) << out.str();
+    Engine engine;
+    SceneLoader& loader = SceneLoader::Install(engine, dir.root);
+    Scene& scene = loader.LoadScene("Level1");
+    EXPECT_NEAR(scene.Find("A")->transform()->localEulerAngles().y, 90, 1e-3);
+}
 
 TEST(BrokenContent, TemplatesThatContainEachOtherAreOneProblemWhereverTheReadingStarts) {
     RegisterTestComponents();
@@ -304,6 +334,27 @@ TEST(ValidateContent, CountsEveryProblemOnceAndListedScenesWithoutFiles) {
     for (char ch : out.str()) lines += ch == '\n';
     EXPECT_EQ(n, lines);
     EXPECT_EQ(n, 2) << out.str();
+}
+
+TEST(ValidateContent, ALinkLoopIsOneLineForItsFileAndTheCheckGoesOn) {
+    RegisterTestComponents();
+    ContentDir dir;
+    nlohmann::json project = ProjectJson();
+    project["scenes"] = {"Start", "Level1"};
+    dir.WriteJson("project.json", project);
+    dir.Write("scenes/Start.json", std::string(kStart));
+    namespace fs = std::filesystem;
+    fs::create_symlink("Level2.json", dir.root / "scenes/Level1.json");  // a loop of two, listed
+    fs::create_symlink("Level1.json", dir.root / "scenes/Level2.json");
+    fs::create_symlink("self.json", dir.root / "templates/self.json");  // a loop of one
+    fs::create_symlink("gone.json", dir.root / "templates/dangling.json");
+    dir.Write("templates/wrong.json", R"({"object": {"name": "W", "colour": 1}})");
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(dir.root, out), 5) << out.str();
+    for (const char* file : {"scenes/Level1.json: (document)", "scenes/Level2.json: (document)",
+                             "templates/self.json: (document)", "templates/dangling.json: (document)",
+                             "templates/wrong.json: /object/colour"})
+        EXPECT_NE(out.str().find(file), std::string::npos) << file << " in\n" << out.str();
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ TEST(ProjectSettings, RefusesWrongSettingsWithTheirPointers) {
         {R"({"scenes": ["Start", "Start"]})", "/scenes/1", "listed twice; expected each scene once"},
         {R"({"tags": ["Player", 3]})", "/tags/1", "tag name"},
         {R"({"tags": ["Player", "Player"]})", "/tags/1", "listed twice; expected each tag once"},
+        {R"({"tags": ["Player", "Boss\u0007"]})", "/tags/1", "without control characters"},
+        {R"({"layers": {"Default": 0, "Tr\nee": 8}})", "/layers/Tr\nee", "control characters"},
         {R"({"colour": 1})", "/colour", "unknown key"},
     };
     for (const auto& c : cases) {
@@ -94,6 +96,16 @@ TEST(ProjectSettings, RefusesWrongSettingsWithTheirPointers) {
         EXPECT_EQ(p.pointer, c.pointer) << c.patch;
         EXPECT_NE(p.message.find(c.expected), std::string::npos) << c.patch << " -> " << p.message;
     }
+}
+
+TEST(ProjectSettings, CommentKeysAreIgnoredAmongTheLayers) {
+    nlohmann::json doc = ProjectJson();
+    doc["layers"]["// 8"] = "the tree's branches";
+    ContentProblems problems;
+    ProjectSettings p = ProjectSettings::Parse(doc, "project.json", problems);
+    EXPECT_TRUE(problems.empty()) << problems.All().front().ToString();
+    EXPECT_EQ(p.LayerIndex("Tree"), 8);
+    EXPECT_EQ(p.LayerIndex("// 8"), -1);
 }
 
 TEST(ProjectSettings, LoadOfAMalformedFileThrowsNamingTheFile) {

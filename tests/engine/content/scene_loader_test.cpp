@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content_fixture.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/log.h"
@@ -116,6 +118,39 @@ TEST_F(SceneLoaderTest, ASceneThatNeedsAServiceNobodyBindsIsRefusedAndTheOpenSce
     EXPECT_TRUE(kept);
     for (const auto& s : engine.Scenes())
         EXPECT_NE(s->name(), "Level1") << "nothing of the refused scene is left";
+}
+
+class FailsToWake : public Component {
+public:
+    void Awake() override { throw EngineError("FailsToWake cannot wake"); }
+};
+
+TEST_F(SceneLoaderTest, ASceneWhoseWakeUpFailsPartWayIsUnloadedWhole) {
+    ComponentRegistry::Register<FailsToWake>("FailsToWake");
+    dir.Write("scenes/Level2.json", std::string(R"({"objects": [
+      {"name": "First", "components": [{"type": "Everything"}]},
+      {"name": "Kept", "keepAcrossScenes": true, "components": [{"type": "Everything"}]},
+      {"name": "Broken", "components": [{"type": "FailsToWake"}]}]})"));
+    SceneLoader& loader = SceneLoader::Install(engine, dir.root);
+    for (bool async : {false, true}) {
+        loader.LoadScene(0);
+        Calls().clear();
+        if (async) {
+            auto op = loader.LoadSceneAsync("Level2");
+            engine.Tick(1 / 60.f);  // reads
+            EXPECT_THROW(engine.Tick(1 / 60.f), EngineError);
+            EXPECT_TRUE(op->failed());
+        } else {
+            EXPECT_THROW(loader.LoadScene("Level2"), EngineError);
+        }
+        for (const auto& scene : engine.Scenes()) EXPECT_NE(scene->name(), "Level2") << "async " << async;
+        EXPECT_EQ(engine.PersistentScene().Find("Kept"), nullptr) << "async " << async;
+        EXPECT_TRUE(engine.activeScene() == nullptr || engine.activeScene()->name() != "Level2");
+        // what woke before the failure was taken down again
+        for (const char* call : {"awake First", "awake Kept", "destroy First", "destroy Kept"})
+            EXPECT_NE(std::find(Calls().begin(), Calls().end(), call), Calls().end())
+                << call << " async " << async;
+    }
 }
 
 }  // namespace
