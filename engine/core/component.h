@@ -1,9 +1,7 @@
 #pragma once
-// Components live on game objects and receive the engine's lifecycle calls in this order:
-// construction defaults, authored values, context bindings, injection (Inject), every creation
-// handler (Awake), every enable handler (OnEnable), then Start once before the component's
-// first frame callback. Deactivating the object calls OnDisable and ends the component's
-// routines and pending invokes; destroying it calls OnDisable (if enabled) and OnDestroy.
+// Components live on game objects and receive the engine's lifecycle calls (Inject, Awake,
+// OnEnable, Start, the per-frame hooks, OnDisable, OnDestroy) in the order written once in
+// engine/README.md ("Lifecycle and frame").
 #include <cstdint>
 #include <string>
 #include <string_view>

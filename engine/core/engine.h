@@ -3,10 +3,8 @@
 // scenes, the list of live components, routines, invokes, deferred destroys and the engine
 // systems (physics, tweens, input, rendering) that plug into the frame.
 //
-// One frame of Tick: poll input; the fixed steps that the scaled time allows (each: fixed
-// callbacks, then the systems' physics step and its events); Start of new components, per-frame
-// callbacks; invokes that are due; routines; the systems' after-update work (tweens); late
-// callbacks; the systems' late work and rendering; deferred destroys.
+// The order of a component's lifecycle calls and of one frame of Tick is written once, in
+// engine/README.md ("Lifecycle and frame"); the code that runs it is Tick (engine.cpp).
 #include <cstdint>
 #include <memory>
 #include <stdexcept>

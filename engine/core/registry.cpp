@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
-#include "engine/core/transform.h"
-#include "engine/di/container.h"
 
 namespace sg {
 
@@ -50,11 +48,6 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(std::type_index type) {
     for (auto& e : Entries())
         if (e.type == type) return &e;
     return nullptr;
-}
-
-void RegisterCoreComponents() {
-    ComponentRegistry::Register<Transform>("Transform");
-    ComponentRegistry::Register<ObjectContext>("ObjectContext");
 }
 
 }  // namespace sg

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
+#include "engine/core/register_components.h"  // the folder's register function, for its callers
 
 namespace sg {
 
@@ -56,8 +57,5 @@ private:
                     const ComponentType& componentType);
     static std::vector<Entry>& Entries();
 };
-
-// Registers the components of engine/core and engine/di.
-void RegisterCoreComponents();
 
 }  // namespace sg

@@ -70,17 +70,6 @@ GameObject* DiContainer::Instantiate(const GameObject& original, Transform* pare
     return owner.Instantiate(original, parent, scene, sceneLevel ? nullptr : this);
 }
 
-DiContainer& ObjectContext::Container() {
-    GameObject* p = gameObject()->Parent();
-    DiContainer& enclosing = p ? ContainerFor(*p) : SceneContainerOf(*gameObject());
-    if (!container) {
-        container = std::make_unique<DiContainer>(engine(), &enclosing);
-    } else {
-        container->parentContainer = &enclosing;
-    }
-    return *container;
-}
-
 DiContainer& ContainerFor(const GameObject& object) {
     for (const GameObject* g = &object; g; g = g->Parent())
         if (auto* ctx = g->GetComponent<ObjectContext>()) return ctx->Container();

@@ -22,6 +22,7 @@
 namespace sg {
 
 class GameObject;
+class ObjectContext;
 class Transform;
 
 class DiContainer {
@@ -57,7 +58,7 @@ public:
     // sits in a context of its own).
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 
-    DiContainer* parent() const { return parentContainer; }
+    DiContainer* Parent() const { return parentContainer; }
     Engine& engine() const { return owner; }
 
 private:
@@ -81,18 +82,6 @@ class IInstaller {
 public:
     virtual ~IInstaller() = default;
     virtual void InstallBindings(DiContainer& container) = 0;
-};
-
-// Gives its object's subtree a container of its own, whose parent is the enclosing one (the one
-// enclosing the object now: an object moved to another parent or scene falls back to its new
-// surroundings, never to a container it has left).
-class ObjectContext : public Component {
-public:
-    DiContainer& Container();
-    void Fields(FieldVisitor&) override {}
-
-private:
-    std::unique_ptr<DiContainer> container;
 };
 
 // The container a component of `object` is injected from: the nearest ObjectContext on the
@@ -133,7 +122,7 @@ public:
     void Optional(T*& field, std::string_view id = {}) {
         field = source.TryResolve<T>(id);
     }
-    const DiContainer& container() const { return source; }
+    const DiContainer& Container() const { return source; }
 
 private:
     [[noreturn]] void Fail(const std::type_info& type, std::string_view id) const;
@@ -142,3 +131,6 @@ private:
 };
 
 }  // namespace sg
+
+// The folder's one component, the object context, comes with the container.
+#include "engine/di/object_context.h"  // IWYU pragma: export

@@ -12,7 +12,7 @@ namespace Foundation {
 void ElementManager::Inject(sg::Injector& in) {
     // The container the catalogue's own object is injected from: copies made through it are
     // injected from the same place as the templates.
-    diContainer = &const_cast<sg::DiContainer&>(in.container());
+    diContainer = &const_cast<sg::DiContainer&>(in.Container());
 }
 
 void ElementManager::Awake() {
