@@ -3,6 +3,7 @@
 // frames per second and prints what its scene states did.
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "app/game/demo_scene.h"
 #include "app/game/options.h"
 #include "app/game/window_screen.h"
+#include "engine/content/content_schema.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/validate_content.h"
 #include "engine/core/engine.h"
@@ -30,6 +32,16 @@ namespace {
 
 int Run(silkgrove::Options& options) {
     silkgrove::RegisterAllComponents();
+    if (!options.writeSchema.empty()) {
+        std::ofstream out(options.writeSchema, std::ios::binary | std::ios::trunc);
+        out << sg::ContentSchema().dump(2) << "\n";
+        if (!out.flush()) {
+            std::cerr << "silkgrove: cannot write " << options.writeSchema << "\n";
+            return 1;
+        }
+        std::cout << "schema written to " << options.writeSchema << "\n";
+        return 0;
+    }
     if (options.validateContent) {
         const std::filesystem::path dir = options.contentDir.empty()
                                               ? silkgrove::FindContentDir()

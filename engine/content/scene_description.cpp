@@ -337,7 +337,7 @@ public:
             problems.Add(tfile, "", "expected a template document {\"object\": {...}}");
             return nullptr;
         }
-        CheckKeys(doc, {"object"}, tfile, "", problems);
+        CheckKeys(doc, {"$schema", "object"}, tfile, "", problems);
         auto root = doc.find("object");
         if (root == doc.end()) {
             problems.Add(tfile, "/object", "expected the template's root object under \"object\"");
@@ -678,7 +678,7 @@ std::unique_ptr<DescriptionSet> ParseSceneDocument(const json& doc, const std::s
         problems.Add(file, "", "expected a scene document {\"objects\": [...]}");
         return set;
     }
-    CheckKeys(doc, {"objects"}, file, "", problems);
+    CheckKeys(doc, {"$schema", "objects"}, file, "", problems);
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) {
         problems.Add(file, "/objects", "expected an array of the scene's root objects");
