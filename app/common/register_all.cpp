@@ -40,6 +40,10 @@
 #include "game/spider/register_components.h"
 #define SG_HAS_SPIDER 1
 #endif
+#if __has_include("game/sound/register_components.h")
+#include "game/sound/register_components.h"
+#define SG_HAS_SOUND 1
+#endif
 #if __has_include("game/tutorial/register_components.h")
 #include "game/tutorial/register_components.h"
 #define SG_HAS_TUTORIAL 1
@@ -106,6 +110,9 @@ void RegisterAllComponents() {
 #endif
 #ifdef SG_HAS_TUTORIAL
     silkgrove::RegisterGameTutorialComponents();
+#endif
+#ifdef SG_HAS_SOUND
+    silkgrove::RegisterGameSoundComponents();
 #endif
     sg::ProjectSettings::AddCheck(&CheckProject);
     // The project's layers and collision matrix reach each engine's physics world.

@@ -215,14 +215,7 @@ public:
             " is not a system of this engine: declare it with DeclareSystem, or add it with AddSystem");
     }
 
-    // --- internals used by components ---
-    // `named`: the table entry the routine was started by (StartCoroutine by name), or nullptr.
-    std::uint64_t StartRoutine(Component& owner, Routine routine, const ComponentType::NamedRoutine* named);
-    void StopRoutine(std::uint64_t id);
-    void StopRoutines(const Component& owner, std::string_view name = {});
-    void AddInvoke(Component& owner, std::string_view name, float delay, float repeatRate);
-    void CancelInvokes(const Component& owner, std::string_view name = {});
-    bool IsInvoking(const Component& owner, std::string_view name) const;
+    // Batches (Construction) open now.
     int ConstructionDepth() const { return constructionDepth; }
     // Counts of what runs each frame, for tests and benchmarks.
     std::size_t RoutineCount() const;
@@ -235,6 +228,15 @@ private:
     friend class Component;
     friend class Scene;
     friend class Transform;
+
+    // What Component's routine and invoke calls come to (the scheduler does the work).
+    // `named`: the table entry the routine was started by (StartCoroutine by name), or nullptr.
+    std::uint64_t StartRoutine(Component& owner, Routine routine, const ComponentType::NamedRoutine* named);
+    void StopRoutine(std::uint64_t id);
+    void StopRoutines(const Component& owner, std::string_view name = {});
+    void AddInvoke(Component& owner, std::string_view name, float delay, float repeatRate);
+    void CancelInvokes(const Component& owner, std::string_view name = {});
+    bool IsInvoking(const Component& owner, std::string_view name) const;
 
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);

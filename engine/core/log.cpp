@@ -9,6 +9,10 @@ std::vector<LogSink*>& Sinks() {
     static std::vector<LogSink*> sinks;
     return sinks;
 }
+std::vector<LogListener*>& Listeners() {
+    static std::vector<LogListener*> listeners;
+    return listeners;
+}
 LogLevel gMinimum = LogLevel::Info;
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -26,6 +30,9 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+    // By index: a listener may remove itself (or another) while hearing.
+    auto& listeners = Listeners();
+    for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->Heard(level, text);
     auto& sinks = Sinks();
     if (!sinks.empty()) {
         sinks.back()->Write(level, text);
@@ -42,6 +49,15 @@ void Log::PopSink(LogSink* sink) {
     auto& sinks = Sinks();
     auto it = std::find(sinks.rbegin(), sinks.rend(), sink);
     if (it != sinks.rend()) sinks.erase(std::next(it).base());
+}
+void Log::AddListener(LogListener* listener) {
+    auto& listeners = Listeners();
+    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+void Log::RemoveListener(LogListener* listener) {
+    auto& listeners = Listeners();
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 void Log::SetMinimumLevel(LogLevel level) {
     gMinimum = level;

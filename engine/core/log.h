@@ -22,6 +22,14 @@ public:
     virtual void Write(LogLevel level, std::string_view text) = 0;
 };
 
+// Sees every line written, at every level, beside whatever sink takes it (the game's level events
+// are log lines, and the sound listens to them). Listeners must not write to the log.
+class LogListener {
+public:
+    virtual ~LogListener() = default;
+    virtual void Heard(LogLevel level, std::string_view text) = 0;
+};
+
 class Log {
 public:
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
@@ -33,6 +41,9 @@ public:
     // Sinks are a stack: the most recently added one receives lines (and may forward them).
     static void PushSink(LogSink* sink);
     static void PopSink(LogSink* sink);
+    // Listeners hear every line, in the order they were added; adding one twice adds it once.
+    static void AddListener(LogListener* listener);
+    static void RemoveListener(LogListener* listener);
     // Lines below this level are dropped before they reach a sink (stderr default: Info).
     static void SetMinimumLevel(LogLevel level);
 };

@@ -10,8 +10,6 @@
 
 namespace silkgrove {
 
-PL_Animator::PL_Animator() {}
-
 void PL_Animator::Fields(sg::FieldVisitor& v) {
     v.Field("_animator", _animator);
 }

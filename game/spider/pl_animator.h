@@ -2,6 +2,7 @@
 // The spider's animation parameters: the trigger "isJump" when a jump starts, the trigger
 // "isIdle" now and then while standing (one chance in five, every 6 s after the first 5 s), and
 // the boolean "isMoving" every frame unless jumping.
+#include "engine/core/component_type.h"
 #include "engine/core/object.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/scene_state.h"
@@ -16,10 +17,6 @@ class PL_Main;
 
 class PL_Animator : public Foundation::AbstractBehaviour, public Foundation::IOnUpdate {
 public:
-    // Methods invoked by name.
-    static void RegisterNamed(sg::NamedCalls& calls) {
-        calls.Method<&PL_Animator::ShowIdleAnimation>("ShowIdleAnimation");
-    }
     // Authored (optional): the spider's animator; without one, the first animator on this object
     // or below it is taken when the component is enabled.
     sg::Ref<sg::Animator> _animator;
@@ -30,7 +27,9 @@ public:
     // The frame, seconds of game time.
     void Do(float timeDelta) override;
 
-    PL_Animator();
+    static void RegisterNamed(sg::NamedCalls& calls) {
+        calls.Method<&PL_Animator::ShowIdleAnimation>("ShowIdleAnimation");
+    }
     void Fields(sg::FieldVisitor& v) override;
     void Inject(sg::Injector& in) override;
     void OnEnable() override;

@@ -24,7 +24,7 @@ bool SceneHasComponent(const sg::GameObject& object, std::string_view typeName) 
 
 void PL_CheckJump::Fields(sg::FieldVisitor& v) {
     v.Field("_visual", _visual);
-    v.Field("_jumpDistance", _jumpDistance);
+    v.Field("_jumpDistance", _jumpDistance).Min(0);
 }
 
 void PL_CheckJump::Inject(sg::Injector& in) {

@@ -15,7 +15,7 @@ bool Same(sg::Vector2 a, sg::Vector2 b) {
 }  // namespace
 
 void PL_Control::Fields(sg::FieldVisitor& v) {
-    v.Field("speedChange", speedChange);
+    v.Field("speedChange", speedChange).Min(0);
 }
 
 void PL_Control::Inject(sg::Injector& in) {

@@ -6,7 +6,7 @@ namespace silkgrove {
 
 void PL_Data::Fields(sg::FieldVisitor& v) {
     v.Field("CurrentWeb", CurrentWeb, Foundation::ConfigElement::TypeElementNames());
-    v.Field("_availableWebtypes", _availableWebtypes);
+    v.Field("_availableWebtypes", _availableWebtypes, Foundation::ConfigElement::TypeElementNames());
 }
 
 void PL_Data::UpgradeWeb() {

@@ -18,7 +18,7 @@ constexpr sg::Vector3 kBodyUp{0, 0, -1};
 }  // namespace
 
 void PL_ManTern::Fields(sg::FieldVisitor& v) {
-    v.Field("maxSpeedRot", maxSpeedRot);
+    v.Field("maxSpeedRot", maxSpeedRot).Min(0);
 }
 
 void PL_ManTern::Inject(sg::Injector& in) {

@@ -11,7 +11,7 @@
 namespace silkgrove {
 
 void PL_Move::Fields(sg::FieldVisitor& v) {
-    v.Field("maxSpeed", maxSpeed);
+    v.Field("maxSpeed", maxSpeed).Min(0);
 }
 
 void PL_Move::Inject(sg::Injector& in) {

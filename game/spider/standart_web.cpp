@@ -9,8 +9,6 @@
 
 namespace silkgrove {
 
-StandartWeb::StandartWeb() {}
-
 void StandartWeb::Inject(sg::Injector& in) {
     in.Require(_spiderWebManager);
 }

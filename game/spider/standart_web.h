@@ -2,6 +2,7 @@
 // The one web implementation: every web element (StandartWeb, DoubleWeb, TripleWeb) carries it;
 // they differ only in their look. The strand runs along the element's local +z from its origin
 // and is 1 unit long at z scale 1, so the z scale is the strand's length.
+#include "engine/core/component_type.h"
 #include "engine/core/object.h"
 #include "game/spider/abstract_spider_web.h"
 
@@ -11,23 +12,21 @@ class SpiderWebManager;
 
 class StandartWeb : public AbstractSpiderWeb {
 public:
-    // Methods invoked by name.
-    static void RegisterNamed(sg::NamedCalls& calls) {
-        calls.Method<&StandartWeb::DestroyWebNow>("DestroyWeb");
-    }
     void InitializeWeb(Foundation::AbstractElement* abstractElement, AbstractSpiderWeb* web,
                        sg::Vector3 beginPoint, float holdingTime) override;
     void ChangeEndPoint(sg::Vector3 newEndPoint, float changeTime) override;
     void BreakWeb(float delatTime) override;
     void ChangeEndPoint(float webLength, float changeTime) override;
 
-    StandartWeb();
+    static void RegisterNamed(sg::NamedCalls& calls) {
+        calls.Method<&StandartWeb::DestroyWebNow>("DestroyWeb");
+    }
     void Inject(sg::Injector& in) override;
 
-private:
     // Invoked by name when a break is due: raises OnWebDestroy and returns the web to its pool.
     void DestroyWebNow();
 
+private:
     sg::Ref<SpiderWebManager> _spiderWebManager;
 };
 

@@ -1,6 +1,7 @@
 #include "game/world/flying_object.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/spider/abstract_spider_web.h"
 #include "game/world/flying_objects_manager_interface.h"
+#include "game/world/level_log.h"
 
 namespace silkgrove {
 namespace {
@@ -111,10 +113,12 @@ void Fly::Stop() {
         previous = web;
         ++webs;
     }
-    if (webs > 0 && !IsCatched)
-        sg::Log::Info("Fly stuck: " + gameObject()->name + " in " + std::to_string(webs) +
-                      (webs == 1 ? " web, free in " : " webs, free in ") +
-                      std::to_string(previous->HoldingTime) + " s");
+    if (webs > 0 && !IsCatched) {
+        char tail[64];
+        std::snprintf(tail, sizeof tail, " in %d web%s, free in %.2f s", webs, webs == 1 ? "" : "s",
+                      static_cast<double>(previous->HoldingTime));
+        LogLine("Fly stuck: ", gameObject()->name, tail);
+    }
 }
 
 void Fly::OnWebEnter(AbstractSpiderWeb& web) {
@@ -140,8 +144,7 @@ void Fly::CheckMovementPossibility(AbstractSpiderWeb* web) {
         breakDue.erase(breakDue.begin() + i);
         // A break that comes when this fly asked for it is the fly's doing; an enemy's is told by the enemy.
         if (due >= 0 && engine().time().time + 1e-3 >= due)
-            sg::Log::Info("Web broken by a fly's time: " + web->gameObject()->name + " held " +
-                          gameObject()->name);
+            LogLine("Web broken by a fly's time: ", web->gameObject()->name, " held ", gameObject()->name);
     }
     if (HoldingWebs.empty()) {
         ContinueMovement();
@@ -222,7 +225,7 @@ void Enemy::Stop() {
 }
 
 void Enemy::OnWebEnter(AbstractSpiderWeb& web) {
-    sg::Log::Info("Web broken by an enemy: " + gameObject()->name);
+    LogLine("Web broken by an enemy: ", web.gameObject()->name, " by ", gameObject()->name);
     web.BreakWeb(0);
 }
 

@@ -1,11 +1,13 @@
 #include "game/world/tree_manager.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/flow/game_manager.h"
 #include "game/spider/spider_base.h"
+#include "game/world/level_log.h"
 
 namespace silkgrove {
 namespace {
@@ -53,9 +55,9 @@ void TreeManager::AddTreePart(TreePart* treePart) {
     int grown = 0;
     for (const sg::Ref<TreePart>& part : _treeParts)
         if (part && Grown(*part)) ++grown;
-    sg::Log::Info(std::string(treePart->IsFlower ? "Flower grown: " : "Tree part grown: ") +
-                  treePart->gameObject()->name + " (" + std::to_string(grown) + " of " +
-                  std::to_string(_treeParts.size()) + ")");
+    char count[48];
+    std::snprintf(count, sizeof count, " (%d of %zu)", grown, _treeParts.size());
+    LogLine(treePart->IsFlower ? "Flower grown: " : "Tree part grown: ", treePart->gameObject()->name, count);
     CheckWin();
 }
 

@@ -102,7 +102,9 @@ TEST_F(FlyingObjectsTest, AFlyPassingThroughAWebHaltsBehindItAndFliesOnWhenTheWe
     Play(1);
     EXPECT_EQ(fly->transform()->position().x, stoppedAt) << "held";
 
+    Play(1);  // the web's holding time has passed since the halt: it breaks as the fly asked
     web->Break();
+    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Web broken by a fly's time"));
     EXPECT_TRUE(fly->HoldingWebs.empty());
     EXPECT_TRUE(Flying(*fly));
     EXPECT_EQ(web->OnWebDestroy.Count(), 0u);

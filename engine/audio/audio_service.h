@@ -1,0 +1,117 @@
+#pragma once
+// The game's sound: plays the synthesised sounds and the looping tune through a mixer, on an
+// audio device when there is one. Without a device (headless runs, tests, SDL's dummy driver)
+// nothing is heard and nothing fails; an offline render (RenderFrames) can still mix what would
+// have played, for a WAV file of a run. Mute and the three volumes are kept in the preference
+// store, so they survive a restart. A recorder, when set, lists every sound played, in order.
+//
+// Game thread only, except the mixer, which the device's audio thread drives.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/sound_bank.h"
+
+namespace sg {
+
+class PreferenceStore;
+
+// Receives each sound the service played (not the ones a mute swallowed).
+class ISoundRecorder {
+public:
+    virtual ~ISoundRecorder() = default;
+    virtual void Played(Sound sound, float pitch) = 0;
+};
+
+// Lists played sounds by name, for tests.
+class SoundRecorder : public ISoundRecorder {
+public:
+    void Played(Sound sound, float) override { sounds.push_back(sound); }
+    int Count(Sound s) const;
+    std::vector<Sound> sounds;
+};
+
+// Something that runs the mixer on an audio thread (engine/platform's SDL device).
+class IAudioDevice {
+public:
+    virtual ~IAudioDevice() = default;
+    // Starts pulling mixed frames from `mixer`; false when no device could be opened.
+    virtual bool Start(Mixer& mixer) = 0;
+    virtual void Stop() = 0;
+};
+
+class AudioService {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    // Preference keys.
+    static constexpr const char* kMuteKey = "AUDIO_MUTE";
+    static constexpr const char* kMasterKey = "AUDIO_MASTER";
+    static constexpr const char* kEffectsKey = "AUDIO_EFFECTS";
+    static constexpr const char* kMusicKey = "AUDIO_MUSIC";
+
+    // `preferences` (may be null) keeps mute and the volumes.
+    explicit AudioService(PreferenceStore* preferences = nullptr);
+    ~AudioService();
+    AudioService(const AudioService&) = delete;
+    AudioService& operator=(const AudioService&) = delete;
+
+    // Opens `device` (kept); without one, or when it fails, the service runs silent.
+    void AttachDevice(std::unique_ptr<IAudioDevice> device);
+    bool HasDevice() const { return deviceRunning; }
+
+    // Plays an effect; `pitch` 1 is the sound as made (2 an octave up). Nothing when muted.
+    void Play(Sound sound, float volume = 1, float pitch = 1);
+    // Starts the looping tune (again); StopMusic ends it.
+    void StartMusic();
+    void StopMusic();
+    // Pauses the tune (pause state, lost focus) and resumes it.
+    void SetMusicPaused(bool paused);
+    bool MusicPaused() const { return musicPaused; }
+
+    bool Muted() const { return muted; }
+    // Mutes or unmutes (kept in the preferences unless `keep` is false: a --mute switch).
+    void SetMuted(bool value, bool keep = true);
+    void ToggleMute() { SetMuted(!muted); }
+    float MasterVolume() const { return master; }
+    float EffectsVolume() const { return effects; }
+    float MusicVolume() const { return music; }
+    void SetVolumes(float master, float effects, float music);
+
+    void SetRecorder(ISoundRecorder* value) { recorder = value; }
+
+    // Offline: mixes `frames` frames (what the device would have pulled) and appends them to the
+    // capture, when capturing. Only without a running device.
+    void RenderFrames(int frames);
+    void StartCapture() { capturing = true; }
+    const std::vector<float>& Captured() const { return captured; }  // interleaved stereo
+
+    Mixer& mixer() { return *mix; }
+    const std::vector<AudioClip>& Clips() const { return clips; }
+
+private:
+    void ApplyVolumes();
+    void Keep();
+
+    PreferenceStore* preferences;
+    std::vector<AudioClip> clips;
+    std::unique_ptr<Mixer> mix;
+    std::unique_ptr<IAudioDevice> device;
+    bool deviceRunning = false;
+    ISoundRecorder* recorder = nullptr;
+    bool muted = false;
+    bool keepMute = true;
+    bool musicOn = false;
+    bool musicPaused = false;
+    float master = 1, effects = 0.8f, music = 0.5f;
+    bool capturing = false;
+    std::vector<float> captured;
+    std::vector<float> block;  // offline scratch, grows once
+};
+
+// Writes interleaved stereo floats as a 16-bit PCM WAV file; throws EngineError on failure.
+void WriteWav(const std::string& path, const std::vector<float>& stereo, int sampleRate);
+
+}  // namespace sg

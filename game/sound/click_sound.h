@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/audio/audio_service.h"
+#include "engine/ui/button.h"
+#include "foundation/core/abstract_behaviour.h"
+
+namespace silkgrove {
+
+// Plays the click sound when its object's Button is clicked (the HUD's buttons carry one).
+class ClickSound : public Foundation::AbstractBehaviour {
+public:
+    void Inject(sg::Injector& in) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Clicked();
+    sg::AudioService* audio = nullptr;
+    sg::Ref<sg::Button> button;
+};
+
+}  // namespace silkgrove

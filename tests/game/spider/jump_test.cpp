@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/registry.h"
+#include "foundation/elements/abstract_element.h"
+#include "spider_fixture.h"
+
+namespace silkgrove_test {
+namespace {
+
+// Every web element handed out and still in the world.
+std::vector<sg::GameObject*> LaidWebs(SpiderWebManager* webs) {
+    std::vector<sg::GameObject*> out;
+    for (const auto& e : webs->WebList())
+        if (e) out.push_back(e->gameObject());
+    return out;
+}
+
+// Aims from the spider's branch (2 wide, around the origin) toward a thin wall whose near face
+// lies `distance` to the right, on `layer`.
+struct AimCase {
+    const char* name;
+    float distance;
+    int layer;
+    bool hits;
+};
+
+class AimReach : public ::testing::TestWithParam<AimCase> {};
+
+TEST_P(AimReach, CastsUpTo15UnitsAgainstTheTreeLayerOnly) {
+    const AimCase& c = GetParam();
+    SpiderLevel l;
+    l.Branch("home", {0, 0, 0}, {2, 2});
+    sg::GameObject* wall = l.Branch("wall", {c.distance + 0.05f, 0, 0}, {0.1f, 4}, false);
+    wall->layer = c.layer;
+    l.Step();
+
+    l.aim()->FingerSwipe({3, 0, 0});
+    EXPECT_EQ(l.aim()->IsReadyForJump, c.hits);
+    EXPECT_EQ(l.jump()->IsJumping, c.hits);
+    if (c.hits) {
+        EXPECT_NEAR(l.aim()->WebLength, c.distance, 1e-3f);
+        EXPECT_NEAR(l.aim()->WebDestination.x, c.distance, 1e-3f);
+        EXPECT_EQ(l.aim()->WebStartPos, (Vector3{0, 0, PL_CheckJump::kAimPlaneZ}));
+        EXPECT_NEAR(l.aim()->JumpDestination.x, c.distance + 0.15f, 1e-3f);
+        EXPECT_NEAR(l.aim()->JumpDestination.z, 0.0f, 1e-6f);  // the plane of the aiming component
+        EXPECT_NEAR(l.aim()->_rotationToEndPoint.eulerAngles().y, 90.0f, 1e-2f);
+        ASSERT_EQ(LaidWebs(l.webs).size(), 1u);
+    } else {
+        EXPECT_EQ(l.aim()->JumpDestination, Vector3{});
+        EXPECT_TRUE(LaidWebs(l.webs).empty());
+        // No finger on the screen: the miss starts a fast run along the aim.
+        EXPECT_TRUE(l.aim()->isFastRun);
+        EXPECT_EQ(l.aim()->fastRun_diretion, (Vector3{1, 0, 0}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AimReach,
+                         ::testing::Values(AimCase{"near", 3, SpiderLevel::kTree, true},
+                                           AimCase{"ten", 10, SpiderLevel::kTree, true},
+                                           AimCase{"atTheLimit", 14.95f, SpiderLevel::kTree, true},
+                                           AimCase{"beyond", 15.01f, SpiderLevel::kTree, false},
+                                           AimCase{"notTree", 5, 0, false},
+                                           AimCase{"aWeb", 5, SpiderLevel::kWeb, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The swipe trace: a flick upward lifts the finger, the swipe service reports it, the aim finds
+// the branch above, the spider jumps at 5 units per second and lays a web that grows at the same
+// speed; landing zeroes the steering.
+TEST(Jump, ASwipeJumpsToTheBranchAboveAlongAGrowingWeb) {
+    SpiderLevel l;
+    l.Branch("home", {0, 0, 0}, {10, 2});
+    l.Branch("above", {0, 10.5f, 0}, {10, 1});  // its lower face at y = 10
+    l.Step(30);
+    sg::LogCapture log;
+
+    // 250 pixels in four frames: a swipe, and short of the joystick's rim.
+    l.Swipe({0, 250});
+    ASSERT_TRUE(l.jump()->IsJumping);
+    EXPECT_NEAR(l.aim()->WebLength, 10.0f, 0.05f);
+    EXPECT_EQ(l.animator->TriggerCount("isJump"), 1);
+    // The jump zeroed the steering; the stick's last direction (the release came during the jump
+    // and was ignored) is approached again from zero.
+    EXPECT_LT(l.control()->nowDir.magnitude(), 0.2f);
+    EXPECT_EQ(l.control()->NeedDir(), (Vector2{0, 1}));
+    const std::vector<sg::GameObject*> laid = LaidWebs(l.webs);
+    ASSERT_EQ(laid.size(), 1u);
+    sg::GameObject* web = laid[0];
+    EXPECT_EQ(web->GetComponent<Foundation::AbstractElement>()->typeElement,
+              ConfigElement::TypeElement::StandartWeb);
+    EXPECT_NEAR(web->transform()->forward().y, 1.0f, 1e-4f);
+    // The web begins 0.15 ahead of the aiming ray's start, along the body's heading (+Y).
+    EXPECT_NEAR(web->transform()->position().y - l.aim()->WebStartPos.y, 0.15f, 1e-3f);
+    bool logged = false;
+    for (const auto& line : log.lines)
+        if (line.text.find("Web laid: StandartWeb, length 9.8") == 0) logged = true;
+    EXPECT_TRUE(logged);
+
+    // The strand grows to 9.85 in 1.97 s; the spider travels about 10.15 in about 2 s.
+    const Vector3 from = l.position();
+    const Vector3 to = l.aim()->JumpDestination;
+    const float travel = Vector3::Distance(from, to);
+    int frames = 0;
+    while (l.jump()->IsJumping && frames < 600) {
+        l.Step();
+        ++frames;
+        if (frames == 118) {
+            EXPECT_NEAR(web->transform()->localScale().z, 5.0f * 118 / 60, 0.1f);
+        }
+    }
+    EXPECT_NEAR(frames / 60.0f, travel / 5.0f, 0.05f);
+    EXPECT_NEAR(web->transform()->localScale().z, l.aim()->WebLength - 0.15f, 1e-3f);
+    EXPECT_NEAR(l.position().y, to.y, 0.05f);
+    // Landing zeroes the steering again; it had settled on the old target during the jump, so
+    // the spider stands.
+    EXPECT_TRUE(l.control()->isDirZero);
+    EXPECT_FALSE(l.control()->IsChangeDir());
+    // The body crossed the new branch's rail on its way in; the rail's push leaves it on the branch.
+    l.Step(30);
+    EXPECT_GT(l.position().y, 10.0f);
+    EXPECT_LT(l.position().y, 10.5f);
+    EXPECT_TRUE(l.aim()->IsReadyForJump);  // the arrow stays up until an aim misses
+}
+
+TEST(Jump, ASwipeOffTheTreeDoesNothing) {
+    SpiderLevel l;
+    l.Branch("far", {20, 0, 0}, {2, 2});
+    l.Branch("above", {0, 4, 0}, {10, 1});
+    l.Step(2);
+    l.aim()->JumpDestination = {1, 2, 3};
+    l.Swipe({0, 250});
+    EXPECT_FALSE(l.jump()->IsJumping);
+    EXPECT_FALSE(l.aim()->isFastRun);
+    EXPECT_EQ(l.aim()->JumpDestination, (Vector3{1, 2, 3}));
+    EXPECT_TRUE(LaidWebs(l.webs).empty());
+}
+
+// A swipe that misses comes after the finger is up, so it runs fast until the next touch; a miss
+// from the joystick's rim comes with the finger down and never does.
+TEST(Jump, AMissedSwipeRunsFastUntilTheNextTouch) {
+    SpiderLevel l;
+    l.Branch("home", {0, 0, 0}, {30, 2});
+    l.Step(30);
+    l.Swipe({250, 0});
+    ASSERT_TRUE(l.aim()->isFastRun);
+    EXPECT_FALSE(l.aim()->IsReadyForJump);
+    const float x0 = l.position().x;
+    l.Step(30);
+    EXPECT_NEAR(l.position().x - x0, 2.5f * 1.5f * 0.5f, 0.2f);
+    l.pointer.Press(SpiderLevel::kCentre);
+    l.Step();
+    EXPECT_FALSE(l.aim()->isFastRun);
+    l.Lift();
+
+    // At the branch's end, the stick pushed to the rim aims, misses, and no fast run starts.
+    l.Place({14.9f, 0, 0});
+    l.Step();
+    l.Stick({1.2f, 0.1f}, 1);
+    EXPECT_EQ(l.aim()->JumpDestination, Vector3{});
+    EXPECT_FALSE(l.aim()->isFastRun);
+}
+
+// At the rim at a branch's end, the joystick jumps along the stick's direction, and the jump
+// lays the same web a swipe would.
+TEST(Jump, TheJoystickAtTheRimJumpsAtABranchsEnd) {
+    SpiderLevel l;
+    l.Branch("home", {0, 0, 0}, {4, 1});     // ends at x = 2
+    l.Branch("next", {6.5f, 0, 0}, {1, 4});  // its near face at x = 6
+    l.Place({1.8f, 0, 0});
+    l.Step(30);
+    // Pushed straight out, the stick repeats its direction at the rim and is ignored there; the
+    // finger's wobble at the rim is a new direction, and the spider jumps.
+    l.Stick({1.2f, 0});
+    EXPECT_FALSE(l.jump()->IsJumping);
+    l.pointer.Hold({SpiderLevel::kCentre.x + 1.2f * SpiderLevel::kRadius, SpiderLevel::kCentre.y + 8});
+    l.RunUntilPointerIdle();
+    EXPECT_TRUE(l.jump()->IsJumping);
+    EXPECT_NEAR(l.aim()->WebLength, 6.0f - 1.8f, 0.1f);
+    EXPECT_EQ(LaidWebs(l.webs).size(), 1u);
+    // The jump started inside the joystick handler, which still set the target afterwards.
+    EXPECT_TRUE(l.control()->IsChangeDir());
+    EXPECT_NEAR(l.control()->NeedDir().x, 1.0f, 1e-3f);
+}
+
+// A tutorial scene aims horizontally whatever the swipe's vertical part.
+class TutorialMarker : public Foundation::AbstractBehaviour {};
+
+TEST(Jump, InATutorialSceneADiagonalSwipeAimsAlongItsXSign) {
+    sg::ComponentRegistry::Register<TutorialMarker>("TutorialManager2");
+    SpiderLevel l;
+    l.scene.CreateGameObject("tutorial")->AddComponent<TutorialMarker>();
+    l.Branch("home", {0, 0, 0}, {2, 2});
+    l.Branch("left", {-5.05f, 0, 0}, {0.1f, 4}, false);
+    l.spider->gameObject()->SetActive(false);
+    l.spider->gameObject()->SetActive(true);
+    l.Step();
+    ASSERT_TRUE(l.aim()->IsTutorial());
+    l.aim()->FingerSwipe({-1, 3, 0});
+    EXPECT_TRUE(l.aim()->IsReadyForJump);
+    EXPECT_NEAR(l.aim()->WebLength, 5.0f, 1e-3f);
+    EXPECT_NEAR(l.aim()->WebDestination.y, 0.0f, 1e-4f);
+}
+
+// Two aims that hit in a row start a second jump during the first: two webs, and the first move's
+// end clears IsJumping while the second still runs.
+TEST(Jump, ASecondAimDuringAJumpStartsASecondJump) {
+    SpiderLevel l;
+    l.Branch("home", {0, 0, 0}, {2, 2});
+    l.Branch("right", {4.05f, 0, 0}, {0.1f, 4}, false);
+    l.Step();
+    l.aim()->FingerSwipe({1, 0, 0});
+    l.Step(10);
+    l.aim()->FingerSwipe({1, 0, 0});
+    EXPECT_EQ(LaidWebs(l.webs).size(), 2u);
+    EXPECT_TRUE(l.jump()->IsJumping);
+}
+
+}  // namespace
+}  // namespace silkgrove_test

@@ -1,0 +1,274 @@
+#pragma once
+// A small level built in code: the input services, one play state, the game manager, the element
+// catalogue with a web template of each kind, the web service, a tree of box branches on the
+// layer "Tree" with rails on their long sides, and the spider. The pointer is scripted; frames
+// are 1/60 s.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/graphics/animator.h"
+#include "engine/graphics/register_components.h"
+#include "engine/paths/register_components.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/register_components.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/ui/pointer.h"
+#include "foundation/core/abstract_service.h"
+#include "foundation/core/rand.h"
+#include "foundation/core/scene_state_manager.h"
+#include "foundation/core/small_components.h"
+#include "foundation/data/data_main_manager_interface.h"
+#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/element_manager.h"
+#include "foundation/elements/register_components.h"
+#include "foundation/input/register_components.h"
+#include "foundation/input/swipe_manager.h"
+#include "foundation/input/touch_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/register_components.h"
+#include "game/spider/pl_animator.h"
+#include "game/spider/pl_arrow.h"
+#include "game/spider/pl_check_jump.h"
+#include "game/spider/pl_control.h"
+#include "game/spider/pl_data.h"
+#include "game/spider/pl_main.h"
+#include "game/spider/pl_man.h"
+#include "game/spider/pl_man_tern.h"
+#include "game/spider/pl_mesh.h"
+#include "game/spider/pl_move.h"
+#include "game/spider/pldo_jump.h"
+#include "game/spider/register_components.h"
+#include "game/spider/spider_web_manager.h"
+#include "game/spider/standart_web.h"
+#include "game/world/register_components.h"
+
+namespace silkgrove_test {
+
+using namespace silkgrove;
+using Foundation::ConfigElement;
+using sg::Vector2;
+using sg::Vector3;
+
+// The progress store reduced to a table in memory.
+class MemoryData : public Foundation::AbstractService<Foundation::IDataMainManager>,
+                   public Foundation::IDataMainManager {
+public:
+    std::map<Foundation::DataMainPeremen, Foundation::DataValue> values;
+    Foundation::IObserverList<Foundation::IOnChangeDataMain>& OnChangeDataMain() override { return changes; }
+    Foundation::DataValue GetDataMain(Foundation::DataMainPeremen key) override {
+        auto it = values.find(key);
+        return it == values.end() ? Foundation::DataValue{} : it->second;
+    }
+    void SetDataMain(Foundation::DataMainPeremen key, const Foundation::DataValue& value, bool) override {
+        values[key] = value;
+    }
+    void PlusDataMain(Foundation::DataMainPeremen, const Foundation::DataValue&, bool) override {}
+    void Save() override {}
+
+private:
+    Foundation::ObserverList<Foundation::IOnChangeDataMain> changes;
+};
+
+struct LevelOptions {
+    int nLevel = 3;
+};
+
+class SpiderLevel {
+public:
+    static constexpr int kTree = 8, kPL = 9, kWeb = 10, kFlying = 11;
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    sg::Engine engine;
+    sg::ScriptedPointer pointer;
+    sg::Scene& scene = engine.CreateScene("level");
+    sg::GameObject* services = nullptr;
+    Foundation::SceneState* play = nullptr;
+    GameManager* gameManager = nullptr;
+    SpiderWebManager* webs = nullptr;
+    PL_Main* spider = nullptr;
+    sg::GameObject* body = nullptr;
+    sg::GameObject* man = nullptr;
+    sg::Animator* animator = nullptr;
+
+    // Every type a copy may hold is registered (copies are made through the registry).
+    static void RegisterTypes() {
+        sg::RegisterCoreComponents();
+        sg::RegisterPhysicsComponents();
+        sg::RegisterGraphicsComponents();
+        sg::RegisterPathComponents();
+        Foundation::RegisterFoundationCoreComponents();
+        Foundation::RegisterFoundationInputComponents();
+        Foundation::RegisterFoundationElementsComponents();
+        RegisterGameFlowComponents();
+        RegisterGameWorldComponents();
+        RegisterGameSpiderComponents();
+    }
+
+    explicit SpiderLevel(LevelOptions options = {}) {
+        RegisterTypes();
+        sg::PhysicsSettings layers;
+        layers.names[kTree] = "Tree";
+        layers.names[kPL] = "PL";
+        layers.names[kWeb] = "Web";
+        layers.names[kFlying] = "FlyingObject";
+        layers.gravity = {0, 0, 0};
+        sg::PhysicsWorld::Of(engine).SetLayers(layers);
+        sg::Input::Of(engine).SetSource(&pointer);
+        engine.screenWidth = 1080;
+        engine.screenHeight = 1920;
+
+        sg::Engine::Construction batch(engine);
+        services = scene.CreateGameObject("services");
+        services->AddComponent<Foundation::TouchManager>();
+        services->AddComponent<Foundation::SwipeManager>();
+        auto* states = services->AddComponent<Foundation::SceneStateManager>();
+        auto* data = services->AddComponent<MemoryData>();
+        data->values[Foundation::DataMainPeremen::nLevel] = std::int32_t{options.nLevel};
+        gameManager = services->AddComponent<GameManager>();
+        webs = services->AddComponent<SpiderWebManager>();
+        sg::GameObject* playObject = scene.CreateGameObject("play");
+        play = playObject->AddComponent<Foundation::SceneState>();
+        states->InitialStates.emplace_back(play);
+
+        sg::GameObject* catalogue = scene.CreateGameObject("elements");
+        catalogue->AddComponent<Foundation::ElementManager>();
+        for (auto type : {ConfigElement::TypeElement::StandartWeb, ConfigElement::TypeElement::DoubleWeb,
+                          ConfigElement::TypeElement::TripleWeb})
+            WebTemplate(catalogue, type);
+
+        BuildSpider();
+        batch.Finish();
+    }
+
+    // A branch: a box on "Tree" whose depth spans the aiming plane and the on-tree ray, lying
+    // along x or y (length by width), with rails on its long sides that hold the spider on it.
+    sg::GameObject* Branch(const std::string& name, Vector3 centre, Vector2 size, bool rails = true) {
+        sg::GameObject* g = scene.CreateGameObject(name);
+        g->layer = kTree;
+        g->transform()->SetPosition(centre);
+        auto* box = g->AddComponent<sg::BoxCollider>();
+        // Behind the spider's body (a sphere of radius 0.1 at z 0): z from 0.25 to 0.9.
+        box->center = {0, 0, 0.575f};
+        box->size = {size.x, size.y, 0.65f};
+        if (rails) {
+            const bool alongX = size.x >= size.y;
+            for (float side : {-1.0f, 1.0f}) {
+                sg::GameObject* rail = scene.CreateGameObject(name + "-rail", g->transform());
+                rail->layer = kTree;
+                auto* r = rail->AddComponent<sg::BoxCollider>();
+                // In the spider's plane, below the aiming plane: z from -0.7 to 0.2.
+                r->size = alongX ? Vector3{size.x, 0.1f, 0.9f} : Vector3{0.1f, size.y, 0.9f};
+                r->center = alongX ? Vector3{0, side * (size.y / 2 + 0.05f), -0.25f}
+                                   : Vector3{side * (size.x / 2 + 0.05f), 0, -0.25f};
+            }
+        }
+        return g;
+    }
+
+    PL_Control* control() const { return spider->pl_Control.get(); }
+    PL_Move* move() const { return spider->pl_Move.get(); }
+    PL_CheckJump* aim() const { return spider->pl_CheckJump.get(); }
+    PLDO_Jump* jump() const { return spider->pl_DoJump.get(); }
+    PL_Data* data() const { return spider->playerData.get(); }
+    Vector3 position() const { return body->transform()->position(); }
+    void Place(Vector3 p) { body->transform()->SetPosition(p); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Tick(kDt);
+    }
+    void RunUntilPointerIdle() {
+        while (!pointer.Empty()) Step();
+    }
+
+    // Pixels: the screen's centre, and the joystick's radius (0.3 of the width).
+    static constexpr Vector2 kCentre{540, 960};
+    static constexpr float kRadius = 324;
+
+    // Puts a finger down and pushes the joystick to `deflection` (in joystick radii) over a few
+    // frames; the finger stays down.
+    void Stick(Vector2 deflection, int frames = 3) {
+        pointer.Press(kCentre);
+        pointer.Drag(kCentre, {kCentre.x + deflection.x * kRadius, kCentre.y + deflection.y * kRadius},
+                     frames);
+        RunUntilPointerIdle();
+    }
+    void Lift() {
+        Vector2 last = LastPointer();
+        pointer.Release(last);
+        pointer.Idle(1);
+        RunUntilPointerIdle();
+    }
+    // A quick flick of `pixels` over four frames, then the finger is lifted.
+    void Swipe(Vector2 pixels) {
+        pointer.Press(kCentre);
+        pointer.Drag(kCentre, {kCentre.x + pixels.x, kCentre.y + pixels.y}, 4);
+        pointer.Release({kCentre.x + pixels.x, kCentre.y + pixels.y});
+        pointer.Idle(1);
+        RunUntilPointerIdle();
+    }
+
+private:
+    Vector2 LastPointer() const { return sg::Input::Of(const_cast<sg::Engine&>(engine)).position(); }
+
+    void WebTemplate(sg::GameObject* catalogue, ConfigElement::TypeElement type) {
+        sg::GameObject* g = scene.CreateGameObject(ConfigElement::NameOf(type), catalogue->transform());
+        g->layer = kWeb;
+        auto* element = g->AddComponent<Foundation::OneElement>();
+        element->typeElement = type;
+        element->count = 2;
+        g->AddComponent<StandartWeb>();
+        auto* rb = g->AddComponent<sg::Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        auto* strand = g->AddComponent<sg::BoxCollider>();
+        strand->isTrigger = true;
+        strand->center = {0, 0, 0.5f};
+        strand->size = {0.05f, 0.05f, 1.0f};
+    }
+
+    void BuildSpider() {
+        sg::GameObject* root = scene.CreateGameObject("Spider");
+        spider = root->AddComponent<PL_Main>();
+        auto* data = root->AddComponent<PL_Data>();
+        data->CurrentWeb = ConfigElement::TypeElement::StandartWeb;
+        data->_availableWebtypes = {ConfigElement::TypeElement::StandartWeb,
+                                    ConfigElement::TypeElement::DoubleWeb,
+                                    ConfigElement::TypeElement::TripleWeb};
+        root->AddComponent<PL_Control>();
+        root->AddComponent<PL_CheckJump>();
+        root->AddComponent<PLDO_Jump>();
+
+        body = scene.CreateGameObject("Body", root->transform());
+        body->layer = kPL;
+        auto* rb = body->AddComponent<sg::Rigidbody>();
+        rb->useGravity = false;
+        rb->constraints =
+            sg::RigidbodyConstraints::FreezePositionZ | sg::RigidbodyConstraints::FreezeRotation;
+        auto* sphere = body->AddComponent<sg::SphereCollider>();
+        sphere->radius = 0.1f;
+        body->AddComponent<PL_Mesh>();
+        body->AddComponent<PL_Move>();
+
+        man = scene.CreateGameObject("Man", body->transform());
+        man->AddComponent<PL_Man>();
+        man->AddComponent<PL_ManTern>();
+        animator = man->AddComponent<sg::Animator>();
+        man->AddComponent<PL_Animator>();
+
+        sg::GameObject* arrowHolder = scene.CreateGameObject("ArrowHolder", man->transform());
+        arrowHolder->AddComponent<PL_Arrow>();
+        scene.CreateGameObject("Arrow", arrowHolder->transform());
+    }
+};
+
+}  // namespace silkgrove_test
