@@ -1,34 +1,97 @@
-// silkgrove: starts the game. In this build the game is the built-in demo scene (see
-// demo_scene.h); without a display, or with --headless, it runs without a window at a fixed 60
-// frames per second and prints what its scene states did.
+// silkgrove: starts the game. It installs the scene loader on the content folder, loads the start
+// scene (build index 0), which picks the level scene from the stored level number, and runs the
+// frame loop; --scene NAME plays a showcase of content/showcases/ instead. Without a display, or
+// with --headless, it runs without a window at a fixed 60 frames per second; the level's events
+// are lines of the log.
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/common/content_dir.h"
 #include "app/common/register_all.h"
-#include "app/game/demo_scene.h"
 #include "app/game/options.h"
 #include "app/game/window_screen.h"
+#include "engine/content/content_error.h"
 #include "engine/content/content_schema.h"
 #include "engine/content/project_settings.h"
+#include "engine/content/scene_file.h"
+#include "engine/content/scene_loader.h"
 #include "engine/content/validate_content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/di/container.h"
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/pointer_recorder.h"
 #include "engine/platform/pointer_replay.h"
+#include "engine/services/analytics.h"
+#include "engine/services/haptics.h"
 #include "engine/ui/pointer.h"
 #include "foundation/core/rand.h"
 #include "foundation/data/data_main.h"
+#include "foundation/data/data_main_store.h"
 
 namespace {
+
+// The showcases that exist: the names of content/showcases/*.json, sorted.
+std::vector<std::string> ShowcaseNames(const std::filesystem::path& contentDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(contentDir / "showcases", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file of showcase `name`; an unknown name is an error that lists the showcases.
+std::filesystem::path ShowcaseFile(const std::filesystem::path& contentDir, const std::string& name) {
+    const std::vector<std::string> names = ShowcaseNames(contentDir);
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return contentDir / "showcases" / (name + ".json");
+    std::string list;
+    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    throw std::runtime_error("--scene: there is no showcase \"" + name + "\" in " +
+                             (contentDir / "showcases").string() +
+                             (names.empty() ? "; that folder holds none" : "; the showcases are: " + list));
+}
+
+// The stand-in for the built-in player until it exists: a tap in the middle of the screen every
+// second, which begins play and taps the result screens' buttons.
+void QueueAutoplay(sg::ScriptedPointer& pointer, int frames) {
+    for (int f = 0; f + 60 <= frames; f += 60) {
+        pointer.Idle(30);
+        pointer.Press({540, 960});
+        pointer.Release({540, 960});
+        pointer.Idle(28);
+    }
+}
+
+// One line of the log each time another scene becomes the active one, before its components
+// start (the scene loader, added first, builds scenes in the same step of the frame).
+class SceneWatch : public sg::EngineSystem {
+public:
+    void PollInput(sg::Engine& engine) override { Check(engine); }
+    void Check(sg::Engine& engine) {
+        sg::Scene* scene = engine.activeScene();
+        if (scene == current || !scene) return;
+        current = scene;
+        const int index = scene->buildIndex();
+        sg::Log::Info("next scene: " + scene->name() +
+                      (index >= 0 ? " (build index " + std::to_string(index) + ")" : ""));
+    }
+
+private:
+    const sg::Scene* current = nullptr;
+};
 
 int Run(silkgrove::Options& options) {
     silkgrove::RegisterAllComponents();
@@ -56,16 +119,16 @@ int Run(silkgrove::Options& options) {
         sg::Log::Info("no display: running headless");
         options.headless = true;
     }
-    if (options.level)
-        sg::Log::Warning("--level: the built-in scene of this build has no levels; it runs as it is");
     if (options.seed) {
         sg::Random::InitState(*options.seed);
         Foundation::Rand::Seed(*options.seed);
     }
 
-    // The project's settings: layers, fixed step, and the save file's check constants.
-    const sg::ProjectSettings project =
-        sg::ProjectSettings::Load(silkgrove::FindContentDir() / "project.json");
+    const std::filesystem::path contentDir = silkgrove::FindContentDir();
+    const std::filesystem::path showcase =
+        options.scene.empty() ? std::filesystem::path() : ShowcaseFile(contentDir, options.scene);
+    // The project's settings: layers, fixed step, the scene list and the save file's check constants.
+    const sg::ProjectSettings project = sg::ProjectSettings::Load(contentDir / "project.json");
     Foundation::DataMainSettings dataSettings =
         Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
 
@@ -75,6 +138,13 @@ int Run(silkgrove::Options& options) {
         sg::DataFolder::Resolve(options.dataDir.empty()
                                     ? std::optional<std::filesystem::path>()
                                     : std::optional<std::filesystem::path>(options.dataDir)));
+    if (options.level) {
+        // stored before the start scene reads it, as a player's earlier progress would be
+        Foundation::DataMainStore store(storage, dataSettings);
+        store.SetDataMain(Foundation::DataMainPeremen::nLevel,
+                          Foundation::DataValue(std::int32_t{*options.level}), true);
+    }
+    sg::DesktopHaptics haptics;
     // The window (or offscreen frames for --screenshots, or nothing); see window_screen.h.
     silkgrove::GameScreen screen(silkgrove::ScreenSettingsFor(options, storage.Folder().Path()));
     // Input: the platform's pointer, the autoplayer's script, or a recorded session.
@@ -93,12 +163,20 @@ int Run(silkgrove::Options& options) {
         recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, &platform);
         source = recorder.get();
     }
-    if (options.autoplay) silkgrove::QueueDemoAutoplay(autoplayer);
+    const int frames = options.frames > 0   ? options.frames
+                       : replay             ? static_cast<int>(replay->FrameCount())
+                       : screen.hasWindow() ? INT32_MAX
+                                            : 600;
+    if (options.autoplay) QueueAutoplay(autoplayer, std::min(frames, 60 * 600));
 
     sg::Engine engine;
-    project.Apply(engine);
+    sg::SceneLoader& loader = sg::SceneLoader::Install(engine, contentDir);
+    engine.AddSystem<SceneWatch>();
+    sg::AnalyticsFileSink analytics(storage.Folder().FilePath("/analytics.jsonl"), engine);
     engine.ProjectContainer().Bind<Foundation::DataMainSettings>(&dataSettings);
     engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
+    engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);
+    engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);
     // A replay runs on the recorded clock; a recording holds the clock still within each frame,
     // as it wrote it, so that the replay reads the same times.
     if (replay) engine.SetWallClock(&replay->wallClock());
@@ -108,11 +186,10 @@ int Run(silkgrove::Options& options) {
 
     screen.Attach(engine);
 
-    silkgrove::BuildDemoScene(engine);
-    const int frames = options.frames > 0   ? options.frames
-                       : replay             ? static_cast<int>(replay->FrameCount())
-                       : screen.hasWindow() ? INT32_MAX
-                                            : 600;
+    if (!showcase.empty())
+        sg::LoadSceneFile(loader.templates(), showcase, options.scene, -1, true);
+    else
+        loader.LoadScene(0);
     int ran = 0;
     for (; ran < frames && !(replay && replay->Finished()); ++ran)
         if (!screen.Frame(engine, replay               ? replay->NextDeltaTime()
@@ -121,8 +198,8 @@ int Run(silkgrove::Options& options) {
             break;
     if (options.reportFrameTimes) std::cout << screen.FrameTimeReport() << "\n";
     if (recorder) recorder->Close();
-    std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time)\n"
-              << silkgrove::DemoReport(engine);
+    std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time) in scene "
+              << loader.activeSceneName() << "\n";
     return 0;
 }
 

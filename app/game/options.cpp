@@ -44,7 +44,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "With no display (or --headless) the game runs without a window."};
     app.add_flag("--headless", o.headless, "run without a window");
     app.add_flag("--autoplay", o.autoplay, "let the built-in player play through the input layer");
-    app.add_option("--level", o.level, "start at this level (1 and up)")->check(CLI::Range(1, 100000));
+    auto* level =
+        app.add_option("--level", o.level, "start at this level (1 and up)")->check(CLI::Range(1, 100000));
+    app.add_option("--scene", o.scene, "play the showcase content/showcases/NAME.json instead of the build")
+        ->type_name("NAME")
+        ->excludes(level);
     app.add_option("--data-dir", o.dataDir, "folder of the save file and preferences")
         ->check(NotEmpty, "not empty");
     app.add_option_function<std::string>(

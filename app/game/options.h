@@ -17,6 +17,8 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     std::string screenshotsDir;
+    // A showcase scene (content/showcases/NAME.json) to play instead of the build.
+    std::string scene;
     // Seconds of game time between two --screenshots frames.
     double every = 1.0;
     // "WxH": the window's (or the offscreen frames') size in pixels; "" the default.

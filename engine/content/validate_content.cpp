@@ -69,6 +69,9 @@ int ValidateContent(const std::filesystem::path& dir, std::ostream& out) {
     }
     for (const auto& f : JsonFiles(dir / "scenes", "scenes", problems))
         SceneDocument::Read(store, f, "scenes/" + f.filename().string(), problems);
+    // Showcases are scenes outside the build (silkgrove --scene NAME), checked like the others.
+    for (const auto& f : JsonFiles(dir / "showcases", "showcases", problems))
+        SceneDocument::Read(store, f, "showcases/" + f.filename().string(), problems);
     for (const auto& f : JsonFiles(dir / "templates", "templates", problems))
         store.Checked(f.stem().string(), problems);
 

@@ -16,8 +16,8 @@
 namespace Foundation {
 
 void HandManager::Fields(sg::FieldVisitor& v) {
-    v.Field("speed_anim", speed_anim);
-    v.Field("countHandAnim", countHandAnim);
+    v.Field("speed_anim", speed_anim).Min(0);
+    v.Field("countHandAnim", countHandAnim).Min(1);
     v.Field("pref_handAnimation", pref_handAnimation);
     v.Field("handStatic", handStatic);
     v.Field("isForVideo_ShowFollow", isForVideo_ShowFollow);

@@ -8,25 +8,19 @@
 
 #include "app/common/register_all.h"
 #include "engine/content/scene_loader.h"
-#include "engine/content/transform_types.h"
 #include "engine/content/validate_content.h"
-#include "engine/core/registry.h"
-#include "engine/ui/button.h"
+#include "engine/io/data_storage.h"
+#include "engine/io/file_system.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/register_components.h"
-#include "foundation/scenes/register_components.h"
+#include "foundation/data/data_main_manager.h"
 #include "foundation/scenes/scene_manager.h"
+#include "tests/engine/io/temp_dir.h"
 
 namespace {
 
 // Every component type the shipped content may use.
 void RegisterAll() {
-    sg::RegisterCoreComponents();
-    sg::RegisterUiComponents();
-    sg::RegisterContentTransform<sg::RectTransform>();
-    Foundation::RegisterFoundationScenesComponents();
-    silkgrove::RegisterAllComponents();  // the framework's and the game's folders too
+    silkgrove::RegisterAllComponents();
 }
 
 std::filesystem::path ContentDir() {
@@ -41,28 +35,29 @@ TEST(ShippedContent, EveryFilePassesTheValidator) {
     EXPECT_EQ(sg::ValidateContent(ContentDir(), out), 0) << out.str();
 }
 
-TEST(ShippedContent, TheStartSceneKeepsItsServicesAndTheLevelsButtonsLoadScenes) {
+TEST(ShippedContent, TheStartSceneKeepsItsServicesAndPicksTheStoredLevel) {
     RegisterAll();
+    sg::test::TempDir dir;
+    sg::DataStorage storage(sg::PosixFileSystem::Instance(), sg::DataFolder(dir.Path()));
     sg::Engine engine;
+    engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
     sg::SceneLoader& loader = sg::SceneLoader::Install(engine, ContentDir());
     ASSERT_GE(loader.sceneCountInBuildSettings(), 2);
     loader.LoadScene(0);
     auto* manager = engine.FindObjectOfType<Foundation::SceneManager>();
+    auto* store = engine.FindObjectOfType<Foundation::DataMainManager>();
     ASSERT_NE(manager, nullptr);
+    ASSERT_NE(store, nullptr);
     EXPECT_TRUE(engine.IsPersistent(manager->scene()));
+    EXPECT_EQ(store->scene(), manager->scene());
     auto* cover = engine.FindObjectOfType<sg::Image>();
     ASSERT_NE(cover, nullptr);
     EXPECT_FLOAT_EQ(cover->color.a, 0);
 
-    manager->LoadSceneAsync("Level1");
-    engine.Run(60 * 3);
-    ASSERT_EQ(loader.activeSceneName(), "Level1");
+    engine.Run(60 * 3);  // a fresh save: level 1
+    EXPECT_EQ(loader.activeSceneBuildIndex(), 1);
     EXPECT_FALSE(manager->IsLoading());
     EXPECT_FLOAT_EQ(cover->color.a, 0);  // faded in and out again
-
-    engine.activeScene()->Find("Canvas/Home")->GetComponent<sg::Button>()->Click();
-    engine.Run(60 * 3);
-    EXPECT_EQ(loader.activeSceneBuildIndex(), 0);
     EXPECT_EQ(engine.PersistentScene().Roots().size(), 1u);
 }
 

@@ -27,6 +27,8 @@ await() {
   echo "the game never said: $1"; kill -TERM "$pid"; wait "$pid"; exit 1
 }
 await "shows its first frame" "$2"
+# the start scene hands over to the level scene, whose state stack the pause goes on
+await "level 1 begun" "$2"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key Escape
 await "paused" "$2"

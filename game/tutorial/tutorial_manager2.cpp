@@ -1,0 +1,153 @@
+#include "game/tutorial/tutorial_manager2.h"
+
+#include "engine/core/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/tween/tweens.h"
+#include "game/spider/pl_check_jump.h"
+#include "game/spider/pl_control.h"
+#include "game/spider/pl_main.h"
+#include "game/spider/pl_mesh.h"
+#include "game/spider/pl_move.h"
+#include "game/spider/pl_victim_holder.h"
+#include "game/spider/pldo_jump.h"
+#include "game/tutorial/tutorial_manager.h"
+#include "game/world/flying_object.h"
+#include "game/world/flying_objects_manager_interface.h"
+
+namespace silkgrove {
+
+void TutorialManager2::RegisterNamed(sg::NamedCalls& calls) {
+    calls.Routine<&TutorialManager2::WaitForFirstSwipe>("WaitForFirstSwipe");
+    calls.Routine<&TutorialManager2::WaitForSecondSwipe>("WaitForSecondSwipe");
+    calls.Routine<&TutorialManager2::MoveToFlower>("MoveToFlower");
+}
+
+void TutorialManager2::Fields(sg::FieldVisitor& v) {
+    v.Field("_blockingCollider", _blockingCollider);
+    v.Field("_swipe_1_Pos", _swipe_1_Pos);
+    v.Field("_swipe_2_Pos", _swipe_2_Pos);
+    v.Field("_movePos", _movePos);
+    v.Field("_swipeTime", _swipeTime).Min(0);
+    v.Field("_returnControllDelayTime", _returnControllDelayTime).Min(0);
+    v.Field("_showMovementPointTime", _showMovementPointTime).Min(0);
+    v.Field("_errorDistance", _errorDistance).Min(0);
+}
+
+void TutorialManager2::Inject(sg::Injector& in) {
+    in.Require(_gameManager);
+    in.Require(_dataMainManager);
+    in.Require(_handManager);
+    in.Require(_flyingObjectsManager);
+}
+
+void TutorialManager2::OnEnable() {
+    AbstractBehaviour::OnEnable();
+    Observe<IOnGameBegin>(_gameManager->OnGameBegin());
+    _plMain = engine().FindObjectOfType<PL_Main>();
+    _gameManager->OnShowInfinity.Add<&TutorialManager2::StopShowInfinity>(this);
+}
+
+void TutorialManager2::OnDisable() {
+    AbstractBehaviour::OnDisable();
+    if (_gameManager) _gameManager->OnShowInfinity.Remove<&TutorialManager2::StopShowInfinity>(this);
+}
+
+void TutorialManager2::SetControls(bool aim, bool move) {
+    if (!_plMain) return;
+    if (_plMain->pl_Move) _plMain->pl_Move->SetEnabled(move);
+    if (_plMain->pl_CheckJump) _plMain->pl_CheckJump->SetEnabled(aim);
+    if (_plMain->pl_DoJump) _plMain->pl_DoJump->SetEnabled(aim);
+    if (_plMain->pl_Control) _plMain->pl_Control->SetEnabled(aim || move);
+}
+
+void TutorialManager2::Start() {
+    SetControls(false, false);
+    if (_blockingCollider) _blockingCollider->SetEnabled(false);
+}
+
+void TutorialManager2::StopShowInfinity() {
+    _handManager->HideInfinity();
+    _gameManager->GameBegin();
+}
+
+void TutorialManager2::Do() {
+    StartCoroutine("WaitForFirstSwipe");
+}
+
+sg::Vector3 TutorialManager2::SpiderPosition() const {
+    if (_plMain && _plMain->pl_Mesh) return _plMain->pl_Mesh->transform()->position();
+    return sg::Vector3::zero();
+}
+
+bool TutorialManager2::Near(const sg::Transform* target) const {
+    return target && sg::Vector3::Distance(SpiderPosition(), target->position()) <= _errorDistance;
+}
+
+Fly* TutorialManager2::WatchedFly() const {
+    if (!_flyingObjectsManager) return nullptr;
+    const auto& spawned = _flyingObjectsManager->SpawnedFlyingObjects();
+    if (spawned.empty() || !spawned.front()) return nullptr;
+    return spawned.front()->gameObject()->GetComponent<Fly>();
+}
+
+sg::Routine TutorialManager2::WaitForFirstSwipe() {
+    _handManager->HideJoystick();
+    if (_swipe_1_Pos) _handManager->PingPongSwipeMir(SpiderPosition(), _swipe_1_Pos->position(), _swipeTime);
+    co_await sg::WaitForSeconds(_returnControllDelayTime);
+
+    _handManager->ShowJoystick();
+    SetControls(true, false);
+    while (!Near(_swipe_1_Pos.get())) co_await sg::NextFrame{};
+
+    _handManager->PingPongEnd();
+    _handManager->HideJoystick();
+    SetControls(false, false);
+    sg::Tweens::DelayedCall<&TutorialManager2::SpawnWatchedFly>(this, 0.0f, true);
+}
+
+void TutorialManager2::SpawnWatchedFly() {
+    _flyingObjectsManager->SpawnFly();
+    if (Fly* fly = WatchedFly()) fly->OnCatched.Add<&TutorialManager2::StartSecondSwipeCouroutine>(this);
+}
+
+void TutorialManager2::StartSecondSwipeCouroutine() {
+    StartCoroutine("WaitForSecondSwipe");
+}
+
+sg::Routine TutorialManager2::WaitForSecondSwipe() {
+    if (_swipe_2_Pos) _handManager->PingPongSwipeMir(SpiderPosition(), _swipe_2_Pos->position(), _swipeTime);
+    co_await sg::WaitForSeconds(_returnControllDelayTime);
+
+    _handManager->ShowJoystick();
+    if (_swipe_1_Pos) {
+        const sg::Vector3 spider = SpiderPosition();
+        _swipe_1_Pos->SetPosition({spider.x, spider.y, _swipe_1_Pos->position().z});
+    }
+    SetControls(true, false);
+    while (!(_plMain && _plMain->plVictimHolder && _plMain->plVictimHolder->IsCarringVictim()))
+        co_await sg::NextFrame{};
+
+    if (Fly* fly = WatchedFly()) fly->OnCatched.Remove<&TutorialManager2::StartSecondSwipeCouroutine>(this);
+    _handManager->PingPongEnd();
+    _handManager->HideJoystick();
+    SetControls(false, false);
+    if (_blockingCollider) _blockingCollider->SetEnabled(true);
+    co_await sg::WaitForSeconds(0.5f);
+
+    StartCoroutine("MoveToFlower");
+}
+
+sg::Routine TutorialManager2::MoveToFlower() {
+    if (_movePos)
+        _handManager->PingPongSwipeMir(SpiderPosition(), _movePos->position(), _showMovementPointTime);
+    co_await sg::WaitForSeconds(_returnControllDelayTime);
+
+    _handManager->ShowJoystick();
+    SetControls(false, true);
+    while (!Near(_movePos.get())) co_await sg::NextFrame{};
+
+    RecordTutorialShown(*_dataMainManager, scene()->buildIndex());
+}
+
+}  // namespace silkgrove

@@ -1,0 +1,80 @@
+// The game executable from the outside: what it plays, what it stores and what it refuses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/engine/io/mono_tool.h"
+#include "tests/engine/io/temp_dir.h"
+
+namespace {
+
+using sg::test::Quote;
+
+class GameCommandTest : public ::testing::Test {
+protected:
+    sg::test::TempDir dir;
+    sg::test::CommandResult Game(const std::string& args) {
+        return sg::test::RunCommand("timeout 120 " + Quote(SG_GAME) + " --headless --data-dir " +
+                                    Quote(dir.Path().string()) + " " + args);
+    }
+    std::string Analytics() const {
+        std::ifstream in(dir.Path() / "analytics.jsonl");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+// The lines of `out` that contain `fragment`, in order.
+std::vector<std::string> LinesWith(const std::string& out, const std::string& fragment) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        std::size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        std::string line = out.substr(at, end - at);
+        if (line.find(fragment) != std::string::npos) lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(GameCommandTest, GoesThroughTheStartSceneToTheStoredLevel) {
+    auto r = Game("--level 1 --frames 120");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(
+        LinesWith(r.out, "next scene"),
+        (std::vector<std::string>{"next scene: Start (build index 0)", "next scene: Level1 (build index 1)"}))
+        << r.out;
+    EXPECT_NE(r.out.find("level 1 begun"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ran 120 frames"), std::string::npos) << r.out;
+    EXPECT_NE(Analytics().find(R"("event":"game_started","level":"1")"), std::string::npos) << Analytics();
+}
+
+TEST_F(GameCommandTest, TheLevelSwitchIsStoredBeforeTheStartSceneReadsIt) {
+    // a build of two scenes plays its last scene for every later level
+    auto r = Game("--level 4 --frames 120");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("level 4 begun"), std::string::npos) << r.out;
+    EXPECT_NE(Analytics().find(R"("level":"4")"), std::string::npos) << Analytics();
+    // and it stays stored for the next start without the switch
+    auto again = Game("--frames 120");
+    EXPECT_NE(again.out.find("level 4 begun"), std::string::npos) << again.out;
+}
+
+TEST_F(GameCommandTest, AnUnknownShowcaseIsRefusedWithTheListOfShowcases) {
+    auto r = Game("--scene nowhere --frames 2");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("there is no showcase \"nowhere\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the showcases are: sandbox"), std::string::npos) << r.out;
+    // a scene of the build is no showcase
+    EXPECT_EQ(Game("--scene Level1 --frames 2").exitCode, 1);
+}
+
+TEST_F(GameCommandTest, SceneAndLevelExcludeEachOther) {
+    auto r = Game("--scene sandbox --level 2 --frames 2");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find("excludes"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/content/transform_types.h"
+#include "engine/core/registry.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/register_components.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/register_components.h"
+#include "engine/ui/rich_label.h"
+#include "engine/ui/text.h"
+#include "flow_fixture.h"
+#include "foundation/core/rand.h"
+#include "game/flow/counters.h"
+#include "game/flow/salut_win.h"
+#include "game/flow/ui_state_panel.h"
+#include "game/flow/ui_state_smile.h"
+
+namespace silkgrove_test {
+namespace {
+
+using sg::Vector2;
+
+// The flow scene with the result screens and counters of a level added to it.
+class ResultScene {
+public:
+    explicit ResultScene(const std::filesystem::path& dataDir, int level = 1) : s(dataDir) {
+        s.store->SetDataMain(DataMainPeremen::nLevel, Foundation::DataValue(std::int32_t{level}), false);
+        sg::Scene& scene = *s.engine.activeScene();
+        sg::Engine::Construction batch(s.engine);
+        canvas = scene.CreateGameObject("Canvas");
+        canvas->AddComponent<sg::RectTransform>();
+        canvas->AddComponent<sg::Canvas>();
+
+        win = Screen<silkgrove::UI_stateWin_C>("Win");
+        lost = Screen<silkgrove::UI_stateLost_C>("Lost");
+        for (silkgrove::UI_statePanel* p :
+             {static_cast<silkgrove::UI_statePanel*>(win), static_cast<silkgrove::UI_statePanel*>(lost)}) {
+            p->RT_BG = Ui("BG", p->gameObject(), {0, 300});
+            p->RT_TextWin = Ui("Title", p->RT_BG->gameObject(), {0, 50});
+            p->GOB_Button = Ui("Button", p->RT_BG->gameObject(), {0, -200})->gameObject();
+            p->textLevel =
+                Ui("Level", p->RT_BG->gameObject(), {0, 0})->gameObject()->AddComponent<sg::Text>();
+        }
+
+        smile = Screen<silkgrove::UI_stateSmile>("Smile");
+        smile->Modul_top_1 = Ui("Top", smile->gameObject(), {0, 200});
+        smile->TextMain_2 =
+            Ui("Text", smile->Modul_top_1->gameObject(), {0, 0})->gameObject()->AddComponent<sg::Text>();
+        smile->SpriteMain_3 = Ui("Emoji", smile->Modul_top_1->gameObject(), {0, 0})
+                                  ->gameObject()
+                                  ->AddComponent<sg::RichLabel>();
+        sg::GameObject* stars = Ui("Stars", smile->Modul_top_1->gameObject(), {0, -100})->gameObject();
+        for (const char* n : {"Star1", "Star2", "Star3"}) Ui(n, stars, {0, 0});
+        smile->stars_4 = stars;
+        smile->ButtonWin_5 = Ui("Button", smile->gameObject(), {0, -400});
+
+        sg::GameObject* salutObject = scene.CreateGameObject("Salut");
+        salut = salutObject->AddComponent<silkgrove::SalutWin>();
+        for (const char* n : {"Firework1", "Firework2"})
+            scene.CreateGameObject(n, salutObject->transform())->AddComponent<sg::ParticleSystem>();
+        batch.Finish();
+    }
+
+    template <class T>
+    T* Screen(const std::string& name) {
+        sg::GameObject* go = s.engine.activeScene()->CreateGameObject(name, canvas->transform());
+        go->AddComponent<sg::RectTransform>();
+        go->AddComponent<sg::ObjectContext>();
+        go->AddComponent<Foundation::SceneState>();
+        return go->AddComponent<T>();
+    }
+    sg::RectTransform* Ui(const std::string& name, sg::GameObject* parent, Vector2 at) {
+        auto* rt = s.engine.activeScene()
+                       ->CreateGameObject(name, parent->transform())
+                       ->AddComponent<sg::RectTransform>();
+        rt->SetAnchoredPosition(at);
+        return rt;
+    }
+    bool Pushed(Foundation::SceneState* state) const {
+        for (int i = 0; i < s.states->Count(); ++i)
+            if (s.states->StateAt(i) == state) return true;
+        return false;
+    }
+
+    FlowScene s;
+    sg::GameObject* canvas = nullptr;
+    silkgrove::UI_stateWin_C* win = nullptr;
+    silkgrove::UI_stateLost_C* lost = nullptr;
+    silkgrove::UI_stateSmile* smile = nullptr;
+    silkgrove::SalutWin* salut = nullptr;
+};
+
+void RegisterUi() {
+    sg::RegisterCoreComponents();
+    sg::RegisterUiComponents();
+    sg::RegisterGraphicsComponents();
+    sg::RegisterContentTransform<sg::RectTransform>();
+}
+
+class ResultScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterUi(); }
+    sg::test::TempDir dir;
+};
+
+TEST_F(ResultScreensTest, TheWinPanelShowsTheEndedLevelAndItsButtonOnceTheBackgroundHasArrived) {
+    ResultScene r(dir.Path(), 7);
+    r.s.Frame();
+    EXPECT_FALSE(r.win->GOB_Button->activeSelf());
+    r.s.Tap();
+    r.s.game->Win();
+    EXPECT_EQ(r.win->textLevel->text, "Level 7");  // the store holds 8 already
+    EXPECT_TRUE(r.Pushed(r.win->State()));
+    EXPECT_FALSE(r.Pushed(r.lost->State()));
+    r.s.Frame();
+    // moved up at once, then sliding back
+    EXPECT_GT(r.win->RT_BG->anchoredPosition().y, 300.0f + 50.0f);
+    EXPECT_GT(r.win->RT_TextWin->anchoredPosition().y, 50.0f + 75.0f);
+    r.s.Frames(100);  // 1.7 s
+    EXPECT_FALSE(r.win->GOB_Button->activeSelf());
+    r.s.Frames(25);  // past 2 s
+    EXPECT_TRUE(r.win->GOB_Button->activeSelf());
+    EXPECT_NEAR(r.win->RT_BG->anchoredPosition().y, 300.0f, 1e-3f);
+    EXPECT_NEAR(r.win->RT_TextWin->anchoredPosition().y, 50.0f, 1e-3f);
+}
+
+TEST_F(ResultScreensTest, TheLostPanelAnswersOnlyALoss) {
+    ResultScene r(dir.Path(), 7);
+    r.s.Frame();
+    r.s.Tap();
+    r.s.game->Lost();
+    EXPECT_EQ(r.lost->textLevel->text, "Level 7");
+    EXPECT_TRUE(r.Pushed(r.lost->State()));
+    EXPECT_FALSE(r.Pushed(r.win->State()));
+    EXPECT_EQ(r.win->textLevel->text, "");
+    r.s.Frames(130);
+    EXPECT_TRUE(r.lost->GOB_Button->activeSelf());
+    EXPECT_FALSE(r.win->GOB_Button->activeSelf());
+    // the salute is for wins only
+    for (auto& p : r.salut->Particles()) EXPECT_FALSE(p->gameObject()->activeSelf());
+}
+
+TEST_F(ResultScreensTest, TheEmojiScreenOnAWinPicksFromItsTablesAndPulsesTheStars) {
+    Foundation::Rand::Seed(11);
+    ResultScene r(dir.Path());
+    r.s.Frame();
+    r.s.Tap();
+    r.s.game->Win();
+    const auto& texts = r.smile->TextWin;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), r.smile->TextMain_2->text), texts.end())
+        << r.smile->TextMain_2->text;
+    const std::string& emoji = r.smile->SpriteMain_3->text;
+    ASSERT_EQ(emoji.rfind("<sprite=", 0), 0u) << emoji;
+    const int sprite = std::stoi(emoji.substr(8));
+    EXPECT_NE(std::find(r.smile->SpriteWin.begin(), r.smile->SpriteWin.end(), sprite),
+              r.smile->SpriteWin.end());
+    EXPECT_TRUE(r.Pushed(r.smile->State()));
+
+    sg::Transform* star1 = r.smile->stars_4->transform()->GetChild(0);
+    sg::Transform* star2 = r.smile->stars_4->transform()->GetChild(1);
+    r.s.Frames(90 + 30);  // 1.5 s of delay, then half a second: star 1 at its largest
+    EXPECT_NEAR(star1->localScale().x, 1.3f, 0.02f);
+    EXPECT_NEAR(star2->localScale().x, 1.0f, 1e-3f);
+    r.s.Frames(60);  // star 2's turn
+    EXPECT_NEAR(star1->localScale().x, 1.0f, 0.02f);
+    EXPECT_GT(star2->localScale().x, 1.2f);
+    EXPECT_TRUE(r.smile->mySequence.IsActive());
+
+    r.smile->SetEnabled(false);  // disabling ends the stars
+    EXPECT_FALSE(r.smile->mySequence.IsActive());
+}
+
+TEST_F(ResultScreensTest, TheEmojiScreenOnALossShowsNoStars) {
+    ResultScene r(dir.Path());
+    r.s.Frame();
+    r.s.Tap();
+    r.s.game->Lost();
+    const auto& texts = r.smile->TextLost;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), r.smile->TextMain_2->text), texts.end());
+    const int sprite = std::stoi(r.smile->SpriteMain_3->text.substr(8));
+    EXPECT_TRUE(sprite == 10 || sprite == 15) << sprite;
+    EXPECT_FALSE(r.smile->stars_4->activeSelf());
+    EXPECT_FALSE(r.smile->mySequence.IsActive());
+    r.s.Frames(200);
+    EXPECT_FALSE(r.smile->mySequence.IsActive());
+}
+
+TEST_F(ResultScreensTest, FireworksWaitSwitchedOffUntilTheWin) {
+    ResultScene r(dir.Path());
+    r.s.Frame();
+    ASSERT_EQ(r.salut->Particles().size(), 2u);
+    for (auto& p : r.salut->Particles()) EXPECT_FALSE(p->gameObject()->activeSelf());
+    r.s.Tap();
+    r.s.game->Win();
+    for (auto& p : r.salut->Particles()) {
+        EXPECT_TRUE(p->gameObject()->activeSelf());
+        EXPECT_TRUE(p->isPlaying());
+    }
+}
+
+// The line of five levels, for stored level `level`.
+struct LineCase {
+    int level;
+    std::vector<std::string> numbers;
+    std::string circles;  // per circle: b passed, n current, - authored
+    std::string bars;     // per bar: g greyed, - authored
+    std::string goal;
+};
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
+
+class LevelLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LevelLine, ShowsTheGroupOfFive) {
+    const LineCase& c = GetParam();
+    RegisterUi();
+    sg::test::TempDir dir;
+    FlowScene s(dir.Path());
+    sg::Engine& engine = s.engine;
+    sg::Scene& scene = *engine.activeScene();
+    const sg::Color authored{0.5f, 0.5f, 0.5f, 1}, back{0, 1, 0, 1}, now{1, 1, 0, 1},
+        grey{0.2f, 0.2f, 0.2f, 1};
+    sg::Engine::Construction batch(engine);
+    sg::GameObject* go = scene.CreateGameObject("Line");
+    silkgrove::UI_LineLevels* l = go->AddComponent<silkgrove::UI_LineLevels>();
+    for (int i = 0; i < 5; ++i) {
+        auto* img = scene.CreateGameObject("c", go->transform())->AddComponent<sg::Image>();
+        img->color = authored;
+        l->cirkl.emplace_back(img);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* img = scene.CreateGameObject("m", go->transform())->AddComponent<sg::Image>();
+        img->color = authored;
+        l->mesh.emplace_back(img);
+        l->levelText.emplace_back(scene.CreateGameObject("t", go->transform())->AddComponent<sg::Text>());
+    }
+    l->ImageTarget = scene.CreateGameObject("goal", go->transform())->AddComponent<sg::Image>();
+    l->colorBack = back;
+    l->colorNow = now;
+    l->colorGrey = grey;
+    l->targetSprite = {"goal1", "goal2", "goal3"};
+    batch.Finish();
+    l->Show(c.level);
+
+    std::vector<std::string> numbers;
+    for (auto& t : l->levelText) numbers.push_back(t->text);
+    EXPECT_EQ(numbers, c.numbers);
+    std::string circles, bars;
+    for (auto& img : l->cirkl) circles += img->color == back ? 'b' : img->color == now ? 'n' : '-';
+    for (auto& img : l->mesh) bars += img->color == grey ? 'g' : '-';
+    EXPECT_EQ(circles, c.circles);
+    EXPECT_EQ(bars, c.bars);
+    EXPECT_EQ(l->ImageTarget->sprite, c.goal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelLine,
+                         ::testing::Values(LineCase{5, {"1", "2", "3", "4"}, "bbbbn", "gggg", "goal1"},
+                                           LineCase{6, {"6", "7", "8", "9"}, "n----", "----", "goal2"},
+                                           LineCase{7, {"6", "7", "8", "9"}, "bn---", "g---", "goal2"},
+                                           LineCase{1, {"1", "2", "3", "4"}, "n----", "----", "goal1"},
+                                           LineCase{16, {"16", "17", "18", "19"}, "n----", "----", "goal3"},
+                                           LineCase{40, {"36", "37", "38", "39"}, "bbbbn", "gggg", "goal3"}));
+
+TEST_F(ResultScreensTest, CountersReadTheStoreAndTheCoinCounterFollowsOnlyCoins) {
+    sg::Scene* scene;
+    FlowScene s(dir.Path());
+    s.store->SetDataMain(DataMainPeremen::nLevel, Foundation::DataValue(std::int32_t{3}), false);
+    s.store->SetDataMain(DataMainPeremen::countCoin, Foundation::DataValue(std::int32_t{40}), false);
+    scene = s.engine.activeScene();
+    silkgrove::UI_coin* coin;
+    sg::Text* level;
+    {
+        sg::Engine::Construction batch(s.engine);
+        sg::GameObject* l = scene->CreateGameObject("Level");
+        level = l->AddComponent<sg::Text>();
+        l->AddComponent<silkgrove::UI_nLevel>();
+        coin = scene->CreateGameObject("Coins")->AddComponent<silkgrove::UI_coin>();
+        coin->textCoin = scene->CreateGameObject("Count")->AddComponent<sg::Text>();
+        batch.Finish();
+    }
+    s.Frame();
+    EXPECT_EQ(level->text, "3 Level");
+    EXPECT_EQ(coin->textCoin->text, "40");
+    s.store->PlusDataMain(DataMainPeremen::countCoin, Foundation::DataValue(std::int32_t{5}), false);
+    EXPECT_EQ(coin->textCoin->text, "45");
+    coin->textCoin->SetText("untouched");
+    s.store->SetDataMain(DataMainPeremen::nLevel, Foundation::DataValue(std::int32_t{4}), false);
+    s.store->SetDataMain(DataMainPeremen::speed, Foundation::DataValue(1.2f), false);
+    EXPECT_EQ(coin->textCoin->text, "untouched");
+    EXPECT_EQ(level->text, "3 Level");  // read once, at its first frame
+}
+
+}  // namespace
+}  // namespace silkgrove_test
