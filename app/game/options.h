@@ -25,8 +25,14 @@ struct Options {
     std::string size;
     // Prints the frame times (mean, 95th percentile, slowest) at the end.
     bool reportFrameTimes = false;
+    // No sound this run (the kept mute setting is left as it is).
+    bool mute = false;
+    // Writes the run's sound mix to this WAV file (the sound is then not played on a device).
+    std::string audioOut;
     bool validateContent = false;
     std::string contentDir;
+    // Writes the JSON Schema of the content files to this file and ends ("" does not).
+    std::string writeSchema;
 };
 
 // Parses argv. Returns the exit code to end with at once (help shown, or a bad command line,
