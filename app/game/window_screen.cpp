@@ -64,7 +64,11 @@ GameScreen::GameScreen(const ScreenSettings& s) : settings(s), pause(std::make_u
     last = std::chrono::steady_clock::now();
 }
 
-GameScreen::~GameScreen() = default;
+GameScreen::~GameScreen() {
+    if (!settings.screenshotsDir.empty() && shotCount > 0)
+        sg::Log::Info("wrote " + std::to_string(shotCount) + " frame(s) into " +
+                      std::filesystem::absolute(settings.screenshotsDir).string());
+}
 
 sg::Platform& GameScreen::PlatformOr(sg::Platform& headless) {
     if (window) return *window;

@@ -100,11 +100,11 @@ private:
     bool started = false;
     bool enableCalled = false;  // OnEnable has run and OnDisable not since
     bool destroyPending = false;
-    bool destroyCalled = false;         // OnDestroy has run
-    bool subscriptionsEnded = false;    // EndSubscriptions has run since the last Awake/OnEnable
-    bool awaitingConstruction = false;  // in a Construction that has not finished
-    bool startQueued = false;           // waits in the engine's list of Starts to run
-    bool registered = false;            // known to the engine's frame lists
+    bool destroyCalled = false;                            // OnDestroy has run
+    bool subscriptionsEnded = false;                       // EndSubscriptions has run since the last OnEnable
+    bool awaitingConstruction = false;                     // in a Construction that has not finished
+    bool startQueued = false;                              // waits in the engine's list of Starts to run
+    bool registered = false;                               // known to the engine's frame lists
     mutable const ComponentType* componentType = nullptr;  // set when added, or on first use
     std::uint64_t serial = 0;                              // creation order
     std::int32_t hookIndex[3] = {-1, -1, -1};              // position in each per-frame list, by hook bit

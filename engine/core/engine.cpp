@@ -22,9 +22,11 @@ void Declare(SystemOrder order, std::type_index type, std::unique_ptr<EngineSyst
     auto& all = DeclaredSystems();
     for (const auto& d : all)
         if (d.type == type) return;
-    all.push_back({order, type, make});
-    std::stable_sort(all.begin(), all.end(),
-                     [](const DeclaredSystem& a, const DeclaredSystem& b) { return a.order < b.order; });
+    // After every system of the same or an earlier place (no sort: this runs before main, and a
+    // sort may borrow a buffer from a replaced operator new).
+    auto at =
+        std::find_if(all.begin(), all.end(), [order](const DeclaredSystem& d) { return d.order > order; });
+    all.insert(at, {order, type, make});
 }
 }  // namespace detail
 

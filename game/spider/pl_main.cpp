@@ -31,10 +31,8 @@ void PL_Main::Awake() {
     pl_Arrow.Reset(root->GetComponentInChildren<PL_Arrow>(true));
     pl_CheckJump.Reset(root->GetComponentInChildren<PL_CheckJump>(true));
     pl_DoJump.Reset(root->GetComponentInChildren<PLDO_Jump>(true));
-#ifdef SG_SPIDER_VICTIMS
     plEatVictim.Reset(root->GetComponentInChildren<PL_EatVictim>(true));
     plVictimHolder.Reset(root->GetComponentInChildren<PL_VictimHolder>(true));
-#endif
     playerData.Reset(root->GetComponentInChildren<PL_Data>(true));
 }
 

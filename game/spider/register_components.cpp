@@ -41,11 +41,9 @@ void RegisterGameSpiderComponents() {
     sg::ComponentRegistry::Register<StandartWeb>("StandartWeb");
     sg::ComponentRegistry::Register<WebExtruderPointTag>("WebExtruderPointTag");
     sg::ComponentRegistry::Register<SpiderBase>("SpiderBase");
-#ifdef SG_SPIDER_VICTIMS
     sg::ComponentRegistry::Register<PL_Collider>("PL_Collider");
     sg::ComponentRegistry::Register<PL_VictimHolder>("PL_VictimHolder");
     sg::ComponentRegistry::Register<PL_EatVictim>("PL_EatVictim");
-#endif
 }
 
 }  // namespace silkgrove

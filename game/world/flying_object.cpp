@@ -59,8 +59,13 @@ void Fly::Awake() {
     _webMask = WebLayer(engine());
     _animator.Reset(gameObject()->GetComponentInChildren<sg::Animator>(true));
     _highlightEffect.Reset(gameObject()->GetComponent<sg::Outline>());
-    HoldingWebs.reserve(4);
-    breakDue.reserve(4);
+    HoldingWebs.reserve(8);
+    breakDue.reserve(8);
+    // The end-of-path handler list gets its room now: a first hand-out allocates nothing.
+    if (_splineFollower) {
+        _splineFollower->onEndReached.Add<&Fly::OnPathEnd>(this);
+        _splineFollower->onEndReached.Remove<&Fly::OnPathEnd>(this);
+    }
 }
 
 void Fly::InitializeFlyingObject(sg::SplinePath* path, Foundation::AbstractElement* abstractElement,
@@ -202,6 +207,10 @@ void Enemy::Inject(sg::Injector& in) {
 void Enemy::Awake() {
     _splineFollower.Reset(gameObject()->GetComponent<sg::PathFollower>());
     _webMask = WebLayer(engine());
+    if (_splineFollower) {
+        _splineFollower->onEndReached.Add<&Enemy::OnPathEnd>(this);
+        _splineFollower->onEndReached.Remove<&Enemy::OnPathEnd>(this);
+    }
 }
 
 void Enemy::InitializeFlyingObject(sg::SplinePath* path, Foundation::AbstractElement* abstractElement,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/registry.h"
+#include "engine/graphics/virtual_camera.h"
 #include "foundation/elements/abstract_element.h"
 #include "spider_fixture.h"
 
@@ -212,6 +213,51 @@ TEST(Jump, ASecondAimDuringAJumpStartsASecondJump) {
     l.aim()->FingerSwipe({1, 0, 0});
     EXPECT_EQ(LaidWebs(l.webs).size(), 2u);
     EXPECT_TRUE(l.jump()->IsJumping);
+}
+
+}  // namespace
+}  // namespace silkgrove_test
+
+namespace silkgrove_test {
+namespace {
+
+// The shipped spider and web templates play the swipe trace: the web handed out is a copy of the
+// web template of the spider's kind, on the layer "Web", growing along its +z; the look's legs
+// swing only while the spider walks.
+TEST(ShippedSpider, JumpsAlongAShippedWebAndItsLegsSwingOnlyWhileWalking) {
+    SpiderLevel l({3, true, nullptr});
+    l.Branch("home", {0, 0, 0}, {10, 2});
+    l.Branch("above", {0, 6.5f, 0}, {10, 1});
+    l.Step(30);
+    sg::Transform* leg = l.man->transform()->Find("Look/LegR1");
+    ASSERT_NE(leg, nullptr);
+    const sg::Quaternion rest = leg->localRotation();
+    l.Step(20);
+    EXPECT_EQ(leg->localRotation(), rest);
+
+    l.Stick({0.5f, 0});
+    l.Step(20);
+    EXPECT_TRUE(l.animator->GetBool("isMoving"));
+    EXPECT_NE(leg->localRotation(), rest);
+    l.Lift();
+    l.Step(30);
+
+    l.data()->UpgradeWeb();
+    l.Swipe({0, 250});
+    ASSERT_TRUE(l.jump()->IsJumping);
+    ASSERT_EQ(l.webs->WebList().size(), 1u);
+    sg::GameObject* web = l.webs->WebList()[0]->gameObject();
+    EXPECT_EQ(web->name, "DoubleWeb");
+    EXPECT_EQ(web->layer, SpiderLevel::kWeb);
+    EXPECT_NE(web->GetComponent<StandartWeb>(), nullptr);
+    l.Step(150);
+    EXPECT_FALSE(l.jump()->IsJumping);
+    EXPECT_NEAR(web->transform()->localScale().z, l.aim()->WebLength - 0.15f, 1e-3f);
+    EXPECT_GT(l.position().y, 6.0f);
+    // The virtual camera follows the body.
+    auto* camera = l.spider->gameObject()->GetComponentInChildren<sg::VirtualCamera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->Follow.get(), l.body->transform());
 }
 
 }  // namespace

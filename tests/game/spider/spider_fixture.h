@@ -5,18 +5,25 @@
 // are 1/60 s.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/content/project_settings.h"
+#include "engine/content/template_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/animator.h"
+#include "engine/graphics/outline.h"
 #include "engine/graphics/register_components.h"
+#include "engine/paths/path_follower.h"
 #include "engine/paths/register_components.h"
+#include "engine/paths/spline_path.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_components.h"
@@ -39,18 +46,24 @@
 #include "game/spider/pl_animator.h"
 #include "game/spider/pl_arrow.h"
 #include "game/spider/pl_check_jump.h"
+#include "game/spider/pl_collider.h"
 #include "game/spider/pl_control.h"
 #include "game/spider/pl_data.h"
+#include "game/spider/pl_eat_victim.h"
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_man.h"
 #include "game/spider/pl_man_tern.h"
 #include "game/spider/pl_mesh.h"
 #include "game/spider/pl_move.h"
+#include "game/spider/pl_victim_holder.h"
 #include "game/spider/pldo_jump.h"
 #include "game/spider/register_components.h"
 #include "game/spider/spider_web_manager.h"
 #include "game/spider/standart_web.h"
+#include "game/world/flying_object.h"
+#include "game/world/flying_object_manager.h"
 #include "game/world/register_components.h"
+#include "game/world/tree_manager.h"
 
 namespace silkgrove_test {
 
@@ -79,8 +92,14 @@ private:
     Foundation::ObserverList<Foundation::IOnChangeDataMain> changes;
 };
 
+class SpiderLevel;
+
 struct LevelOptions {
     int nLevel = 3;
+    // The spider and the webs are copies of the shipped templates (content/templates).
+    bool shipped = false;
+    // Builds more of the level inside the level's construction batch (tree parts, for example).
+    std::function<void(SpiderLevel&)> build;
 };
 
 class SpiderLevel {
@@ -99,6 +118,11 @@ public:
     sg::GameObject* body = nullptr;
     sg::GameObject* man = nullptr;
     sg::Animator* animator = nullptr;
+    Foundation::ElementManager* catalogue = nullptr;
+    FlyingObjectManager* spawner = nullptr;
+    TreeManager* tree = nullptr;
+    sg::SplinePath* flightPath = nullptr;
+    std::unique_ptr<sg::TemplateStore> templates;
 
     // Every type a copy may hold is registered (copies are made through the registry).
     static void RegisterTypes() {
@@ -140,14 +164,51 @@ public:
         play = playObject->AddComponent<Foundation::SceneState>();
         states->InitialStates.emplace_back(play);
 
-        sg::GameObject* catalogue = scene.CreateGameObject("elements");
-        catalogue->AddComponent<Foundation::ElementManager>();
-        for (auto type : {ConfigElement::TypeElement::StandartWeb, ConfigElement::TypeElement::DoubleWeb,
-                          ConfigElement::TypeElement::TripleWeb})
-            WebTemplate(catalogue, type);
+        // One flight path, far below the tree unless a test moves it; creatures are spawned by
+        // the tests (the spawner's own rhythm would start only after a very long delay).
+        sg::GameObject* pathObject = scene.CreateGameObject("FlightPath");
+        flightPath = pathObject->AddComponent<sg::SplinePath>();
+        flightPath->type = sg::SplinePath::Type::Linear;
+        flightPath->points = {{-20, -50, 0}, {20, -50, 0}};
+        spawner = services->AddComponent<FlyingObjectManager>();
+        spawner->_flyingObjects = {ConfigElement::TypeElement::Fly};
+        spawner->_spawnDelayTime = 1e6f;
+        spawner->_maxStartPosDeviation = 0;
+        tree = scene.CreateGameObject("Tree")->AddComponent<TreeManager>();
 
-        BuildSpider();
+        sg::GameObject* elements = scene.CreateGameObject("elements");
+        catalogue = elements->AddComponent<Foundation::ElementManager>();
+        Creature(elements, ConfigElement::TypeElement::Fly);
+        Creature(elements, ConfigElement::TypeElement::Enemy);
+        if (options.shipped) {
+            // The catalogue wakes once the copies of the templates are in.
+            elements->SetActive(false);
+        } else {
+            for (auto type : {ConfigElement::TypeElement::StandartWeb, ConfigElement::TypeElement::DoubleWeb,
+                              ConfigElement::TypeElement::TripleWeb})
+                WebTemplate(elements, type);
+            BuildSpider();
+        }
+        if (options.build) options.build(*this);
         batch.Finish();
+        if (options.shipped) {
+            const std::filesystem::path content = ContentDir();
+            templates = std::make_unique<sg::TemplateStore>(
+                engine, content, sg::ProjectSettings::Load(content / "project.json"));
+            for (const char* name : {"standart_web", "double_web", "triple_web"})
+                engine.Instantiate(*templates->Get(name), elements->transform());
+            sg::GameObject* copy = engine.Instantiate(*templates->Get("spider"), nullptr, &scene);
+            spider = copy->GetComponent<PL_Main>();
+            body = spider->pl_Mesh->gameObject();
+            man = spider->pl_Man->gameObject();
+            animator = man->GetComponent<sg::Animator>();
+            elements->SetActive(true);
+        }
+    }
+
+    static std::filesystem::path ContentDir() {
+        const char* source = std::getenv("SILKGROVE_SOURCE_DIR");
+        return std::filesystem::path(source ? source : ".") / "content";
     }
 
     // A branch: a box on "Tree" whose depth spans the aiming plane and the on-tree ray, lying
@@ -236,6 +297,34 @@ private:
         strand->size = {0.05f, 0.05f, 1.0f};
     }
 
+    // A creature template as the flying-creature service expects it: the element, a kinematic
+    // body, the path follower, its component and a mesh child with a trigger on "FlyingObject".
+    void Creature(sg::GameObject* catalogue, ConfigElement::TypeElement type) {
+        const bool fly = type == ConfigElement::TypeElement::Fly;
+        sg::GameObject* g = scene.CreateGameObject(fly ? "Fly" : "Enemy", catalogue->transform());
+        g->layer = kFlying;
+        auto* element = g->AddComponent<Foundation::OneElement>();
+        element->typeElement = type;
+        element->count = 2;
+        auto* rb = g->AddComponent<sg::Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        g->AddComponent<sg::PathFollower>()->applyRotation = false;
+        sg::GameObject* mesh = scene.CreateGameObject("Mesh", g->transform());
+        mesh->layer = kFlying;
+        auto* trigger = mesh->AddComponent<sg::SphereCollider>();
+        trigger->isTrigger = true;
+        trigger->radius = 0.3f;
+        if (fly) {
+            g->AddComponent<sg::Outline>()->SetEnabled(false);
+            g->AddComponent<Fly>()->mesh11 = mesh;
+            mesh->AddComponent<FlyMesh>();
+        } else {
+            g->AddComponent<Enemy>()->mesh11 = mesh;
+            mesh->AddComponent<EnemyMesh>();
+        }
+    }
+
     void BuildSpider() {
         sg::GameObject* root = scene.CreateGameObject("Spider");
         spider = root->AddComponent<PL_Main>();
@@ -247,6 +336,8 @@ private:
         root->AddComponent<PL_Control>();
         root->AddComponent<PL_CheckJump>();
         root->AddComponent<PLDO_Jump>();
+        auto* holder = root->AddComponent<PL_VictimHolder>();
+        root->AddComponent<PL_EatVictim>();
 
         body = scene.CreateGameObject("Body", root->transform());
         body->layer = kPL;
@@ -258,6 +349,7 @@ private:
         sphere->radius = 0.1f;
         body->AddComponent<PL_Mesh>();
         body->AddComponent<PL_Move>();
+        body->AddComponent<PL_Collider>();
 
         man = scene.CreateGameObject("Man", body->transform());
         man->AddComponent<PL_Man>();
@@ -268,6 +360,13 @@ private:
         sg::GameObject* arrowHolder = scene.CreateGameObject("ArrowHolder", man->transform());
         arrowHolder->AddComponent<PL_Arrow>();
         scene.CreateGameObject("Arrow", arrowHolder->transform());
+        holder->_victimHolderPoint = scene.CreateGameObject("Holder", man->transform())->transform();
+
+        sg::GameObject* catchZone = scene.CreateGameObject("Catch", body->transform());
+        catchZone->layer = kPL;
+        auto* trigger = catchZone->AddComponent<sg::SphereCollider>();
+        trigger->isTrigger = true;
+        trigger->radius = 0.5f;
     }
 };
 
