@@ -10,31 +10,48 @@
 #include <string>
 #include <vector>
 
-#include "app/common/register_all.h"
+#include "engine/content/project_settings.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
+#include "engine/content/transform_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
+#include "engine/graphics/register_components.h"
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
+#include "engine/paths/register_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/register_components.h"
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/register_components.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/rand.h"
+#include "foundation/core/small_components.h"
+#include "foundation/data/data_main_manager.h"
+#include "foundation/elements/register_components.h"
+#include "foundation/hand/register_components.h"
+#include "foundation/input/register_components.h"
 #include "foundation/input/swipe_manager_interface.h"
 #include "foundation/input/touch_manager_interface.h"
+#include "foundation/scenes/register_components.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/register_components.h"
 #include "game/spider/pl_check_jump.h"
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_mesh.h"
 #include "game/spider/pl_victim_holder.h"
 #include "game/spider/pldo_jump.h"
+#include "game/spider/register_components.h"
+#include "game/tutorial/register_components.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
+#include "game/world/register_components.h"
 #include "game/world/tree_manager.h"
 #include "tests/engine/io/temp_dir.h"
 
@@ -90,6 +107,36 @@ private:
     TraceRecorder*& recorder;
 };
 
+// Every component type the content uses, and the project's layers reaching each physics world,
+// as the executable registers them.
+inline void RegisterEverything() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    sg::RegisterCoreComponents();
+    sg::RegisterPhysicsComponents();
+    sg::RegisterGraphicsComponents();
+    sg::RegisterUiComponents();
+    sg::RegisterContentTransform<sg::RectTransform>();
+    sg::RegisterPathComponents();
+    Foundation::RegisterFoundationCoreComponents();
+    Foundation::RegisterFoundationScenesComponents();
+    Foundation::RegisterFoundationInputComponents();
+    Foundation::RegisterFoundationDataComponents();
+    Foundation::RegisterFoundationElementsComponents();
+    Foundation::RegisterFoundationHandComponents();
+    silkgrove::RegisterGameFlowComponents();
+    silkgrove::RegisterGameWorldComponents();
+    silkgrove::RegisterGameSpiderComponents();
+    silkgrove::RegisterGameTutorialComponents();
+    sg::ProjectSettings::AddApplier([](sg::Engine& engine, const sg::ProjectSettings& project) {
+        sg::PhysicsSettings settings = sg::PhysicsWorld::Of(engine).layers();
+        settings.names = project.layerNames;
+        settings.collisionMasks = project.collisionMasks;
+        sg::PhysicsWorld::Of(engine).SetLayers(settings);
+    });
+}
+
 class Sandbox {
 public:
     static std::filesystem::path ContentDir() {
@@ -98,7 +145,7 @@ public:
     }
 
     Sandbox() : storage(sg::PosixFileSystem::Instance(), sg::DataFolder(dir.Path())), log(recorder) {
-        silkgrove::RegisterAllComponents();
+        RegisterEverything();
         Foundation::Rand::Seed(5);
         sg::Random::InitState(5);
         engine.SetWallClock(&wall);
