@@ -16,6 +16,7 @@
 #include "app/common/register_all.h"
 #include "app/game/options.h"
 #include "app/game/window_screen.h"
+#include "engine/audio/audio_service.h"
 #include "engine/content/content_error.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scene_file.h"
@@ -31,6 +32,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/pointer_recorder.h"
 #include "engine/platform/pointer_replay.h"
+#include "engine/platform/sdl_audio.h"
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/pointer.h"
@@ -161,6 +163,11 @@ int Run(silkgrove::Options& options) {
                           Foundation::DataValue(std::int32_t{*options.level}), true);
     }
     sg::DesktopHaptics haptics;
+    // The sound: mute and volumes from the preferences; on the audio device in a window, or mixed
+    // into a WAV file with --audio-out; silent otherwise.
+    sg::AudioService audio(&storage.Preferences());
+    if (options.mute) audio.SetMuted(true, false);
+    if (!options.audioOut.empty()) audio.StartCapture();
     // The window (or offscreen frames for --screenshots, or nothing); see window_screen.h.
     silkgrove::GameScreen screen(silkgrove::ScreenSettingsFor(options, storage.Folder().Path()));
     // Input: the platform's pointer, the autoplayer's script, or a recorded session.
@@ -193,6 +200,9 @@ int Run(silkgrove::Options& options) {
     engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
     engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);
     engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);
+    engine.ProjectContainer().Bind<sg::AudioService>(&audio);
+    if (screen.hasWindow() && options.audioOut.empty())
+        audio.AttachDevice(std::make_unique<sg::SdlAudioDevice>());
     // A replay runs on the recorded clock; a recording holds the clock still within each frame,
     // as it wrote it, so that the replay reads the same times.
     if (replay) engine.SetWallClock(&replay->wallClock());
@@ -207,11 +217,24 @@ int Run(silkgrove::Options& options) {
     else
         loader.LoadScene(0);
     int ran = 0;
-    for (; ran < frames && !(replay && replay->Finished()); ++ran)
+    double audioFrames = 0;  // the offline mix's frames due, fractions kept
+    for (; ran < frames && !(replay && replay->Finished()); ++ran) {
         if (!screen.Frame(engine, replay               ? replay->NextDeltaTime()
                                   : screen.hasWindow() ? 0.0f
                                                        : 1.0f / 60.0f))
             break;
+        if (!options.audioOut.empty()) {
+            audioFrames +=
+                static_cast<double>(engine.time().unscaledDeltaTime) * sg::AudioService::kSampleRate;
+            const int due = static_cast<int>(audioFrames);
+            audioFrames -= due;
+            audio.RenderFrames(due);
+        }
+    }
+    if (!options.audioOut.empty()) {
+        sg::WriteWav(options.audioOut, audio.Captured(), sg::AudioService::kSampleRate);
+        std::cout << "silkgrove: wrote the sound of the run to " << options.audioOut << "\n";
+    }
     if (options.reportFrameTimes) std::cout << screen.FrameTimeReport() << "\n";
     if (recorder) recorder->Close();
     std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time) in scene "

@@ -68,6 +68,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
             int w = 0, h = 0;
             return ParseSize(t, w, h) ? std::string() : "must be WIDTHxHEIGHT, e.g. 720x1280";
         });
+    app.add_flag("--mute", o.mute,
+                 "no sound this run (M or the HUD's button toggles mute, kept between runs)");
+    app.add_option("--audio-out", o.audioOut, "write the run's sound mix to FILE.wav instead of playing it")
+        ->check(NotEmpty, "not empty");
     app.add_flag("--report-frame-times", o.reportFrameTimes, "print the frame times at the end");
     auto* validate = app.add_flag("--validate-content", o.validateContent,
                                   "check every file under content/ (or DIR), one line per problem");

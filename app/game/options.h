@@ -25,6 +25,10 @@ struct Options {
     std::string size;
     // Prints the frame times (mean, 95th percentile, slowest) at the end.
     bool reportFrameTimes = false;
+    // No sound this run (the kept mute setting is left as it is).
+    bool mute = false;
+    // Writes the run's sound mix to this WAV file (the sound is then not played on a device).
+    std::string audioOut;
     bool validateContent = false;
     std::string contentDir;
 };

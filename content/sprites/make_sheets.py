@@ -7,7 +7,10 @@ what it writes.
 
 Layout file: {"image": "ui.png", "sprites": [{"name", "rect": [x, y, w, h] (pixels, y down from
 the top row), "border": [left, bottom, right, top] (pixels kept unscaled by sliced drawing)}]}.
-A sprite's index is its place in the list (rich text's <sprite=N> counts in its sheet)."""
+A sprite's index is its place in the list (rich text's <sprite=N> counts in its sheet). The
+emoji sheet's order is what the result screens pick from: 0 smile, 1 grin, 2 sad, 3 heart,
+4 star, 5 coin, 6 cool, 7 party, 8 love, 9 wink, 10 cry, 11 starstruck, 12 surprised,
+13 neutral, 14 joy, 15 upset (10 and 15 are the lost level's)."""
 import json
 import math
 import os
@@ -158,6 +161,22 @@ def face(size, mouth, eyes="dots", cheeks=False):
         for ex in (c - s * 0.15, c + s * 0.15):
             arc = intersect(ring(ex, c - s * 0.06, s * 0.08, s * 0.035), lambda x, y: (c - s * 0.07) - y)
             layers.append((arc, INK))
+    elif eyes == "hearts":
+        for ex in (c - s * 0.16, c + s * 0.16):
+            hs = s * 0.16
+            d = union(circle(ex - hs * 0.25, c - s * 0.12, hs * 0.3), circle(ex + hs * 0.25, c - s * 0.12, hs * 0.3),
+                      polygon([(ex - hs * 0.52, c - s * 0.09), (ex + hs * 0.52, c - s * 0.09), (ex, c + s * 0.02)]))
+            layers.append((d, (0.92, 0.15, 0.25, 1)))
+    elif eyes == "stars":
+        for ex in (c - s * 0.16, c + s * 0.16):
+            layers.append((star(ex, c - s * 0.09, s * 0.11, s * 0.05), (1.0, 0.55, 0.05, 1)))
+    elif eyes == "wink":
+        layers.append((box(c - s * 0.15, c - s * 0.10, s * 0.045, s * 0.075, s * 0.045), INK))
+        arc = intersect(ring(c + s * 0.15, c - s * 0.06, s * 0.08, s * 0.035), lambda x, y: (c - s * 0.07) - y)
+        layers.append((arc, INK))
+    elif eyes == "closed":
+        for ex in (c - s * 0.15, c + s * 0.15):
+            layers.append((capsule(ex - s * 0.07, c - s * 0.1, ex + s * 0.07, c - s * 0.1, s * 0.03), INK))
     elif eyes == "shades":
         layers += [(union(box(c - s * 0.16, c - s * 0.10, s * 0.13, s * 0.08, s * 0.05),
                           box(c + s * 0.16, c - s * 0.10, s * 0.13, s * 0.08, s * 0.05),
@@ -165,7 +184,19 @@ def face(size, mouth, eyes="dots", cheeks=False):
     if cheeks:
         layers += [(circle(c - s * 0.27, c + s * 0.06, s * 0.06), (1.0, 0.45, 0.35, 0.6)),
                    (circle(c + s * 0.27, c + s * 0.06, s * 0.06), (1.0, 0.45, 0.35, 0.6))]
-    if mouth == "smile":
+    if mouth == "o":
+        layers += [(ring(c, c + s * 0.2, s * 0.09, s * 0.05), INK), (circle(c, c + s * 0.2, s * 0.065), (0.55, 0.15, 0.12, 1))]
+    elif mouth == "flat":
+        layers.append((capsule(c - s * 0.15, c + s * 0.2, c + s * 0.15, c + s * 0.2, s * 0.03), INK))
+    elif mouth == "tongue":
+        arc = intersect(ring(c, c + s * 0.02, s * 0.22, s * 0.05), lambda x, y: (c + s * 0.08) - y)
+        layers += [(arc, INK), (box(c + s * 0.06, c + s * 0.27, s * 0.07, s * 0.06, s * 0.06), (0.95, 0.35, 0.4, 1))]
+    elif mouth == "cry":
+        arc = intersect(ring(c, c + s * 0.42, s * 0.20, s * 0.05), lambda x, y: y - (c + s * 0.30))
+        layers.append((arc, INK))
+        for tx in (c - s * 0.2, c + s * 0.2):
+            layers.append((capsule(tx, c - s * 0.02, tx, c + s * 0.2, s * 0.045), (0.35, 0.65, 1.0, 1)))
+    elif mouth == "smile":
         arc = intersect(ring(c, c + s * 0.02, s * 0.22, s * 0.05), lambda x, y: (c + s * 0.08) - y)
         layers.append((arc, INK))
     elif mouth == "grin":
@@ -272,8 +303,16 @@ def main():
         ("coin", (E, E), coin(E), (0, 0, 0, 0)),
         ("cool", (E, E), face(E, "smile", "shades"), (0, 0, 0, 0)),
         ("party", (E, E), face(E, "grin", "happy", cheeks=True), (0, 0, 0, 0)),
+        ("love", (E, E), face(E, "smile", "hearts"), (0, 0, 0, 0)),
+        ("wink", (E, E), face(E, "tongue", "wink"), (0, 0, 0, 0)),
+        ("cry", (E, E), face(E, "cry", "closed"), (0, 0, 0, 0)),
+        ("starstruck", (E, E), face(E, "grin", "stars"), (0, 0, 0, 0)),
+        ("surprised", (E, E), face(E, "o", "dots"), (0, 0, 0, 0)),
+        ("neutral", (E, E), face(E, "flat", "dots"), (0, 0, 0, 0)),
+        ("joy", (E, E), face(E, "grin", "closed", cheeks=True), (0, 0, 0, 0)),
+        ("upset", (E, E), face(E, "sad", "closed"), (0, 0, 0, 0)),
     ]
-    make_sheet("emoji", (512, 256), emoji)
+    make_sheet("emoji", (512, 512), emoji)
 
 
 if __name__ == "__main__":

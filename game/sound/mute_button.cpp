@@ -11,6 +11,7 @@ void MuteButton::Inject(sg::Injector& in) {
 void MuteButton::Awake() {
     button.Reset(gameObject()->GetComponent<sg::Button>());
     if (button) button->onClick.Add<&MuteButton::Clicked>(this);
+    ShowState();
 }
 
 void MuteButton::OnDestroy() {
@@ -19,6 +20,16 @@ void MuteButton::OnDestroy() {
 
 void MuteButton::Clicked() {
     if (audio) audio->ToggleMute();
+    ShowState();
+}
+
+void MuteButton::Update() {
+    if (audio && audio->Muted() != shownMuted) ShowState();
+}
+
+void MuteButton::ShowState() {
+    shownMuted = audio && audio->Muted();
+    if (label) label->SetText(shownMuted ? "Muted" : "Sound");
 }
 
 }  // namespace silkgrove

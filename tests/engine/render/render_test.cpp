@@ -218,6 +218,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.2f, 0.9f}}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Render, ACameraCanvasStandsAtItsPlaneDistanceBetweenNearerAndFartherMeshes) {
+    SG_REQUIRE_GL();
+    Camera* camera = MakeCamera({0, 0, 0, 1});
+    // The canvas 10 units in front of the camera, at the world's origin plane; one cube in front
+    // of it, one behind it.
+    MakeMesh("Near", Primitives::Cube(), {-1.5f, 0, -2}, {1, 0, 0, 1}, "Unlit");
+    MakeMesh("Far", Primitives::Cube(), {1.5f, 0, 2}, {0, 0, 1, 1}, "Unlit", {2, 2, 2});
+    Canvas* canvas = MakeCanvas();
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    canvas->planeDistance = 10;
+    MakeImage("Backdrop", canvas->transform(), {0, 0}, {float(kWidth), float(kHeight)}, {0, 1, 0, 1});
+    const PixelImage f = Frame();
+    const float nearX = kWidth / 2 - 1.5f * kHeight / 8.5f, farX = kWidth / 2 + 1.5f * kHeight / 12.0f;
+    const Color nearPixel = PixelAt(f, int(nearX), kHeight / 2),
+                farPixel = PixelAt(f, int(farX), kHeight / 2);
+    EXPECT_GT(nearPixel.r, 0.9f) << "the nearer cube is drawn over the canvas";
+    EXPECT_GT(farPixel.g, 0.9f) << "the canvas hides the farther cube";
+    EXPECT_LT(farPixel.b, 0.1f);
+}
+
 TEST_F(Render, CanvasGroupsAndButtonsTintWhatTheyHold) {
     SG_REQUIRE_GL();
     MakeCamera({0, 0, 0, 1});
