@@ -42,6 +42,7 @@
 #include "foundation/scenes/register_components.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/register_components.h"
+#include "game/sound/register_components.h"
 #include "game/spider/pl_check_jump.h"
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_mesh.h"
@@ -129,6 +130,7 @@ inline void RegisterEverything() {
     silkgrove::RegisterGameWorldComponents();
     silkgrove::RegisterGameSpiderComponents();
     silkgrove::RegisterGameTutorialComponents();
+    silkgrove::RegisterGameSoundComponents();
     sg::ProjectSettings::AddApplier([](sg::Engine& engine, const sg::ProjectSettings& project) {
         sg::PhysicsSettings settings = sg::PhysicsWorld::Of(engine).layers();
         settings.names = project.layerNames;
@@ -144,7 +146,9 @@ public:
         return std::filesystem::path(source ? source : ".") / "content";
     }
 
-    Sandbox() : storage(sg::PosixFileSystem::Instance(), sg::DataFolder(dir.Path())), log(recorder) {
+    // `edit` may change the sandbox's document before it is built (add a tutorial, move a point).
+    explicit Sandbox(void (*edit)(nlohmann::json&) = nullptr)
+        : storage(sg::PosixFileSystem::Instance(), sg::DataFolder(dir.Path())), log(recorder) {
         RegisterEverything();
         Foundation::Rand::Seed(5);
         sg::Random::InitState(5);
@@ -164,6 +168,7 @@ public:
         doc["objects"].insert(
             doc["objects"].begin(),
             nlohmann::json{{"name", "TraceRecorder"}, {"components", {{{"type", "TraceRecorder"}}}}});
+        if (edit) edit(doc);
         scene = &sg::LoadSceneJson(loader.templates(), doc, "showcases/sandbox.json", "sandbox", -1, true);
         game = engine.FindObjectOfType<silkgrove::GameManager>();
         spider = engine.FindObjectOfType<silkgrove::PL_Main>();
