@@ -37,6 +37,9 @@ TEST_P(AimReach, CastsUpTo15UnitsAgainstTheTreeLayerOnly) {
 
     l.aim()->FingerSwipe({3, 0, 0});
     EXPECT_EQ(l.aim()->IsReadyForJump, c.hits);
+    // The arrow shows the last aim's success from the next frame on.
+    l.Step();
+    EXPECT_EQ(l.spider->pl_Arrow->transform()->GetChild(0)->gameObject()->activeSelf(), c.hits);
     EXPECT_EQ(l.jump()->IsJumping, c.hits);
     if (c.hits) {
         EXPECT_NEAR(l.aim()->WebLength, c.distance, 1e-3f);
