@@ -92,6 +92,9 @@ void Fly::Launch() {
 }
 
 void Fly::Stop() {
+    // Told once per halt: a fly already standing (asked again by a further web, or taken by the
+    // spider while it hangs) is not stuck anew.
+    const bool wasFlying = _splineFollower && _splineFollower->follow;
     if (_splineFollower) {
         _splineFollower->followSpeed = 0;
         _splineFollower->follow = false;
@@ -114,7 +117,7 @@ void Fly::Stop() {
         previous = web;
         ++webs;
     }
-    if (webs > 0 && !IsCatched) {
+    if (webs > 0 && wasFlying && !IsCatched) {
         char tail[64];
         std::snprintf(tail, sizeof tail, " in %d web%s, free in %.2f s", webs, webs == 1 ? "" : "s",
                       static_cast<double>(previous->HoldingTime));

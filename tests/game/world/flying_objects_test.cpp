@@ -98,7 +98,10 @@ TEST_F(FlyingObjectsTest, AFlyPassingThroughAWebHaltsBehindItAndFliesOnWhenTheWe
     const float stoppedAt = fly->transform()->position().x;
     EXPECT_GT(stoppedAt, 0.3f) << "it halts behind the strand";
     EXPECT_LT(stoppedAt, 1.2f);
-    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Fly stuck"));
+    fly->Stop();  // asked again while it hangs (as the spider's catch does): not stuck anew
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const sg::LogLine& l) { return l.text.rfind("Fly stuck", 0) == 0; }),
+              1);
     Play(1);
     EXPECT_EQ(fly->transform()->position().x, stoppedAt) << "held";
 
