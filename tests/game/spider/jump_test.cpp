@@ -118,10 +118,10 @@ TEST(Jump, ASwipeJumpsToTheBranchAboveAlongAGrowingWeb) {
     // the spider stands.
     EXPECT_TRUE(l.control()->isDirZero);
     EXPECT_FALSE(l.control()->IsChangeDir());
-    // The body crossed the new branch's rail on its way in; the rail's push leaves it on the branch.
+    // The body crossed the new branch's rail on its way in and stands where it landed.
+    EXPECT_FALSE(l.spider->pl_Mesh->rigidBody->isKinematic);
     l.Step(30);
-    EXPECT_GT(l.position().y, 10.0f);
-    EXPECT_LT(l.position().y, 10.5f);
+    EXPECT_NEAR(l.position().y, to.y, 1e-3f);
     EXPECT_TRUE(l.aim()->IsReadyForJump);  // the arrow stays up until an aim misses
 }
 
