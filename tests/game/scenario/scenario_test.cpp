@@ -129,6 +129,20 @@ TEST(SandboxScenario, TheRestartControlLosesTheLevel) {
     s.RunUntilPointerIdle();
     EXPECT_EQ(s.game->statusGame, Status::Lost);
     EXPECT_EQ(s.Only({"log: level"}), (Lines{"log: level 1 begun", "log: level 1 lost"}));
+
+    // The lost panel's button shows once the panel has arrived, and loads the start scene, which
+    // plays the stored level again once the load that brought it has ended.
+    s.Step(60 * 2 + 10);
+    sg::GameObject* button = s.scene->Find("ResultLost/BG/Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->activeSelf());
+    const Vector2 at{540, 960 - 450 + 160};
+    s.pointer.Press(at);
+    s.pointer.Release(at);
+    s.pointer.Idle(2);
+    s.RunUntilPointerIdle();
+    ASSERT_TRUE(s.StepUntil(
+        [&] { return s.engine.activeScene() && s.engine.activeScene()->name() == "Level1"; }, 60 * 6));
 }
 
 }  // namespace
