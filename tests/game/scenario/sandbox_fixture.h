@@ -98,14 +98,14 @@ private:
 // The log's info lines join the journal as "log: <line>".
 class JournalLog : public sg::LogSink {
 public:
-    explicit JournalLog(TraceRecorder*& r) : recorder(r) { sg::Log::PushSink(this); }
+    explicit JournalLog(sg::Ref<TraceRecorder>& r) : recorder(r) { sg::Log::PushSink(this); }
     ~JournalLog() override { sg::Log::PopSink(this); }
     void Write(sg::LogLevel level, std::string_view text) override {
         if (level == sg::LogLevel::Info && recorder) recorder->Note("log: " + std::string(text));
     }
 
 private:
-    TraceRecorder*& recorder;
+    sg::Ref<TraceRecorder>& recorder;  // empty once the sandbox's scene is gone
 };
 
 // Every component type the content uses, and the project's layers reaching each physics world,
@@ -179,7 +179,7 @@ public:
         recorder->Attach(spider);
     }
     ~Sandbox() {
-        recorder = nullptr;
+        recorder.Reset();
         engine.SetWallClock(nullptr);
     }
 
@@ -265,7 +265,7 @@ public:
     sg::RecordingHaptics haptics;
     sg::Engine engine;
     std::vector<std::string> journal;
-    TraceRecorder* recorder = nullptr;
+    sg::Ref<TraceRecorder> recorder;
     JournalLog log;
     sg::Scene* scene = nullptr;
     silkgrove::GameManager* game = nullptr;

@@ -3,6 +3,9 @@
 // zone and grows the tree, until the grown tree wins the level.
 #include <gtest/gtest.h>
 
+#include "foundation/hand/hand_infinity.h"
+#include "foundation/hand/hand_joystick.h"
+#include "foundation/hand/hand_manager.h"
 #include "game/world/tree_part.h"
 #include "sandbox_fixture.h"
 
@@ -14,10 +17,20 @@ using Lines = std::vector<std::string>;
 
 TEST(SandboxScenario, TheFirstTouchBeginsPlayAndHidesTheFigureEight) {
     Sandbox s;
-    s.Step(20);  // the opening hints are up after 0.1 s
+    auto* hand = s.engine.FindObjectOfType<Foundation::HandManager>();
+    ASSERT_NE(hand, nullptr);
+    s.Step(3);
+    EXPECT_FALSE(hand->Infinity()->isShow);
+    s.Step(17);  // the opening hints are up after 0.1 s
     EXPECT_EQ(s.game->statusGame, Status::beginScena);
+    EXPECT_TRUE(hand->Infinity()->isShow);
+    EXPECT_TRUE(hand->Joystick()->isShow);
     s.Tap();
     EXPECT_EQ(s.game->statusGame, Status::Game);
+    EXPECT_FALSE(hand->Infinity()->isShow);
+    EXPECT_FALSE(hand->Infinity()->gameObject()->activeSelf());
+    EXPECT_TRUE(hand->Joystick()->isShow);  // the ring stays under the finger
+    EXPECT_TRUE(hand->isViewUI);
     EXPECT_EQ(s.Only({"log: level"}), Lines{"log: level 1 begun"});
     ASSERT_EQ(s.analytics.events.size(), 1u);
     EXPECT_EQ(s.analytics.events[0].name, "game_started");
@@ -116,6 +129,20 @@ TEST(SandboxScenario, TheRestartControlLosesTheLevel) {
     s.RunUntilPointerIdle();
     EXPECT_EQ(s.game->statusGame, Status::Lost);
     EXPECT_EQ(s.Only({"log: level"}), (Lines{"log: level 1 begun", "log: level 1 lost"}));
+
+    // The lost panel's button shows once the panel has arrived, and loads the start scene, which
+    // plays the stored level again once the load that brought it has ended.
+    s.Step(60 * 2 + 10);
+    sg::GameObject* button = s.scene->Find("ResultLost/BG/Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->activeSelf());
+    const Vector2 at{540, 960 - 450 + 160};
+    s.pointer.Press(at);
+    s.pointer.Release(at);
+    s.pointer.Idle(2);
+    s.RunUntilPointerIdle();
+    ASSERT_TRUE(s.StepUntil(
+        [&] { return s.engine.activeScene() && s.engine.activeScene()->name() == "Level1"; }, 60 * 6));
 }
 
 }  // namespace
