@@ -3,9 +3,12 @@
 // zone and grows the tree, until the grown tree wins the level.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "foundation/hand/hand_infinity.h"
 #include "foundation/hand/hand_joystick.h"
 #include "foundation/hand/hand_manager.h"
+#include "game/flow/counters.h"
 #include "game/world/tree_part.h"
 #include "sandbox_fixture.h"
 
@@ -34,6 +37,14 @@ TEST(SandboxScenario, TheFirstTouchBeginsPlayAndHidesTheFigureEight) {
     EXPECT_EQ(s.Only({"log: level"}), Lines{"log: level 1 begun"});
     ASSERT_EQ(s.analytics.events.size(), 1u);
     EXPECT_EQ(s.analytics.events[0].name, "game_started");
+    // the HUD's counters read the store at their first frame
+    auto* line = s.engine.FindObjectOfType<silkgrove::UI_LineLevels>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->levelText[0]->text, "1");
+    EXPECT_EQ(line->levelText[3]->text, "4");
+    EXPECT_EQ(line->cirkl[0]->color, line->colorNow);
+    EXPECT_EQ(line->ImageTarget->sprite, line->targetSprite[0]);
+    EXPECT_EQ(s.scene->Find("HUD/Level")->GetComponent<sg::Text>()->text, "1 Level");
 }
 
 TEST(SandboxScenario, ASwipeLaysAWebToTheBoughAbove) {
