@@ -66,14 +66,42 @@ std::filesystem::path ShowcaseFile(const std::filesystem::path& contentDir, cons
                              (names.empty() ? "; that folder holds none" : "; the showcases are: " + list));
 }
 
-// The stand-in for the built-in player until it exists: a tap in the middle of the screen every
-// second, which begins play and taps the result screens' buttons.
+// The stand-in for the built-in player until it exists, shaped after the sandbox: a tap that
+// begins play, a swipe up (a web to the branch above), a swipe down through the fly that has
+// stuck in it meanwhile, the joystick pushed right (into the growth zone) for three seconds, then
+// a tap in the middle of the screen every second.
 void QueueAutoplay(sg::ScriptedPointer& pointer, int frames) {
-    for (int f = 0; f + 60 <= frames; f += 60) {
-        pointer.Idle(30);
-        pointer.Press({540, 960});
-        pointer.Release({540, 960});
-        pointer.Idle(28);
+    const sg::Vector2 centre{540, 960};
+    auto swipe = [&](float dy) {
+        pointer.Press(centre);
+        pointer.Drag(centre, {centre.x, centre.y + dy}, 4);
+        pointer.Release({centre.x, centre.y + dy});
+    };
+    int f = 0;
+    auto idle = [&](int n) {
+        pointer.Idle(n);
+        f += n;
+    };
+    idle(30);
+    pointer.Press(centre);
+    pointer.Release(centre);
+    f += 2;
+    idle(30);
+    swipe(250);
+    f += 6;
+    idle(300);
+    swipe(-250);
+    f += 6;
+    idle(60);
+    pointer.Press(centre);
+    pointer.Drag(centre, {centre.x + 0.6f * 324, centre.y}, 3);
+    pointer.Hold({centre.x + 0.6f * 324, centre.y}, 180);
+    pointer.Release({centre.x + 0.6f * 324, centre.y});
+    f += 185;
+    for (; f + 60 <= frames; f += 60) {
+        pointer.Idle(58);
+        pointer.Press(centre);
+        pointer.Release(centre);
     }
 }
 

@@ -13,6 +13,7 @@ namespace sg {
 
 class MeshFilter : public Component {
 public:
+    static constexpr std::string_view kTypeName = "MeshFilter";
     const std::shared_ptr<Mesh>& sharedMesh() const;
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     // The object's own mesh, safe to edit (an empty mesh when there was none).

@@ -62,7 +62,9 @@ void HandManager::Start() {
     if (isForVideo_ShowFollow) sg::Tweens::DelayedCall<&HandManager::ShowFollow>(this, 1.0f, true);
 }
 
-sg::Vector2 HandManager::MirToPixel(sg::Vector3 posMir) const {
+sg::Vector2 HandManager::MirToPixel(sg::Vector3 posMir) {
+    // Cameras register when they are enabled, after every creation handler of their scene ran.
+    if (!myCamera) myCamera = sg::Camera::main(engine());
     if (!myCamera)
         throw sg::EngineError(std::string(TypeName()) + " on " + Path() +
                               ": a point in the world needs a main camera to reach the screen");

@@ -118,9 +118,9 @@ void Fly::Stop() {
         ++webs;
     }
     if (webs > 0 && wasFlying && !IsCatched) {
-        char tail[64];
-        std::snprintf(tail, sizeof tail, " in %d web%s, free in %.2f s", webs, webs == 1 ? "" : "s",
-                      static_cast<double>(previous->HoldingTime));
+        char tail[96];
+        std::snprintf(tail, sizeof tail, " in %d web%s, the last asked to break in %.2f s", webs,
+                      webs == 1 ? "" : "s", static_cast<double>(previous->HoldingTime));
         LogLine("Fly stuck: ", gameObject()->name, tail);
     }
 }
