@@ -14,6 +14,7 @@
 #include "engine/core/registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/register_components.h"
+#include "engine/physics/register_components.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -58,6 +59,7 @@ public:
         sg::RegisterCoreComponents();
         sg::RegisterUiComponents();
         sg::RegisterGraphicsComponents();
+        sg::RegisterPhysicsComponents();
         sg::RegisterContentTransform<sg::RectTransform>();
         Foundation::RegisterFoundationCoreComponents();
         Foundation::RegisterFoundationKitComponents();
@@ -97,9 +99,9 @@ public:
         go->AddComponent<sg::RectTransform>()->SetAnchors({0, 0}, {0, 0});
         return go;
     }
-    // An inactive template object under the scene root.
-    sg::GameObject* Template(const std::string& name) {
-        sg::GameObject* go = Object(name);
+    // An inactive template object (under `parent`: in its context, so that it can be injected).
+    sg::GameObject* Template(const std::string& name, sg::GameObject* parent = nullptr) {
+        sg::GameObject* go = Object(name, parent);
         go->SetActive(false);
         return go;
     }
