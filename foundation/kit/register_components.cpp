@@ -5,6 +5,7 @@
 #include "foundation/kit/clock_timer.h"
 #include "foundation/kit/cubes.h"
 #include "foundation/kit/effects.h"
+#include "foundation/kit/passers.h"
 #include "foundation/kit/small_kinds.h"
 #include "foundation/kit/texts.h"
 #include "foundation/kit/vibro_manager.h"
@@ -67,6 +68,12 @@ void RegisterFoundationKitComponents() {
     sg::ComponentRegistry::Register<Figur>();
     sg::ComponentRegistry::Register<FigurManager>();
     sg::ComponentRegistry::Register<EnemyManager>();
+    sg::ComponentRegistry::Register<Passer>();
+    sg::ComponentRegistry::Register<Passer_look>();
+    sg::ComponentRegistry::Register<ZonaPasser>();
+    sg::ComponentRegistry::Register<ZonaPasserWalk>();
+    sg::ComponentRegistry::Register<PasserFactory>();
+    sg::ComponentRegistry::Register<PasserManager>();
 }
 
 }  // namespace Foundation
