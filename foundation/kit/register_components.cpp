@@ -5,6 +5,7 @@
 #include "foundation/kit/clock_timer.h"
 #include "foundation/kit/cubes.h"
 #include "foundation/kit/effects.h"
+#include "foundation/kit/hint_overlays.h"
 #include "foundation/kit/passers.h"
 #include "foundation/kit/small_kinds.h"
 #include "foundation/kit/texts.h"
@@ -74,6 +75,14 @@ void RegisterFoundationKitComponents() {
     sg::ComponentRegistry::Register<ZonaPasserWalk>();
     sg::ComponentRegistry::Register<PasserFactory>();
     sg::ComponentRegistry::Register<PasserManager>();
+    sg::ComponentRegistry::Register<ChoiceUIManager>();
+    sg::ComponentRegistry::Register<MoveTargetUIManager>();
+    sg::ComponentRegistry::Register<Move8UIManager>();
+    sg::ComponentRegistry::Register<MoveUIManager>();
+    sg::ComponentRegistry::Register<TapUIManager>();
+    sg::ComponentRegistry::Register<OneTapUIManager>();
+    sg::ComponentRegistry::Register<TwoTapUIManager>();
+    sg::ComponentRegistry::Register<TapTargetUIManager>();
 }
 
 }  // namespace Foundation
