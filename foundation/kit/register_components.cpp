@@ -1,8 +1,12 @@
 #include "foundation/kit/register_components.h"
 
 #include "engine/core/registry.h"
+#include "foundation/kit/bullets.h"
 #include "foundation/kit/clock_timer.h"
+#include "foundation/kit/cubes.h"
 #include "foundation/kit/effects.h"
+#include "foundation/kit/passers.h"
+#include "foundation/kit/small_kinds.h"
 #include "foundation/kit/texts.h"
 #include "foundation/kit/vibro_manager.h"
 #include "foundation/kit/win_coin.h"
@@ -30,6 +34,46 @@ void RegisterFoundationKitComponents() {
     sg::ComponentRegistry::Register<ClockTimer>();
     sg::ComponentRegistry::Register<ClockTimerFactory>();
     sg::ComponentRegistry::Register<ClockTimerManager>();
+    sg::ComponentRegistry::Register<Dead>();
+    sg::ComponentRegistry::Register<DeadFactory>();
+    sg::ComponentRegistry::Register<DeadManager>();
+    sg::ComponentRegistry::Register<Kljksa>();
+    sg::ComponentRegistry::Register<KljksaFactory>();
+    sg::ComponentRegistry::Register<KljksaManager>();
+    sg::ComponentRegistry::Register<FireBoom>();
+    sg::ComponentRegistry::Register<FireBoomFactory>();
+    sg::ComponentRegistry::Register<FireBoomManager>();
+    sg::ComponentRegistry::Register<FireStand>();
+    sg::ComponentRegistry::Register<FireStandFactory>();
+    sg::ComponentRegistry::Register<FireStandManager>();
+    sg::ComponentRegistry::Register<EEE>();
+    sg::ComponentRegistry::Register<EEEFactory>();
+    sg::ComponentRegistry::Register<EEEManager>();
+    sg::ComponentRegistry::Register<TargetBullet>();
+    sg::ComponentRegistry::Register<TargetBullet_fly>();
+    sg::ComponentRegistry::Register<Bullet_granatomet>();
+    sg::ComponentRegistry::Register<Bullet_oneMat>();
+    sg::ComponentRegistry::Register<Bullet_moreMat>();
+    sg::ComponentRegistry::Register<Bullet_moreMat_iskra>();
+    sg::ComponentRegistry::Register<Bullet_strela>();
+    sg::ComponentRegistry::Register<BulletFactory>();
+    sg::ComponentRegistry::Register<BulletManager>();
+    sg::ComponentRegistry::Register<Bullet2_std>();
+    sg::ComponentRegistry::Register<Bullet2Factory>();
+    sg::ComponentRegistry::Register<Bullet2Manager>();
+    sg::ComponentRegistry::Register<CubeConfig>();
+    sg::ComponentRegistry::Register<Cube>();
+    sg::ComponentRegistry::Register<CubeFactory>();
+    sg::ComponentRegistry::Register<CubeManager>();
+    sg::ComponentRegistry::Register<Figur>();
+    sg::ComponentRegistry::Register<FigurManager>();
+    sg::ComponentRegistry::Register<EnemyManager>();
+    sg::ComponentRegistry::Register<Passer>();
+    sg::ComponentRegistry::Register<Passer_look>();
+    sg::ComponentRegistry::Register<ZonaPasser>();
+    sg::ComponentRegistry::Register<ZonaPasserWalk>();
+    sg::ComponentRegistry::Register<PasserFactory>();
+    sg::ComponentRegistry::Register<PasserManager>();
 }
 
 }  // namespace Foundation

@@ -10,10 +10,13 @@
 #include <string>
 
 #include "engine/content/transform_types.h"
+#include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/register_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/register_components.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -58,11 +61,17 @@ public:
         sg::RegisterCoreComponents();
         sg::RegisterUiComponents();
         sg::RegisterGraphicsComponents();
+        sg::RegisterPhysicsComponents();
         sg::RegisterContentTransform<sg::RectTransform>();
         Foundation::RegisterFoundationCoreComponents();
         Foundation::RegisterFoundationKitComponents();
         sg::ComponentRegistry::Register<CountingData>("KitTestCountingData");
         engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);
+        engine.SetWallClock(&wall);
+        sg::PhysicsSettings layers;
+        layers.names[6] = "GameElement";
+        layers.names[12] = "ZonaPasser";
+        sg::PhysicsWorld::Of(engine).SetLayers(layers);
         engine.screenWidth = 1080;
         engine.screenHeight = 1920;
         scene = &engine.CreateScene("kit");
@@ -97,14 +106,20 @@ public:
         go->AddComponent<sg::RectTransform>()->SetAnchors({0, 0}, {0, 0});
         return go;
     }
-    // An inactive template object under the scene root.
-    sg::GameObject* Template(const std::string& name) {
-        sg::GameObject* go = Object(name);
+    // An inactive template object (under `parent`: in its context, so that it can be injected).
+    sg::GameObject* Template(const std::string& name, sg::GameObject* parent = nullptr) {
+        sg::GameObject* go = Object(name, parent);
         go->SetActive(false);
         return go;
     }
 
-    void Frame(float dt = kDt) { engine.Tick(dt); }
+    ~KitScene() { engine.SetWallClock(nullptr); }
+
+    // A frame of game time and of the wall clock.
+    void Frame(float dt = kDt) {
+        wall.Advance(dt);
+        engine.Tick(dt);
+    }
     // Steps whole frames until `seconds` of game time have passed.
     void Run(float seconds, float dt = kDt) {
         const int n = static_cast<int>(seconds / dt + 0.5f);
@@ -113,6 +128,7 @@ public:
 
     static constexpr float kDt = 0.02f;
     sg::RecordingHaptics haptics;
+    sg::ManualWallClock wall{1766470000.0};
     sg::Engine engine;
     sg::Scene* scene = nullptr;
     SceneStateManager* states = nullptr;
