@@ -100,8 +100,10 @@ void BM_SandboxFrame(benchmark::State& state) {
         const std::uint64_t allocs = bench::AllocationCount();
         constexpr int kCounted = 960;  // four cycles, four jumps
         for (int i = 0; i < kCounted; ++i) level.Frame();
+        // Counted before the counter's own key is made (that allocates too).
+        const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
         state.counters["allocs_per_frame"] =
-            static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(kCounted);
+            static_cast<double>(madeInWindow) / static_cast<double>(kCounted);
         state.counters["flies"] = static_cast<double>(level.spawner->SpawnedFlyingObjects().size());
         for (auto _ : state) level.Frame();
     }

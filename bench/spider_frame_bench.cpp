@@ -218,8 +218,10 @@ void BM_SpiderFrame(benchmark::State& state) {
         const std::uint64_t allocs = bench::AllocationCount();
         constexpr int kCounted = 960;  // four cycles: walking both ways and four jumps
         for (int i = 0; i < kCounted; ++i) level.Frame();
+        // Counted before the counter's own key is made (that allocates too).
+        const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
         state.counters["allocs_per_frame"] =
-            static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(kCounted);
+            static_cast<double>(madeInWindow) / static_cast<double>(kCounted);
         state.counters["webs"] = static_cast<double>(level.webs->WebList().size());
         for (auto _ : state) level.Frame();
     }

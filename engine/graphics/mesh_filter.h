@@ -22,6 +22,8 @@ public:
     void SetMesh(std::shared_ptr<Mesh> mesh);
 
     void Fields(FieldVisitor& v) override;
+    // Finds the named mesh when the object is made, not at its first draw in play.
+    void Awake() override { Resolve(); }
 
 private:
     void Resolve() const;

@@ -51,6 +51,10 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 }  // namespace
 
 PhysicsWorld::Impl::Impl() {
+    // Room for a busy level's colliders from the start: enabling a pooled object mid-play
+    // allocates nothing.
+    colliders.reserve(1024);
+    ownedColliders.reserve(1024);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();

@@ -5,6 +5,8 @@
 #include "foundation/kit/clock_timer.h"
 #include "foundation/kit/cubes.h"
 #include "foundation/kit/effects.h"
+#include "foundation/kit/hint_overlays.h"
+#include "foundation/kit/passers.h"
 #include "foundation/kit/small_kinds.h"
 #include "foundation/kit/texts.h"
 #include "foundation/kit/vibro_manager.h"
@@ -67,6 +69,20 @@ void RegisterFoundationKitComponents() {
     sg::ComponentRegistry::Register<Figur>();
     sg::ComponentRegistry::Register<FigurManager>();
     sg::ComponentRegistry::Register<EnemyManager>();
+    sg::ComponentRegistry::Register<Passer>();
+    sg::ComponentRegistry::Register<Passer_look>();
+    sg::ComponentRegistry::Register<ZonaPasser>();
+    sg::ComponentRegistry::Register<ZonaPasserWalk>();
+    sg::ComponentRegistry::Register<PasserFactory>();
+    sg::ComponentRegistry::Register<PasserManager>();
+    sg::ComponentRegistry::Register<ChoiceUIManager>();
+    sg::ComponentRegistry::Register<MoveTargetUIManager>();
+    sg::ComponentRegistry::Register<Move8UIManager>();
+    sg::ComponentRegistry::Register<MoveUIManager>();
+    sg::ComponentRegistry::Register<TapUIManager>();
+    sg::ComponentRegistry::Register<OneTapUIManager>();
+    sg::ComponentRegistry::Register<TwoTapUIManager>();
+    sg::ComponentRegistry::Register<TapTargetUIManager>();
 }
 
 }  // namespace Foundation

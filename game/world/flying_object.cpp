@@ -60,6 +60,9 @@ void Fly::Awake() {
     _animator.Reset(gameObject()->GetComponentInChildren<sg::Animator>(true));
     _highlightEffect.Reset(gameObject()->GetComponent<sg::Outline>());
     HoldingWebs.reserve(8);
+    // The animator's "Speed" exists from the start, so that the first flight of a pooled fly
+    // does not create it mid-play.
+    if (_animator) _animator->SetFloat("Speed", 0);
     // The end-of-path handler list gets its room now: a first hand-out allocates nothing.
     if (_splineFollower) {
         _splineFollower->onEndReached.Add<&Fly::OnPathEnd>(this);

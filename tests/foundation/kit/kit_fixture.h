@@ -10,10 +10,12 @@
 #include <string>
 
 #include "engine/content/transform_types.h"
+#include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/register_components.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/register_components.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/canvas.h"
@@ -65,6 +67,11 @@ public:
         Foundation::RegisterFoundationKitComponents();
         sg::ComponentRegistry::Register<CountingData>("KitTestCountingData");
         engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);
+        engine.SetWallClock(&wall);
+        sg::PhysicsSettings layers;
+        layers.names[6] = "GameElement";
+        layers.names[12] = "ZonaPasser";
+        sg::PhysicsWorld::Of(engine).SetLayers(layers);
         engine.screenWidth = 1080;
         engine.screenHeight = 1920;
         scene = &engine.CreateScene("kit");
@@ -106,7 +113,13 @@ public:
         return go;
     }
 
-    void Frame(float dt = kDt) { engine.Tick(dt); }
+    ~KitScene() { engine.SetWallClock(nullptr); }
+
+    // A frame of game time and of the wall clock.
+    void Frame(float dt = kDt) {
+        wall.Advance(dt);
+        engine.Tick(dt);
+    }
     // Steps whole frames until `seconds` of game time have passed.
     void Run(float seconds, float dt = kDt) {
         const int n = static_cast<int>(seconds / dt + 0.5f);
@@ -115,6 +128,7 @@ public:
 
     static constexpr float kDt = 0.02f;
     sg::RecordingHaptics haptics;
+    sg::ManualWallClock wall{1766470000.0};
     sg::Engine engine;
     sg::Scene* scene = nullptr;
     SceneStateManager* states = nullptr;
