@@ -104,7 +104,9 @@ void BM_PhysicsFrame(benchmark::State& state) {
     std::uint64_t bullet = gBulletAllocs;
     for (auto _ : state) level.engine.Tick(0.02f);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocs) / frames;
+    // Counted before the counter's own key is made (that allocates too).
+    const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+    state.counters["allocs_per_frame"] = static_cast<double>(madeInWindow) / frames;
     state.counters["bullet_allocs_per_frame"] = static_cast<double>(gBulletAllocs - bullet) / frames;
     state.counters["colliders"] = level.world.ColliderCount();
     int contacts = 0;

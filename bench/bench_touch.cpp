@@ -48,8 +48,10 @@ void BM_TouchPollingFrame(benchmark::State& state) {
     for (int i = 0; i < 330; ++i) engine.Tick(1.0f / 60.0f);  // three whole touches first
     const std::uint64_t allocs = bench::AllocationCount();
     for (auto _ : state) engine.Tick(1.0f / 60.0f);
+    // Counted before the counter's own key is made (that allocates too).
+    const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations());
+        static_cast<double>(madeInWindow) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(counter->count);
 }
 BENCHMARK(BM_TouchPollingFrame);

@@ -185,8 +185,10 @@ void BM_WorldFrame(benchmark::State& state) {
         const std::uint64_t allocs = bench::AllocationCount();
         constexpr int kCounted = 600;
         for (int i = 0; i < kCounted; ++i) level.Frame();
+        // Counted before the counter's own key is made (that allocates too).
+        const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
         state.counters["allocs_per_frame"] =
-            static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(kCounted);
+            static_cast<double>(madeInWindow) / static_cast<double>(kCounted);
         state.counters["in_play"] = static_cast<double>(level.spawner->SpawnedFlyingObjects().size());
         for (auto _ : state) level.Frame();
     }

@@ -23,3 +23,16 @@ function(sg_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SILKGROVE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# sg_run_test(NAME name EXIT code OUTPUT regex COMMAND program args...): a test that runs an
+# executable and passes only when it exits with `code` and what it prints (standard output and
+# standard error together) matches `regex` (neither the regex nor an argument may hold a ';').
+function(sg_run_test)
+  cmake_parse_arguments(A "" "NAME;EXIT;OUTPUT" "COMMAND" ${ARGN})
+  if(NOT A_NAME OR "${A_EXIT}" STREQUAL "" OR "${A_OUTPUT}" STREQUAL "" OR NOT A_COMMAND)
+    message(FATAL_ERROR "sg_run_test: give NAME, EXIT, OUTPUT and COMMAND")
+  endif()
+  add_test(NAME ${A_NAME}
+    COMMAND ${CMAKE_COMMAND} -DEXPECT_EXIT=${A_EXIT} -DEXPECT_OUTPUT=${A_OUTPUT}
+      -P ${PROJECT_SOURCE_DIR}/cmake/expect_run.cmake -- ${A_COMMAND})
+endfunction()

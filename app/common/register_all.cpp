@@ -28,6 +28,14 @@
 #include "foundation/kit/register_components.h"
 #define SG_HAS_KIT 1
 #endif
+#if __has_include("foundation/mesh/register_components.h")
+#include "foundation/mesh/register_components.h"
+#define SG_HAS_MESH 1
+#endif
+#if __has_include("foundation/waves/register_components.h")
+#include "foundation/waves/register_components.h"
+#define SG_HAS_WAVES 1
+#endif
 #if __has_include("game/flow/register_components.h")
 #include "game/flow/register_components.h"
 #define SG_HAS_FLOW 1
@@ -98,6 +106,12 @@ void RegisterAllComponents() {
 #endif
 #ifdef SG_HAS_KIT
     Foundation::RegisterFoundationKitComponents();
+#endif
+#ifdef SG_HAS_MESH
+    Foundation::RegisterFoundationMeshComponents();
+#endif
+#ifdef SG_HAS_WAVES
+    Foundation::RegisterFoundationWavesComponents();
 #endif
 #ifdef SG_HAS_FLOW
     silkgrove::RegisterGameFlowComponents();

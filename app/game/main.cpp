@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/game/window_screen.h"
 #include "engine/audio/audio_service.h"
 #include "engine/content/content_error.h"
+#include "engine/content/content_schema.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
@@ -87,6 +89,16 @@ private:
 
 int Run(silkgrove::Options& options) {
     silkgrove::RegisterAllComponents();
+    if (!options.writeSchema.empty()) {
+        std::ofstream out(options.writeSchema, std::ios::binary | std::ios::trunc);
+        out << sg::ContentSchema().dump(2) << "\n";
+        if (!out.flush()) {
+            std::cerr << "silkgrove: cannot write " << options.writeSchema << "\n";
+            return 1;
+        }
+        std::cout << "schema written to " << options.writeSchema << "\n";
+        return 0;
+    }
     if (options.validateContent) {
         const std::filesystem::path dir = options.contentDir.empty()
                                               ? silkgrove::FindContentDir()

@@ -78,6 +78,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* validate = app.add_flag("--validate-content", o.validateContent,
                                   "check every file under content/ (or DIR), one line per problem");
     app.add_option("content_dir", o.contentDir, "content folder for --validate-content")->needs(validate);
+    app.add_option(
+        "--write-schema", o.writeSchema,
+        "write the JSON Schema of scene, template and project files to FILE (content/schema.json)");
     app.get_option("--record")->excludes(replay);
     try {
         app.parse(argc, argv);

@@ -34,6 +34,8 @@ struct Options {
     std::string audioOut;
     bool validateContent = false;
     std::string contentDir;
+    // Writes the JSON Schema of the content files to this file and ends ("" does not).
+    std::string writeSchema;
 };
 
 // Parses argv. Returns the exit code to end with at once (help shown, or a bad command line,

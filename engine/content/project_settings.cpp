@@ -181,8 +181,8 @@ ProjectSettings ProjectSettings::Parse(const nlohmann::json& doc, const std::str
         return p;
     }
     CheckKeys(doc,
-              {"fixedTimestep", "referenceResolution", "layers", "collisionMatrix", "tags", "scenes",
-               "gameSettings"},
+              {"$schema", "fixedTimestep", "referenceResolution", "layers", "collisionMatrix", "tags",
+               "scenes", "gameSettings"},
               f, "", problems);
 
     if (auto it = doc.find("fixedTimestep"); it != doc.end()) {

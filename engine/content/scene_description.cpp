@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/content/json_keys.h"
 #include "engine/content/template_store.h"
@@ -334,7 +337,7 @@ public:
             problems.Add(tfile, "", "expected a template document {\"object\": {...}}");
             return nullptr;
         }
-        CheckKeys(doc, {"object"}, tfile, "", problems);
+        CheckKeys(doc, {"$schema", "object"}, tfile, "", problems);
         auto root = doc.find("object");
         if (root == doc.end()) {
             problems.Add(tfile, "/object", "expected the template's root object under \"object\"");
@@ -549,13 +552,7 @@ private:
             std::size_t slash = path.find('/', start);
             std::string seg =
                 path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            const ObjectDescription* next = nullptr;
-            int count = 0;
-            for (const auto& c : at->children)
-                if (c->name == seg) {
-                    next = c.get();
-                    ++count;
-                }
+            const auto [next, count] = Named(at->children, seg);
             if (count == 0) {
                 err = "nothing at \"" + text + "\"; expected a reference to an existing object";
                 return nullptr;
@@ -583,11 +580,7 @@ private:
         const ObjectDescription* root = nullptr;
         int count = 0;
         if (scope && scope->roots) {
-            for (const auto& r : *scope->roots)
-                if (r->name == head) {
-                    root = r.get();
-                    ++count;
-                }
+            std::tie(root, count) = Named(*scope->roots, head);
         } else if (scope && scope->root && scope->rootName == head) {
             root = scope->root;
             count = 1;
@@ -607,10 +600,30 @@ private:
         return Walk(*root, path.substr(slash + 1), text, err);
     }
 
+    using Objects = std::vector<std::unique_ptr<ObjectDescription>>;
+    // The object of `list` called `name` and how many are called so. Each list is indexed by
+    // name the first time a path passes through it, so that a file whose objects all refer to
+    // one another resolves in time proportional to its references, not to their square.
+    std::pair<const ObjectDescription*, int> Named(const Objects& list, std::string_view name) {
+        auto [it, fresh] = index.try_emplace(&list);
+        if (fresh)
+            for (const auto& o : list) {
+                auto& slot = it->second[o->name];
+                slot.first = o.get();
+                ++slot.second;
+            }
+        auto found = it->second.find(name);
+        return found == it->second.end() ? std::pair<const ObjectDescription*, int>{nullptr, 0}
+                                         : found->second;
+    }
+
     DescriptionSet& set;
     TemplateStore& store;
     ContentProblems& problems;
     bool built;
+    std::unordered_map<const Objects*,
+                       std::unordered_map<std::string_view, std::pair<const ObjectDescription*, int>>>
+        index;
 };
 
 template <class F>
@@ -665,7 +678,7 @@ std::unique_ptr<DescriptionSet> ParseSceneDocument(const json& doc, const std::s
         problems.Add(file, "", "expected a scene document {\"objects\": [...]}");
         return set;
     }
-    CheckKeys(doc, {"objects"}, file, "", problems);
+    CheckKeys(doc, {"$schema", "objects"}, file, "", problems);
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) {
         problems.Add(file, "/objects", "expected an array of the scene's root objects");

@@ -13,6 +13,7 @@ namespace sg {
 
 class Animator : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Animator";
     // Name of the controller asset the renderer animates with (authored; may be empty).
     std::string controller;
     // Playback speed factor.

@@ -24,6 +24,7 @@ struct ScreenRay {
 
 class Camera : public Component, public ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "Camera";
     // Vertical field of view, degrees.
     float fieldOfView = 60.0f;
     // World units in front of the camera.

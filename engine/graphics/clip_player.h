@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/field_checks.h"
 #include "engine/core/action.h"
 #include "engine/core/component.h"
+#include "engine/core/field_checks.h"
 
 namespace sg {
 
@@ -45,6 +45,7 @@ private:
 
 class ClipPlayer : public Component, public ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "ClipPlayer";
     // The clip table: names and lengths in seconds, by position.
     std::vector<std::string> clips;
     std::vector<float> clipLengths;

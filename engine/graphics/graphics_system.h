@@ -60,7 +60,12 @@ private:
 
     std::vector<Frustum> frusta;  // one per enabled camera, reused every pass
     std::vector<Camera*> cameras;
-    std::vector<Renderer*> renderers;
+    static std::vector<Renderer*> Reserved(std::size_t n) {
+        std::vector<Renderer*> v;
+        v.reserve(n);
+        return v;
+    }
+    std::vector<Renderer*> renderers = Reserved(1024);  // a busy level's renderers, room made once
     std::vector<VirtualCamera*> virtualCameras;
     std::uint64_t enableSequence = 0;
     bool inPass = false;

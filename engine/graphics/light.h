@@ -7,6 +7,7 @@ namespace sg {
 
 class Light : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Light";
     enum class Type { Directional = 0, Point = 1 };
     Type type = Type::Directional;
     Color color = Color::white();

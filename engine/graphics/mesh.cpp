@@ -1,6 +1,7 @@
 #include "engine/graphics/mesh.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
 
@@ -27,6 +28,11 @@ void Mesh::SetVertices(const std::vector<Vector3>& v) {
     Touch();
 }
 
+void Mesh::SetVertices(std::vector<Vector3>&& v) {
+    vertexList = std::move(v);
+    Touch();
+}
+
 void Mesh::SetNormals(const std::vector<Vector3>& n) {
     normalList.assign(n.begin(), n.end());
     Touch();
@@ -34,6 +40,11 @@ void Mesh::SetNormals(const std::vector<Vector3>& n) {
 
 void Mesh::SetUVs(const std::vector<Vector2>& uv) {
     uvList.assign(uv.begin(), uv.end());
+    Touch();
+}
+
+void Mesh::SetUVs(std::vector<Vector2>&& uv) {
+    uvList = std::move(uv);
     Touch();
 }
 
@@ -84,6 +95,11 @@ std::vector<int> Mesh::GetTriangles(int subMesh) const {
 
 void Mesh::SetIndexBuffer(const std::vector<int>& indices) {
     indexList.assign(indices.begin(), indices.end());
+    Touch();
+}
+
+void Mesh::SetIndexBuffer(std::vector<int>&& indices) {
+    indexList = std::move(indices);
     Touch();
 }
 

@@ -41,12 +41,15 @@ public:
     const std::vector<Vector3>& vertices() const { return vertexList; }
     // Copies into the mesh's own storage: no allocation once its capacity suffices.
     void SetVertices(const std::vector<Vector3>& v);
+    // Takes the buffer over without copying it (for meshes rebuilt in one go).
+    void SetVertices(std::vector<Vector3>&& v);
     int vertexCount() const { return static_cast<int>(vertexList.size()); }
     const std::vector<Vector3>& normals() const { return normalList; }
     void SetNormals(const std::vector<Vector3>& n);
     // First UV channel.
     const std::vector<Vector2>& uv() const { return uvList; }
     void SetUVs(const std::vector<Vector2>& uv);
+    void SetUVs(std::vector<Vector2>&& uv);
 
     // The whole index list, every sub-mesh one after another.
     const std::vector<int>& triangles() const { return indexList; }
@@ -59,6 +62,7 @@ public:
     std::vector<int> GetTriangles(int subMesh) const;
     // Sets the whole index list and leaves the sub-mesh table as it is (set it next).
     void SetIndexBuffer(const std::vector<int>& indices);
+    void SetIndexBuffer(std::vector<int>&& indices);
 
     int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
     // Resizes the table; new sub-meshes are empty and start at the end of the index list.

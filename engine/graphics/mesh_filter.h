@@ -13,6 +13,7 @@ namespace sg {
 
 class MeshFilter : public Component {
 public:
+    static constexpr std::string_view kTypeName = "MeshFilter";
     const std::shared_ptr<Mesh>& sharedMesh() const;
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     // The object's own mesh, safe to edit (an empty mesh when there was none).
@@ -21,6 +22,8 @@ public:
     void SetMesh(std::shared_ptr<Mesh> mesh);
 
     void Fields(FieldVisitor& v) override;
+    // Finds the named mesh when the object is made, not at its first draw in play.
+    void Awake() override { Resolve(); }
 
 private:
     void Resolve() const;

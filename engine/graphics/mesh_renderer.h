@@ -8,6 +8,7 @@ namespace sg {
 
 class MeshRenderer : public Renderer {
 public:
+    static constexpr std::string_view kTypeName = "MeshRenderer";
     // The bounds of the filter's mesh (empty without a filter or mesh).
     Bounds localBounds() const override;
     MeshFilter* meshFilter() const;

@@ -43,7 +43,7 @@ void Swing::Update() {
 }
 
 void GrowIn::Fields(FieldVisitor& v) {
-    v.Field("duration", duration);
+    v.Field("duration", duration).Min(0);
     v.Field("from", from);
 }
 

@@ -17,6 +17,7 @@ class Animator;
 // settles back to rest otherwise.
 class Swing : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Swing";
     // Local axis of the rotation.
     Vector3 axis{0, 1, 0};
     // Degrees either side of rest.
@@ -46,6 +47,7 @@ private:
 // little overshoot: the part of the tree that has just grown.
 class GrowIn : public Component {
 public:
+    static constexpr std::string_view kTypeName = "GrowIn";
     // Seconds of the growth (game time).
     float duration = 0.45f;
     // The scale it starts from, as a fraction of the authored scale.

@@ -7,6 +7,7 @@ namespace sg {
 
 class Outline : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Outline";
     Color color = Color::yellow();
     // Pixels.
     float width = 4.0f;

@@ -10,14 +10,15 @@
 // playOnAwake it plays again when the object comes back on.
 #include <vector>
 
-#include "engine/core/field_checks.h"
 #include "engine/core/component.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/random.h"
 
 namespace sg {
 
 class ParticleSystem : public Component, public ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "ParticleSystem";
     struct Particle {
         Vector3 position;  // world
         Vector3 velocity;  // world units per second

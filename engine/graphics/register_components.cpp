@@ -16,18 +16,18 @@
 namespace sg {
 
 void RegisterGraphicsComponents() {
-    ComponentRegistry::Register<MeshFilter>("MeshFilter");
-    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
-    ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
-    ComponentRegistry::Register<Camera>("Camera");
-    ComponentRegistry::Register<VirtualCamera>("VirtualCamera");
-    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
-    ComponentRegistry::Register<Animator>("Animator");
-    ComponentRegistry::Register<ClipPlayer>("ClipPlayer");
-    ComponentRegistry::Register<Outline>("Outline");
-    ComponentRegistry::Register<Light>("Light");
-    ComponentRegistry::Register<Swing>("Swing");
-    ComponentRegistry::Register<GrowIn>("GrowIn");
+    ComponentRegistry::Register<MeshFilter>();
+    ComponentRegistry::Register<MeshRenderer>();
+    ComponentRegistry::Register<TrailRenderer>();
+    ComponentRegistry::Register<Camera>();
+    ComponentRegistry::Register<VirtualCamera>();
+    ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<Animator>();
+    ComponentRegistry::Register<ClipPlayer>();
+    ComponentRegistry::Register<Outline>();
+    ComponentRegistry::Register<Light>();
+    ComponentRegistry::Register<Swing>();
+    ComponentRegistry::Register<GrowIn>();
 }
 
 }  // namespace sg

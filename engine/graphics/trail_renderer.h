@@ -10,6 +10,7 @@ namespace sg {
 
 class TrailRenderer : public Renderer {
 public:
+    static constexpr std::string_view kTypeName = "TrailRenderer";
     // Seconds a point stays.
     float time = 0.5f;
     // World units.

@@ -15,6 +15,7 @@ class GraphicsSystem;
 
 class VirtualCamera : public Component {
 public:
+    static constexpr std::string_view kTypeName = "VirtualCamera";
     Ref<Transform> Follow;
     Ref<Transform> LookAt;
     // World-space offset from Follow's position, world units.

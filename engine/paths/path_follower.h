@@ -13,6 +13,7 @@ namespace sg {
 
 class PathFollower : public Component {
 public:
+    static constexpr std::string_view kTypeName = "PathFollower";
     enum class Wrap { Stop = 0, Loop = 1, PingPong = 2 };
 
     // World units per second; negative runs toward the start.

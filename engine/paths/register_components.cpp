@@ -7,8 +7,8 @@
 namespace sg {
 
 void RegisterPathComponents() {
-    ComponentRegistry::Register<SplinePath>("SplinePath");
-    ComponentRegistry::Register<PathFollower>("PathFollower");
+    ComponentRegistry::Register<SplinePath>();
+    ComponentRegistry::Register<PathFollower>();
 }
 
 }  // namespace sg

@@ -14,6 +14,7 @@ namespace sg {
 
 class SplinePath : public Component, public ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "SplinePath";
     enum class Type { CatmullRomCentripetal = 0, CatmullRomUniform = 1, Linear = 2 };
 
     // Control points in the path object's local space.

@@ -6,6 +6,7 @@ namespace sg {
 // A box, centred at `center`, of `size` (both in local space).
 class BoxCollider : public Collider, public ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "BoxCollider";
     Vector3 center;
     // Local units, each axis.
     Vector3 size{1, 1, 1};

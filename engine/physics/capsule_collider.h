@@ -7,6 +7,7 @@ namespace sg {
 // the larger of the lossy scale's two other axes.
 class CapsuleCollider : public Collider, public ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "CapsuleCollider";
     Vector3 center;
     // Local units.
     float radius = 0.5f;

@@ -14,6 +14,7 @@ namespace sg {
 
 class MeshCollider : public Collider, public ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "MeshCollider";
     bool convex = false;
 
     // Replaces the mesh data. Throws EngineError when the index count is not a multiple of

@@ -10,11 +10,11 @@
 namespace sg {
 
 void RegisterPhysicsComponents() {
-    ComponentRegistry::Register<Rigidbody>("Rigidbody");
-    ComponentRegistry::Register<BoxCollider>("BoxCollider");
-    ComponentRegistry::Register<SphereCollider>("SphereCollider");
-    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
-    ComponentRegistry::Register<MeshCollider>("MeshCollider");
+    ComponentRegistry::Register<Rigidbody>();
+    ComponentRegistry::Register<BoxCollider>();
+    ComponentRegistry::Register<SphereCollider>();
+    ComponentRegistry::Register<CapsuleCollider>();
+    ComponentRegistry::Register<MeshCollider>();
 }
 
 }  // namespace sg

@@ -53,6 +53,7 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Rigidbody";
     Rigidbody() = default;
     ~Rigidbody() override;
 

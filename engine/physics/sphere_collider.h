@@ -6,6 +6,7 @@ namespace sg {
 // A sphere, centred at `center`; the largest axis of the lossy scale scales its radius.
 class SphereCollider : public Collider, public ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "SphereCollider";
     Vector3 center;
     // Local units.
     float radius = 0.5f;

@@ -7,8 +7,8 @@
 // A tween reads its start value when the timeline first reaches it. Each loop restarts the
 // timeline: the tweens that ran are rewound to their start values (last one first), then the
 // timeline plays again, callbacks included. A sequence of no length runs its elements once, whatever
-// its loops. Like Tween, a small value that reads as inactive once the sequence is gone; control
-// calls on an inactive handle do nothing, building calls on one are errors.
+// its loops. A handle like Tween (see TweenHandle); control calls on an inactive handle do
+// nothing, building calls on one are errors.
 // Give a sequence an owner (CreateSequence(this)) when its callbacks use the owner: it then stops
 // silently with the owner instead of calling into a destroyed object.
 #include <cstdint>
@@ -17,13 +17,12 @@
 
 namespace sg {
 
-class Sequence {
+class Sequence : public TweenHandle<Sequence, true> {
 public:
     Sequence() = default;
 
-    bool IsActive() const;
+    // Active and not paused.
     bool IsPlaying() const;
-    TweenManager* manager() const { return owner; }
 
     // --- building (before the first update; errors are EngineError) ---
     // Adds `tween` at the end of the timeline.
@@ -51,47 +50,18 @@ public:
     Sequence& SetLoops(int loops, LoopType type = LoopType::Restart);
     // Seconds before the first loop starts.
     Sequence& SetDelay(float seconds);
-    // true: unscaled time, independent of the time scale; false (default): game time.
-    Sequence& SetUpdate(bool isIndependentUpdate);
-    // The object whose destruction silently stops the sequence, its tweens and its callbacks.
-    Sequence& SetTarget(Object* owner);
 
-    Sequence& OnComplete(TweenCallback callback);
-    Sequence& OnUpdate(TweenCallback callback);
-    Sequence& OnKill(TweenCallback callback);
-    template <auto Method, class C>
-    Sequence& OnComplete(C* target) {
-        return OnComplete(TweenCallback::Member<Method>(target));
-    }
-    template <auto Method, class C>
-    Sequence& OnKill(C* target) {
-        return OnKill(TweenCallback::Member<Method>(target));
-    }
-
-    // --- control ---
-    // Stops where it is (its tweens die with it), or with complete = true first jumps to the end
-    // of the timeline (every tween to its end value; the callbacks on the way are not run) and
-    // fires OnComplete.
-    void Kill(bool complete = false);
-    void Complete();
-    void Pause();
-    void Play();
-
+    // --- control: Kill stops where it is (its tweens die with it); Kill(true) and Complete first
+    // jump to the end of the timeline (every tween to its end value; the callbacks on the way are
+    // not run) ---
     // Seconds of one loop (all loops with includeLoops; -1 for endless loops).
     float Duration(bool includeLoops = true) const;
-    // Seconds played since the delay ended (within the current loop without includeLoops).
-    float Elapsed(bool includeLoops = true) const;
-    int CompletedLoops() const;
-
-    bool operator==(const Sequence& o) const = default;
 
 private:
     friend class TweenManager;
-    Sequence(TweenManager* m, std::uint32_t i, std::uint32_t g) : owner(m), index(i), generation(g) {}
-
-    TweenManager* owner = nullptr;
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
+    Sequence(TweenManager* m, std::uint32_t i, std::uint32_t g) : TweenHandle(m, i, g) {}
 };
+
+extern template class TweenHandle<Sequence, true>;
 
 }  // namespace sg

@@ -1,14 +1,13 @@
 #pragma once
-// A handle to a running tween: a small value (manager, slot, generation) that reads as inactive
-// once its tween has completed, been killed or stopped because its target was destroyed. Setters
-// return the handle, so a tween is configured in one expression:
+// A handle to a running tween (see TweenHandle for what every handle has), configured in one
+// expression:
 //   Tween t = Tweens::Move(transform, {0, 10, 0}, 2.0f).SetEase(Ease::Linear).OnComplete<&Fly::Hide>(this);
-// Every call on an inactive handle does nothing (getters return 0 / false).
 #include <cstdint>
 
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_callback.h"
+#include "engine/tween/tween_handle.h"
 #include "engine/tween/tween_value.h"
 
 namespace sg {
@@ -35,17 +34,15 @@ enum class RotateMode : std::uint8_t {
     FastBeyond360,
 };
 
-class Tween {
+class Tween : public TweenHandle<Tween, false> {
 public:
     Tween() = default;
 
-    // Running, paused or waiting for its delay; false once completed, killed or its target destroyed.
-    bool IsActive() const;
-    // Active and not paused.
+    // Active and not paused (nor its sequence).
     bool IsPlaying() const;
-    // Added to a sequence (the sequence then drives it).
+    // Added to a sequence (the sequence then drives it; Kill(true) and Complete take it out
+    // without completing it).
     bool IsInSequence() const;
-    TweenManager* manager() const { return owner; }
 
     // --- settings: give them before the tween's first update ---
     Tween& SetEase(Ease ease);
@@ -62,10 +59,6 @@ public:
     Tween& SetSpeedBased(bool speedBased = true);
     // The end value is an offset from the start value.
     Tween& SetRelative(bool relative = true);
-    // true: runs on unscaled time, independent of the time scale; false (default): game time.
-    Tween& SetUpdate(bool isIndependentUpdate);
-    // The object whose destruction silently stops the tween (tweens of transforms have it already).
-    Tween& SetTarget(Object* target);
     // Writes only this axis (or colour channel) of a vector value; game code may change the
     // others meanwhile: Tweens::To<...>(rect, Vector2{0, 300}, 1.0f).SetAxis(TweenAxis::Y).
     Tween& SetAxis(TweenAxis axis);
@@ -83,53 +76,16 @@ public:
     Tween& From(Color value);
     Tween& From(Quaternion value);
 
-    // --- callbacks (each replaces the previous one of its kind) ---
-    // After the last loop ended (also on Complete and Kill(true)); not on a plain Kill.
-    Tween& OnComplete(TweenCallback callback);
-    // After every update that changed the value.
-    Tween& OnUpdate(TweenCallback callback);
-    // When the tween dies by completing or being killed; not when its target was destroyed.
-    Tween& OnKill(TweenCallback callback);
-    template <auto Method, class C>
-    Tween& OnComplete(C* target) {
-        return OnComplete(TweenCallback::Member<Method>(target));
-    }
-    template <auto Method, class C>
-    Tween& OnUpdate(C* target) {
-        return OnUpdate(TweenCallback::Member<Method>(target));
-    }
-    template <auto Method, class C>
-    Tween& OnKill(C* target) {
-        return OnKill(TweenCallback::Member<Method>(target));
-    }
-
-    // --- control ---
-    // Stops the tween where it is (complete = false) or jumps to its end and fires OnComplete
-    // first (complete = true). A tween in a sequence is taken out of it (never completed).
-    void Kill(bool complete = false);
-    // Jumps to the end (the end of the current loop for endless loops), fires OnComplete, dies.
-    void Complete();
-    void Pause();
-    void Play();
-
     // Seconds of one loop (all loops with includeLoops; -1 for endless loops). For a speed-based
     // tween that has not started yet: the speed.
     float Duration(bool includeLoops = true) const;
-    // Seconds played since the delay ended (within the current loop without includeLoops).
-    float Elapsed(bool includeLoops = true) const;
-    int CompletedLoops() const;
-
-    bool operator==(const Tween& o) const = default;
 
 private:
     friend class TweenManager;
-    friend class Sequence;
-    Tween(TweenManager* m, std::uint32_t i, std::uint32_t g) : owner(m), index(i), generation(g) {}
+    Tween(TweenManager* m, std::uint32_t i, std::uint32_t g) : TweenHandle(m, i, g) {}
     Tween& SetFromValue(const tween_detail::TweenValue& v, TweenValueKind kind);
-
-    TweenManager* owner = nullptr;
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
 };
+
+extern template class TweenHandle<Tween, false>;
 
 }  // namespace sg

@@ -15,13 +15,14 @@
 // (SetCapacity(500, 200) for a level); starting and running tweens then allocates nothing. Beyond
 // the capacity the pools grow (doubling) with a warning in the log.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/tween/sequence.h"
+#include "engine/tween/slot_pool.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_records.h"
 
 namespace sg {
 
@@ -64,11 +65,11 @@ public:
     // Reserves records for `tweens` tweens (the tweens inside sequences count) and `sequences`
     // sequences alive at once. Without a call: 200 and 50.
     void SetCapacity(int tweens, int sequences);
-    int tweenCapacity() const { return tweenCap; }
-    int sequenceCapacity() const { return sequenceCap; }
+    int tweenCapacity() const { return tweens.capacity(); }
+    int sequenceCapacity() const { return sequences.capacity(); }
     // Live tweens (standalone, in sequences and delayed calls) and live sequences.
-    int TweenCount() const { return liveTweens; }
-    int SequenceCount() const { return liveSequences; }
+    int TweenCount() const { return tweens.live(); }
+    int SequenceCount() const { return sequences.live(); }
 
     // The ease of tweens made without one (and of Ease::Unset); OutQuad unless changed.
     Ease defaultEase() const { return defaultEaseValue; }
@@ -97,28 +98,35 @@ public:
 private:
     friend class Tween;
     friend class Sequence;
-    struct TweenRecord;
-    struct SequenceRecord;
+    template <class, bool>
+    friend class TweenHandle;
+    using TweenRecord = tween_detail::TweenRecord;
+    using SequenceRecord = tween_detail::SequenceRecord;
     struct Entry {
         std::uint32_t index;
         std::uint32_t generation;
         bool sequence;
     };
 
-    TweenRecord& T(std::uint32_t i) const;
-    SequenceRecord& S(std::uint32_t i) const;
-    TweenRecord* LiveTween(std::uint32_t i, std::uint32_t g) const;
-    SequenceRecord* LiveSequence(std::uint32_t i, std::uint32_t g) const;
+    TweenRecord& T(std::uint32_t i) const { return tweens[i]; }
+    SequenceRecord& S(std::uint32_t i) const { return sequences[i]; }
+    TweenRecord* LiveTween(std::uint32_t i, std::uint32_t g) const { return tweens.Live(i, g); }
+    SequenceRecord* LiveSequence(std::uint32_t i, std::uint32_t g) const { return sequences.Live(i, g); }
+    tween_detail::Timing* LiveTiming(const Entry& en) const;
 
     std::int64_t CurrentFrame() const;
     std::uint32_t AllocTween();
     std::uint32_t AllocSequence();
-    void EnsureTweenSlots(std::uint32_t count);
-    void EnsureSequenceSlots(std::uint32_t count);
+    void ReserveActive();
     Tween NewTween(std::uint32_t index, Object* target);
 
+    // Kill(complete) and Complete of a handle, and of Kill(target): a tween in a sequence is
+    // killed, never completed on its own.
+    void KillEntry(const Entry& en, bool complete);
+    void CompleteEntry(const Entry& en);
+
+    // tween_playback.cpp
     void UpdateTween(std::uint32_t i, std::uint32_t g, float dt);
-    void UpdateSequence(std::uint32_t i, std::uint32_t g, float dt);
     void Startup(TweenRecord& r);
     void Setup(TweenRecord& r, const tween_detail::TweenValue* fromValue, bool from);
     void ComputeDuration(TweenRecord& r);
@@ -126,11 +134,12 @@ private:
     void ApplyEnd(TweenRecord& r);
     void Write(TweenRecord& r, const tween_detail::TweenValue& v);
     Vector3 ShakeOffset(const TweenRecord& r, float fraction) const;
-    bool TargetGone(const TweenRecord& r) const;
     void FinishTween(std::uint32_t i, std::uint32_t g);
     void CompleteTween(std::uint32_t i, std::uint32_t g);
     void KillTween(std::uint32_t i, bool fireOnKill);
 
+    // sequence_playback.cpp
+    void UpdateSequence(std::uint32_t i, std::uint32_t g, float dt);
     bool Advance(std::uint32_t i, std::uint32_t g, float dt);
     bool Goto(std::uint32_t i, std::uint32_t g, float from, float to, bool includeFrom, bool callbacks);
     void Rewind(SequenceRecord& s);
@@ -146,17 +155,8 @@ private:
     Ease defaultEaseValue = Ease::OutQuad;
     RandomStream random{0x7ea5e5ULL};
 
-    std::vector<std::unique_ptr<TweenRecord[]>> tweenChunks;
-    std::vector<std::uint32_t> freeTweens;  // grows with the pool only
-    std::uint32_t tweenSlots = 0;
-    int liveTweens = 0;
-    int tweenCap = 0;
-
-    std::vector<std::unique_ptr<SequenceRecord[]>> sequenceChunks;
-    std::vector<std::uint32_t> freeSequences;
-    std::uint32_t sequenceSlots = 0;
-    int liveSequences = 0;
-    int sequenceCap = 0;
+    tween_detail::SlotPool<TweenRecord> tweens{"tweens"};
+    tween_detail::SlotPool<SequenceRecord> sequences{"sequences"};
 
     // Live tweens and sequences in creation order; dead entries are dropped after each update.
     std::vector<Entry> active;  // reserved for the capacity, grows only beyond it

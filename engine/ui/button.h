@@ -11,6 +11,7 @@ namespace sg {
 
 class Button : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Button";
     Action<> onClick;
     bool interactable = true;
     // The graphic that shows the button's state (optional; the renderer tints it while pressed).

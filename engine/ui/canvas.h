@@ -21,6 +21,7 @@ class UiSystem;
 
 class Canvas : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Canvas";
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 

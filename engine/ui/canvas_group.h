@@ -10,6 +10,7 @@ class GameObject;
 
 class CanvasGroup : public Component {
 public:
+    static constexpr std::string_view kTypeName = "CanvasGroup";
     // 0 transparent .. 1 opaque.
     float alpha = 1.0f;
     bool interactable = true;

@@ -20,6 +20,7 @@ class Transform;
 
 class EventSystem : public Component {
 public:
+    static constexpr std::string_view kTypeName = "EventSystem";
     // The first enabled event system, or nullptr.
     static EventSystem* Current(Engine& engine);
 

@@ -9,6 +9,7 @@ namespace sg {
 
 class Image : public Graphic {
 public:
+    static constexpr std::string_view kTypeName = "Image";
     enum class Type { Simple = 0, Sliced = 1, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 

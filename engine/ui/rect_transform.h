@@ -14,6 +14,7 @@ namespace sg {
 
 class RectTransform : public Transform {
 public:
+    static constexpr std::string_view kTypeName = "RectTransform";
     Vector2 anchorMin() const { return minAnchor; }
     Vector2 anchorMax() const { return maxAnchor; }
     Vector2 pivot() const { return pivotPoint; }

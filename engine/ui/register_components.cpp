@@ -13,14 +13,14 @@
 namespace sg {
 
 void RegisterUiComponents() {
-    ComponentRegistry::Register<RectTransform>("RectTransform");
-    ComponentRegistry::Register<Canvas>("Canvas");
-    ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
-    ComponentRegistry::Register<Image>("Image");
-    ComponentRegistry::Register<Text>("Text");
-    ComponentRegistry::Register<RichLabel>("RichLabel");
-    ComponentRegistry::Register<Button>("Button");
-    ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register<RectTransform>();
+    ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<CanvasGroup>();
+    ComponentRegistry::Register<Image>();
+    ComponentRegistry::Register<Text>();
+    ComponentRegistry::Register<RichLabel>();
+    ComponentRegistry::Register<Button>();
+    ComponentRegistry::Register<EventSystem>();
 }
 
 }  // namespace sg

@@ -22,6 +22,7 @@ struct TextRun {
 
 class RichLabel : public Text {
 public:
+    static constexpr std::string_view kTypeName = "RichLabel";
     // Sprite sheet name under content/sprites; its pictures are numbered from 0.
     std::string spriteSheet;
 

@@ -20,6 +20,7 @@ enum class TextAlignment {
 
 class Text : public Graphic {
 public:
+    static constexpr std::string_view kTypeName = "Text";
     std::string text;
     // Font name under content/fonts ("" the default font).
     std::string font;

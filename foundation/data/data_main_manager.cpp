@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "foundation/data/save_failure_notice.h"
 
 #include "engine/core/registry.h"
 
@@ -60,6 +61,7 @@ void DataMainManager::Save() {
 
 void RegisterFoundationDataComponents() {
     sg::ComponentRegistry::Register<DataMainManager>("DataMainManager");
+    sg::ComponentRegistry::Register<SaveFailureNotice>("SaveFailureNotice");
 }
 
 }  // namespace Foundation

@@ -62,15 +62,13 @@ void HandManager::Start() {
     if (isForVideo_ShowFollow) sg::Tweens::DelayedCall<&HandManager::ShowFollow>(this, 1.0f, true);
 }
 
-sg::Vector2 HandManager::MirToPixel(sg::Vector3 posMir) const {
-    // Cameras join the scene when enabled, after every creation handler: a scene's own camera is
-    // found at the first use.
-    sg::Camera* camera =
-        myCamera ? myCamera.get() : sg::Camera::main(const_cast<HandManager*>(this)->engine());
-    if (!camera)
+sg::Vector2 HandManager::MirToPixel(sg::Vector3 posMir) {
+    // Cameras register when they are enabled, after every creation handler of their scene ran.
+    if (!myCamera) myCamera = sg::Camera::main(engine());
+    if (!myCamera)
         throw sg::EngineError(std::string(TypeName()) + " on " + Path() +
                               ": a point in the world needs a main camera to reach the screen");
-    const sg::Vector3 p = camera->WorldToScreenPoint(posMir);
+    const sg::Vector3 p = myCamera->WorldToScreenPoint(posMir);
     return {p.x, p.y};
 }
 

@@ -79,7 +79,7 @@ private:
     void TurnOnUI();
     void Try_TurnOff();
     HandAnimation* GetNext_HandAnimation();
-    sg::Vector2 MirToPixel(sg::Vector3 posMir) const;
+    sg::Vector2 MirToPixel(sg::Vector3 posMir);
     sg::Vector2 PixelToCanvas(sg::Vector2 posPIXEL) const;
 
     sg::Ref<ISceneStateManager> sceneStateManager;

@@ -18,11 +18,17 @@ int SceneBegin_C::LevelSceneIndex(int level, int countScenes) {
 }
 
 void SceneBegin_C::Start() {
+    StartCoroutine(PickLevel());
+}
+
+sg::Routine SceneBegin_C::PickLevel() {
+    // a second load started while one runs would be refused
+    while (sceneManager->IsLoading()) co_await sg::NextFrame{};
     const int count = sceneManager->GetCountScenes();
     if (count < 2) {
         // the start scene alone: loading it again would start this over, frame after frame
         sg::Log::Error("SceneBegin_C: the build has no level scene after the start scene; nothing is loaded");
-        return;
+        co_return;
     }
     const int level = dataMainManager->GetDataMainInt(DataMainPeremen::nLevel, 1);
     const int index = LevelSceneIndex(level, count);

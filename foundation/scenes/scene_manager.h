@@ -38,7 +38,7 @@ public:
     int GetCountScenes() const override;
 
     // A load routine is running.
-    bool IsLoading() const { return loading; }
+    bool IsLoading() const override { return loading; }
 
     void OnDisable() override;
 

@@ -21,6 +21,8 @@ public:
     virtual void LoadSceneAsync(int sceneNomer) = 0;
     // Number of scenes in the build, the start scene included.
     virtual int GetCountScenes() const = 0;
+    // A load routine is running (callers start a load only when none is).
+    virtual bool IsLoading() const { return false; }
 };
 
 }  // namespace Foundation

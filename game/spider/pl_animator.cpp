@@ -30,6 +30,11 @@ void PL_Animator::OnEnable() {
 void PL_Animator::Start() {
     started = true;
     AddJumpHandler();
+    // The triggers exist from the first frame, so that setting one in play allocates nothing.
+    if (_animator) {
+        _animator->ResetTrigger("isIdle");
+        _animator->ResetTrigger("isJump");
+    }
     InvokeRepeating("ShowIdleAnimation", kIdleFirst, kIdleRepeat);
 }
 

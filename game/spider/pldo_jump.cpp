@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/di/container.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
 #include "foundation/elements/abstract_element.h"
 #include "game/spider/abstract_spider_web.h"
@@ -43,6 +44,8 @@ void PLDO_Jump::Jump() {
     if (!aim || !mesh) return;
     IsJumping = true;
     sg::Transform* body = mesh->transform();
+    if (sg::Rigidbody* rb = mesh->rigidBody.get()) rb->isKinematic = true;
+    ++movesInFlight;
     sg::Tweens::Move(body, aim->JumpDestination, JumpDurationSpeed)
         .SetSpeedBased()
         .SetEase(sg::Ease::Linear)
@@ -67,6 +70,11 @@ void PLDO_Jump::Jump() {
 
 void PLDO_Jump::JumpEnd() {
     IsJumping = false;
+    if (--movesInFlight <= 0) {
+        movesInFlight = 0;
+        if (PL_Mesh* mesh = pl_Main->pl_Mesh.get())
+            if (sg::Rigidbody* rb = mesh->rigidBody.get()) rb->isKinematic = false;
+    }
     if (PL_Control* control = pl_Main->pl_Control.get()) {
         control->nowDir = sg::Vector2();
         control->isDirZero = true;

@@ -46,6 +46,9 @@ private:
     sg::Ref<Foundation::ITouchManager> touchManager;
     sg::Ref<PL_CheckJump> _plCheckJump;
     bool subscribed = false;
+    // Moves of the body still running. While one runs the body is kinematic: it follows the
+    // move through the branches it crosses instead of being pushed back by them.
+    int movesInFlight = 0;
 };
 
 }  // namespace silkgrove

@@ -1,6 +1,10 @@
 #include "game/spider/standart_web.h"
 
+#include <cstdio>
+
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/di/container.h"
 #include "engine/tween/tweens.h"
@@ -23,6 +27,7 @@ void StandartWeb::InitializeWeb(Foundation::AbstractElement* abstractElement, Ab
     AbstractElement.Reset(abstractElement);
     BeginPoint = beginPoint;
     HoldingTime = holdingTime;
+    breakPending = false;
 }
 
 void StandartWeb::ChangeEndPoint(float webLength, float changeTime) {
@@ -39,13 +44,28 @@ void StandartWeb::ChangeEndPoint(sg::Vector3 newEndPoint, float changeTime) {
 
 void StandartWeb::BreakWeb(float delatTime) {
     // Owned by the web: switching the web off (its destruction by an earlier break) cancels it.
-    Invoke("DestroyWeb", delatTime < 0 ? 0 : delatTime);
+    const float delay = delatTime < 0 ? 0 : delatTime;
+    const double due = engine().time().time + delay;
+    if (!breakPending || due < breakDueAt) {
+        breakDueAt = due;
+        breakAtOnce = delay == 0;
+        breakPending = true;
+    }
+    Invoke("DestroyWeb", delay);
 }
 
 void StandartWeb::DestroyWebNow() {
     if (!gameObject()->activeInHierarchy()) return;
     CancelInvoke("DestroyWeb");
     sg::Tweens::Kill(transform());
+    const Foundation::AbstractElement* element = AbstractElement.get();
+    char line[96];
+    std::snprintf(line, sizeof line, "Web broken: %s, %s",
+                  Foundation::ConfigElement::NameOf(element ? element->typeElement
+                                                            : Foundation::ConfigElement::TypeElement::not_),
+                  breakAtOnce ? "by an enemy" : "after holding a fly");
+    sg::Log::Info(line);
+    breakPending = false;
     if (!OnWebDestroy.Empty()) OnWebDestroy.Invoke(Web.get());
     OnWebDestroy.Clear();
     if (_spiderWebManager) _spiderWebManager->DestroyWeb(AbstractElement.get());

@@ -28,6 +28,11 @@ public:
 
 private:
     sg::Ref<SpiderWebManager> _spiderWebManager;
+    // The earliest break asked for since the hand-out (game time, seconds), and whether it was
+    // asked without delay (an enemy) rather than after a holding time (a fly), for the log.
+    double breakDueAt = 0;
+    bool breakPending = false;
+    bool breakAtOnce = false;
 };
 
 // An empty marker on a web template; nothing looks for it.

@@ -60,7 +60,9 @@ void Fly::Awake() {
     _animator.Reset(gameObject()->GetComponentInChildren<sg::Animator>(true));
     _highlightEffect.Reset(gameObject()->GetComponent<sg::Outline>());
     HoldingWebs.reserve(8);
-    breakDue.reserve(8);
+    // The animator's "Speed" exists from the start, so that the first flight of a pooled fly
+    // does not create it mid-play.
+    if (_animator) _animator->SetFloat("Speed", 0);
     // The end-of-path handler list gets its room now: a first hand-out allocates nothing.
     if (_splineFollower) {
         _splineFollower->onEndReached.Add<&Fly::OnPathEnd>(this);
@@ -93,6 +95,9 @@ void Fly::Launch() {
 }
 
 void Fly::Stop() {
+    // Told once per halt: a fly already standing (asked again by a further web, or taken by the
+    // spider while it hangs) is not stuck anew.
+    const bool wasFlying = _splineFollower && _splineFollower->follow;
     if (_splineFollower) {
         _splineFollower->followSpeed = 0;
         _splineFollower->follow = false;
@@ -107,21 +112,18 @@ void Fly::Stop() {
     // Each web's holding time becomes the running total up to it: the webs break one after another.
     AbstractSpiderWeb* previous = nullptr;
     int webs = 0;
-    const double now = engine().time().time;
-    for (std::size_t i = 0; i < HoldingWebs.size(); ++i) {
-        AbstractSpiderWeb* web = HoldingWebs[i].get();
+    for (const sg::Ref<AbstractSpiderWeb>& ref : HoldingWebs) {
+        AbstractSpiderWeb* web = ref.get();
         if (!web) continue;
         if (previous) web->HoldingTime += previous->HoldingTime;
         web->BreakWeb(web->HoldingTime);
-        const double due = now + static_cast<double>(web->HoldingTime);
-        if (breakDue[i] < 0 || due < breakDue[i]) breakDue[i] = due;
         previous = web;
         ++webs;
     }
-    if (webs > 0 && !IsCatched) {
-        char tail[64];
-        std::snprintf(tail, sizeof tail, " in %d web%s, free in %.2f s", webs, webs == 1 ? "" : "s",
-                      static_cast<double>(previous->HoldingTime));
+    if (webs > 0 && wasFlying && !IsCatched) {
+        char tail[96];
+        std::snprintf(tail, sizeof tail, " in %d web%s, the last asked to break in %.2f s", webs,
+                      webs == 1 ? "" : "s", static_cast<double>(previous->HoldingTime));
         LogLine("Fly stuck: ", gameObject()->name, tail);
     }
 }
@@ -129,7 +131,6 @@ void Fly::Stop() {
 void Fly::OnWebEnter(AbstractSpiderWeb& web) {
     if (!OnCatched.Empty()) OnCatched.Invoke();
     HoldingWebs.emplace_back(&web);
-    breakDue.push_back(-1.0);
     web.OnWebDestroy.Add<&Fly::CheckMovementPossibility>(this);
 }
 
@@ -142,19 +143,10 @@ void Fly::CheckMovementPossibility(AbstractSpiderWeb* web) {
     web->OnWebDestroy.Remove<&Fly::CheckMovementPossibility>(this);
     auto it = std::find_if(HoldingWebs.begin(), HoldingWebs.end(),
                            [web](const sg::Ref<AbstractSpiderWeb>& r) { return r.get() == web; });
-    if (it != HoldingWebs.end()) {
-        const auto i = it - HoldingWebs.begin();
-        const double due = breakDue[static_cast<std::size_t>(i)];
-        HoldingWebs.erase(it);
-        breakDue.erase(breakDue.begin() + i);
-        // A break that comes when this fly asked for it is the fly's doing; an enemy's is told by the enemy.
-        if (due >= 0 && engine().time().time + 1e-3 >= due)
-            LogLine("Web broken by a fly's time: ", web->gameObject()->name, " held ", gameObject()->name);
-    }
+    if (it != HoldingWebs.end()) HoldingWebs.erase(it);
     if (HoldingWebs.empty()) {
         ContinueMovement();
         HoldingWebs.clear();
-        breakDue.clear();
     }
 }
 
@@ -187,7 +179,6 @@ void Fly::ReleaseWebs() {
         if (AbstractSpiderWeb* web = ref.get())
             web->OnWebDestroy.Remove<&Fly::CheckMovementPossibility>(this);
     HoldingWebs.clear();
-    breakDue.clear();
 }
 
 void Fly::SetHighlight(bool on) {
@@ -234,8 +225,7 @@ void Enemy::Stop() {
 }
 
 void Enemy::OnWebEnter(AbstractSpiderWeb& web) {
-    LogLine("Web broken by an enemy: ", web.gameObject()->name, " by ", gameObject()->name);
-    web.BreakWeb(0);
+    web.BreakWeb(0);  // the web tells its breaking in the log
 }
 
 void Enemy::OnDisable() {

@@ -82,9 +82,6 @@ private:
     void ReleaseWebs();
     void SetHighlight(bool on);
     void SetAnimatorSpeed(float speed);
-
-    // For each holding web, the game time at which this fly asked it to break (-1: not yet).
-    std::vector<double> breakDue;
 };
 
 class Enemy : public FlyingObject {

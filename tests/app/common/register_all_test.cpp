@@ -2,22 +2,69 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "app/common/register_all.h"
 #include "engine/content/project_settings.h"
 #include "engine/core/engine.h"
+#include "engine/core/register_components.h"
 #include "engine/core/registry.h"
+#include "engine/graphics/register_components.h"
+#include "engine/paths/register_components.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/register_components.h"
+#include "engine/ui/register_components.h"
+#include "foundation/core/small_components.h"
+#include "foundation/data/data_main_manager.h"
+#include "foundation/input/register_components.h"
+#include "foundation/scenes/register_components.h"
 
 namespace {
 
-TEST(RegisterAllTest, EveryLayerRegistersItsComponents) {
-    silkgrove::RegisterAllComponents();
-    for (const char* name :
-         {"Transform", "ObjectContext", "BoxCollider", "Rigidbody", "Camera", "MeshRenderer", "Canvas",
-          "Button", "SplinePath", "PathFollower", "SceneState", "SceneStateManager", "CanvasController",
-          "SceneManager", "SceneBegin_C", "TouchManager", "SwipeManager", "DataMainManager"})
-        EXPECT_NE(sg::ComponentRegistry::Find(name), nullptr) << name;
+// Every folder's register function and the types it must register, lowest folder first. Each
+// row's names are unknown before its function runs and known after it, so a type registered by
+// the wrong folder (or by none) shows; the app's one call then registers them all.
+struct FolderTypes {
+    const char* folder;
+    void (*registerTypes)();
+    std::vector<const char*> names;
+};
+
+const FolderTypes kFolders[] = {
+    {"engine/core", sg::RegisterCoreComponents, {"Transform", "ObjectContext"}},
+    {"engine/physics",
+     sg::RegisterPhysicsComponents,
+     {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"}},
+    {"engine/graphics",
+     sg::RegisterGraphicsComponents,
+     {"MeshFilter", "MeshRenderer", "TrailRenderer", "Camera", "VirtualCamera", "ParticleSystem", "Animator",
+      "ClipPlayer", "Outline", "Light"}},
+    {"engine/ui",
+     sg::RegisterUiComponents,
+     {"RectTransform", "Canvas", "CanvasGroup", "Image", "Text", "RichLabel", "Button", "EventSystem"}},
+    {"engine/paths", sg::RegisterPathComponents, {"SplinePath", "PathFollower"}},
+    {"foundation/core",
+     Foundation::RegisterFoundationCoreComponents,
+     {"SceneState", "SceneStateManager", "TimeScaleManager", "GameStateManager", "CanvasController"}},
+    {"foundation/scenes",
+     Foundation::RegisterFoundationScenesComponents,
+     {"SceneManager", "LoadingScreen", "SceneLoadButton", "SceneLoadButton_int", "SceneBegin_C"}},
+    {"foundation/input", Foundation::RegisterFoundationInputComponents, {"TouchManager", "SwipeManager"}},
+    {"foundation/data", Foundation::RegisterFoundationDataComponents, {"DataMainManager"}},
+};
+
+TEST(RegisterAllTest, EachFolderRegistersItsOwnComponents) {
+    for (const FolderTypes& row : kFolders) {
+        SCOPED_TRACE(row.folder);
+        for (const char* name : row.names)
+            EXPECT_EQ(sg::ComponentRegistry::Find(name), nullptr)
+                << name << " is registered before its folder";
+        row.registerTypes();
+        for (const char* name : row.names) EXPECT_NE(sg::ComponentRegistry::Find(name), nullptr) << name;
+    }
+    silkgrove::RegisterAllComponents();  // again, over what the folders registered: harmless
+    for (const FolderTypes& row : kFolders)
+        for (const char* name : row.names) EXPECT_NE(sg::ComponentRegistry::Find(name), nullptr) << name;
 }
 
 TEST(RegisterAllTest, AProjectWithoutTheLayersOrCheckConstantsTheCodeNeedsIsRefused) {

@@ -62,6 +62,16 @@ TEST_F(GameCommandTest, TheLevelSwitchIsStoredBeforeTheStartSceneReadsIt) {
     EXPECT_NE(again.out.find("level 4 begun"), std::string::npos) << again.out;
 }
 
+TEST_F(GameCommandTest, PlaysTheSandboxShowcaseAndPrintsItsLevelEvents) {
+    auto r = Game("--scene sandbox --frames 600 --autoplay --seed 3");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(LinesWith(r.out, "next scene"), std::vector<std::string>{"next scene: sandbox"}) << r.out;
+    // the built-in player's script: play begins, a web is laid, a fly caught and placed
+    for (const char* event : {"level 1 begun", "Web laid", "Fly stuck", "Fly caught", "Tree part grown"})
+        EXPECT_NE(r.out.find(event), std::string::npos) << event << "\n" << r.out;
+    EXPECT_NE(r.out.find("ran 600 frames (10 s of game time) in scene sandbox"), std::string::npos) << r.out;
+}
+
 TEST_F(GameCommandTest, AnUnknownShowcaseIsRefusedWithTheListOfShowcases) {
     auto r = Game("--scene nowhere --frames 2");
     EXPECT_EQ(r.exitCode, 1) << r.out;

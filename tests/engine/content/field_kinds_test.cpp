@@ -3,9 +3,11 @@
 // pointer of the value that breaks them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content_fixture.h"
+#include "engine/content/content_schema.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/template_store.h"
 #include "engine/core/curve.h"
@@ -179,6 +181,33 @@ TEST_F(FieldKindsTest, ValuesAtTheirLimitsLoad) {
             "widthCurve": {"keys": [{"time": 0}, {"time": 0}, {"time": 1}]}})"));
     EXPECT_FLOAT_EQ(a.alpha, 1);
     EXPECT_EQ(a.rows.at(0).count, 0);
+}
+
+TEST_F(FieldKindsTest, TheSchemaGivesEachKindWithItsLimitsAndDefaults) {
+    const nlohmann::json schema = ContentSchema();
+    const nlohmann::json& p = schema["definitions"]["fields"]["Authored"]["properties"];
+    using nlohmann::json;
+    const json& row = p["rows"]["items"]["properties"];
+    EXPECT_EQ(p["rows"]["type"], "array");
+    EXPECT_EQ(row["name"]["minLength"], 1);
+    EXPECT_EQ(row["count"]["minimum"], 0);
+    EXPECT_EQ(row["weight"]["exclusiveMinimum"], 0);
+    EXPECT_EQ(row["kinds"]["items"]["enum"], json::parse(R"(["Fly", "Enemy", "Coin", 0, 1, 2])"));
+    const json& key = p["widthCurve"]["properties"]["keys"]["items"]["properties"]["time"];
+    EXPECT_EQ(key["minimum"], 0);
+    EXPECT_EQ(key["maximum"], 1);
+    EXPECT_EQ(p["order"]["items"]["enum"][0], "Fly");
+    EXPECT_EQ(p["alpha"], json::parse(R"({"type": "number", "minimum": 0, "maximum": 1, "default": 1.0})"));
+    EXPECT_EQ(p["tint"]["anyOf"][0]["items"]["maximum"], 1);
+    EXPECT_EQ(p["delays"]["items"]["minimum"], 0);
+    EXPECT_TRUE(p["scale"].contains("not"));
+    EXPECT_EQ(p["label"]["default"], "x");
+    EXPECT_EQ(schema["definitions"]["fields"]["Authored"]["additionalProperties"], false);
+
+    const json& types = schema["definitions"]["component"]["properties"]["type"]["enum"];
+    EXPECT_NE(std::find(types.begin(), types.end(), "Authored"), types.end());
+    EXPECT_TRUE(schema["definitions"]["object"]["properties"]["overrides"]["patternProperties"].contains(
+        "^[^#]*#Authored(\\[[0-9]+\\])?$"));
 }
 
 TEST(Curve, EvaluatesHermitePiecesOnZeroToOne) {

@@ -5,6 +5,7 @@
 #include "content_fixture.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/log.h"
+#include "tests/engine/content/not_scene_names.h"
 
 using namespace sg;
 using namespace sgtest;
@@ -76,10 +77,10 @@ TEST_F(SceneLoaderTest, LoadingTheStartSceneAgainKeepsOneCopyOfTheKeptRoot) {
 
 TEST_F(SceneLoaderTest, OnlyNamesAndIndicesOfTheBuildAreAccepted) {
     SceneLoader& loader = SceneLoader::Install(engine, dir.root);
-    for (const char* name : {"Level9", "scenes/Level1.json", "Level1.json", "../Level1", "", "level1"})
+    for (const char* name : sg::test::kNotSceneNames)
         EXPECT_THROW(loader.LoadSceneAsync(name), EngineError) << name;
-    EXPECT_THROW(loader.LoadSceneAsync(3), EngineError);
-    EXPECT_THROW(loader.LoadSceneAsync(-1), EngineError);
+    for (int index : sg::test::kNotSceneIndices)
+        EXPECT_THROW(loader.LoadSceneAsync(index), EngineError) << index;
     EXPECT_FALSE(loader.IsLoading());
 }
 

@@ -89,4 +89,34 @@ TEST(FrameHooks, OnlyOverridersAreWalkedAndEveryComponentStillStarts) {
     gCalls = nullptr;
 }
 
+class Named : public Component {
+public:
+    const char* label = "";
+    void Start() override { Note(label); }
+};
+
+TEST(FrameHooks, StartsRunInCreationOrderWhateverTheOrderOfEnabling) {
+    std::vector<std::string> calls;
+    gCalls = &calls;
+    Engine engine;
+    Scene& scene = engine.CreateScene("s");
+    GameObject* g = scene.CreateGameObject("g");
+    Named* first;
+    Named* second;
+    {
+        Engine::Construction batch(engine);
+        first = g->AddComponent<Named>();
+        second = g->AddComponent<Named>();
+        first->SetEnabled(false);  // neither is enabled when the batch wakes
+        second->SetEnabled(false);
+    }
+    first->label = "first";
+    second->label = "second";
+    second->SetEnabled(true);
+    first->SetEnabled(true);
+    engine.Tick(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    gCalls = nullptr;
+}
+
 }  // namespace

@@ -190,13 +190,6 @@ TEST_F(GraphicsComponents, AnimatorStoresParametersByName) {
     EXPECT_FALSE(animator->GetTrigger("toBegin"));
 }
 
-TEST(GraphicsRegistry, EveryComponentIsRegistered) {
-    RegisterGraphicsComponents();
-    for (const char* name : {"MeshFilter", "MeshRenderer", "TrailRenderer", "Camera", "VirtualCamera",
-                             "ParticleSystem", "Animator", "ClipPlayer", "Outline", "Light"})
-        EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
-}
-
 TEST_F(GraphicsComponents, MaterialColourTweensStopWithTheirOwner) {
     auto* r = scene.CreateGameObject("Bullet")->AddComponent<MeshRenderer>();
     r->SetSharedMaterials(

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "engine/io/nrbf.h"
 #include "engine/io/progress_table.h"
 #include "tests/engine/io/mono_tool.h"
 #include "tests/engine/io/temp_dir.h"
@@ -80,7 +81,9 @@ TEST_P(MonoInterop, WeReadTheSerializersFilesAndWriteTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Pairs, MonoInterop, ::testing::Range(0, 7));
 
-TEST(MonoInteropTool, RefusesAFileThatIsNotAMap) {
+// A file cut short is refused on both sides: by the platform's serializer and by our reader, with
+// the reader's own error.
+TEST(MonoInteropRefusal, AFileCutShortIsRefusedThereAndHere) {
     if (!Tool().Why().empty()) GTEST_SKIP() << Tool().Why();
     sg::test::TempDir dir;
     auto file = dir.Path() / "bad.bin";
@@ -88,6 +91,7 @@ TEST(MonoInteropTool, RefusesAFileThatIsNotAMap) {
     bytes.resize(bytes.size() / 2);
     sg::test::WriteBytes(file, bytes);
     EXPECT_NE(Tool().Run("read " + sg::test::Quote(file.string())).exitCode, 0);
+    EXPECT_THROW(ProgressTable::Decode(bytes), nrbf::FormatError);
 }
 
 }  // namespace

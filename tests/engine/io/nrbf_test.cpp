@@ -138,9 +138,12 @@ TEST(Nrbf, EveryTruncationOfAStreamIsAnError) {
     }
 }
 
-TEST(Nrbf, RandomBytesAndFlippedBytesNeverCrash) {
+// Every input either reads, and then writes back into bytes that read as the same graph, or is
+// refused with the reader's own error saying what is wrong; nothing else escapes.
+TEST(Nrbf, RandomAndFlippedBytesReadOrFailWithAFormatError) {
     std::mt19937 rng(7);
     auto golden = Golden("six_mixed.bin");
+    int read = 0, refused = 0;
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::uint8_t> bytes;
         if (round % 2 == 0) {
@@ -151,11 +154,21 @@ TEST(Nrbf, RandomBytesAndFlippedBytesNeverCrash) {
             for (int k = 0; k < 3; ++k) bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(rng());
         }
         try {
-            Graph g = Read(bytes);
-            Write(g);  // a graph that was read can be written
-        } catch (const FormatError&) {
+            const Graph g = Read(bytes);
+            ++read;
+            const std::vector<std::uint8_t> again = Write(g);
+            EXPECT_EQ(Write(Read(again)), again)
+                << "round " << round << ": a graph read writes back the same";
+        } catch (const FormatError& e) {
+            ++refused;
+            EXPECT_NE(std::string(e.what()), "") << "round " << round;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "round " << round
+                          << ": neither read and written back nor refused with a FormatError: " << e.what();
         }
     }
+    EXPECT_GT(read, 0) << "some flipped streams still read";
+    EXPECT_GT(refused, 0);
 }
 
 TEST(Nrbf, MalformedStreamsSayWhatIsWrong) {

@@ -169,12 +169,6 @@ TEST_F(PathsTest, AFollowerThatStepsPastAWholePathInOneFrameStaysOnIt) {
     }
 }
 
-TEST_F(PathsTest, ComponentsAreRegistered) {
-    RegisterPathComponents();
-    EXPECT_NE(ComponentRegistry::Find("SplinePath"), nullptr);
-    EXPECT_NE(ComponentRegistry::Find("PathFollower"), nullptr);
-}
-
 TEST_F(PathsTest, ASampleTableNoMemoryCouldHoldIsRefusedInFiles) {
     RegisterPathComponents();
     TemplateStore store(engine, "no-content", ProjectSettings{});

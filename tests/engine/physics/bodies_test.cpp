@@ -226,10 +226,8 @@ TEST_F(PhysicsTest, ConvexPieceFallsOntoATriangleMeshFloorAndRests) {
     EXPECT_LT(y, 0.6f);
 }
 
-TEST_F(PhysicsTest, ComponentsRegisterAndCopyTheirAuthoredFields) {
+TEST_F(PhysicsTest, ComponentsCopyTheirAuthoredFields) {
     RegisterPhysicsComponents();
-    for (const char* n : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"})
-        EXPECT_NE(ComponentRegistry::Find(n), nullptr) << n;
 
     GameObject* original = Object("original", {0, 0, 0});
     auto* body = original->AddComponent<Rigidbody>();

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,30 +8,11 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/pointer_recorder.h"
 #include "engine/platform/pointer_replay.h"
+#include "tests/engine/platform/recording_fixture.h"
 
 using namespace sg;
 
 namespace {
-
-// A file name under the temporary folder, removed at the end.
-class TempFile {
-public:
-    TempFile() {
-        std::random_device rd;
-        path = (std::filesystem::temp_directory_path() /
-                ("silkgrove-pointer-" + std::to_string(rd()) + "-" + std::to_string(rd()) + ".rec"))
-                   .string();
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string Read() const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void Write(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
-    std::string path;
-};
 
 // What the game saw in one frame.
 struct Seen {
@@ -71,7 +47,7 @@ Seen Observe(Engine& engine) {
 }
 
 TEST(PointerRecording, AReplayedSessionIsTheSameFrameByFrame) {
-    TempFile file;
+    sg::test::TempRecording file;
     std::vector<Seen> recorded;
     {
         Engine engine;
@@ -111,13 +87,9 @@ TEST(PointerRecording, AReplayedSessionIsTheSameFrameByFrame) {
     PointerReplay replay(file.path);
     ASSERT_EQ(replay.FrameCount(), recorded.size());
     Input::Of(engine).SetSource(&replay);
-    engine.SetWallClock(&replay.wallClock());
     LogCapture log;
     std::vector<Seen> replayed;
-    while (!replay.Finished()) {
-        engine.Tick(replay.NextDeltaTime());
-        replayed.push_back(Observe(engine));
-    }
+    sg::test::ReplayToEnd(engine, replay, [&] { replayed.push_back(Observe(engine)); });
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
     ASSERT_EQ(replayed.size(), recorded.size());
     for (std::size_t i = 0; i < recorded.size(); ++i)
@@ -200,7 +172,7 @@ class BrokenRecordings : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenRecordings, AreRefusedWithFileLineAndReason) {
     const Broken& b = GetParam();
-    TempFile file;
+    sg::test::TempRecording file;
     file.Write(b.text);
     try {
         PointerReplay replay(file.path);

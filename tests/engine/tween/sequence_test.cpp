@@ -54,6 +54,22 @@ TEST_F(SequenceTest, ElementsRunInTimelineOrderAtTheirTimes) {
     EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(SequenceTest, StaleHandleStaysInactiveWhenItsSlotIsReused) {
+    TweenManager::Of(engine).SetCapacity(4, 1);
+    Sequence first = Tweens::CreateSequence(engine);
+    first.AppendInterval(1.0f);
+    first.Kill();
+    Sequence second = Tweens::CreateSequence(engine);  // the only slot, handed out again
+    second.AppendInterval(1.0f).OnComplete(Note("second"));
+    EXPECT_FALSE(first.IsActive());
+    first.Pause();
+    first.Kill();
+    EXPECT_TRUE(second.IsPlaying()) << "the old handle does not reach the new sequence in its slot";
+    EXPECT_THROW(first.AppendInterval(1.0f), EngineError) << "building on a stale handle is an error";
+    Run(1.25f);
+    EXPECT_EQ(events, (std::vector<std::string>{At("second", 1.0)}));
+}
+
 TEST_F(SequenceTest, JoinStartsWithThePreviousElement) {
     Transform* other = Make("b");
     Sequence s = Tweens::CreateSequence(engine);

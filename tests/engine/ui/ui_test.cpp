@@ -256,10 +256,3 @@ TEST_F(UiFixture, TweenShortcutsMoveFadeAndTint) {
     engine.Run(40, 1 / 60.f);
     EXPECT_EQ(hand->color, Color(1, 0, 0, 0));
 }
-
-TEST(UiRegistry, EveryComponentIsRegistered) {
-    RegisterUiComponents();
-    for (const char* name :
-         {"RectTransform", "Canvas", "CanvasGroup", "Image", "Text", "RichLabel", "Button", "EventSystem"})
-        EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
-}

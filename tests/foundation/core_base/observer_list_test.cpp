@@ -116,6 +116,21 @@ TEST_F(ObserverListTest, ObserverRemovedBeforeItWasReachedIsStillCalledInThatBro
     EXPECT_EQ(Broadcast(), (Names{"A", "B"}));
 }
 
+// The removal moves the last observer into the freed middle place during the walk: only the
+// snapshot keeps B in this broadcast and D from being reached twice or early.
+TEST_F(ObserverListTest, ObserverRemovedFromTheMiddleBeforeItsTurnIsCalledInThatBroadcastOnly) {
+    list.Add(ha, &a);
+    list.Add(hb, &b);
+    list.Add(hc, &c);
+    list.Add(hd, &d);
+    a.action = [&] {
+        a.action = nullptr;
+        hb->Dispose();
+    };
+    EXPECT_EQ(Broadcast(), (Names{"A", "B", "C", "D"}));
+    EXPECT_EQ(Broadcast(), (Names{"A", "D", "C"}));
+}
+
 TEST_F(ObserverListTest, ObserverAddedDuringBroadcastIsFirstCalledInTheNext) {
     list.Add(ha, &a);
     list.Add(hb, &b);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/data/data_main_store.h"
@@ -171,6 +173,27 @@ TEST_F(StoreTest, CheckCodeConstantsComeFromTheSettings) {
     EXPECT_EQ(read.shifrCountCoin, DataMainSettings{}.shifrCountCoin) << "zero keeps the default";
     EXPECT_EQ(read.shifrTutorialWasShown, DataMainSettings{}.shifrTutorialWasShown)
         << "out of range keeps the default";
+}
+
+// Four distinct constants: each checked key's code in the file is made with its own one.
+TEST_F(StoreTest, EachCheckedKeyTakesItsOwnConstantFromTheSettings) {
+    const DataMainSettings read =
+        DataMainSettings::FromGameSettings(nlohmann::json::parse(R"({"dataMainShifr":
+        {"nLevel": 1111, "countCoin": 2222, "tutorialSceneIndex": 3333, "tutorialWasShown": 4444}})"));
+    const std::map<P, std::int16_t> expected = {
+        {P::nLevel, 1111}, {P::countCoin, 2222}, {P::tutorialSceneIndex, 3333}, {P::tutorialWasShown, 4444}};
+    {
+        auto s = Start(read);
+        for (const auto& [key, shifr] : expected) s->SetDataMain(key, 7, true);
+    }
+    const auto table = *DataMainStore::ReadFile(fs, Main()).table;
+    ASSERT_EQ(table.Entries().size(), expected.size());
+    for (const auto& entry : table.Entries()) {
+        const P key = static_cast<P>(entry.key);
+        SCOPED_TRACE(DataMainPeremenName(key));
+        EXPECT_EQ(entry.s, CheckCode(7, expected.at(key)));
+        EXPECT_EQ(Start(read)->GetDataMain(key), DataValue(7));
+    }
 }
 
 TEST(CheckCode, IsNeverZeroAndTellsValuesApart) {

@@ -9,9 +9,13 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/di/container.h"
+#include "engine/ui/text.h"
 #include "foundation/data/data_main_manager.h"
+#include "foundation/data/save_failure_notice.h"
 #include "tests/foundation/data/store_fixture.h"
 
 namespace Foundation::test {
@@ -167,6 +171,29 @@ TEST_F(HostileDiskTest, AFailedSaveIsAWarningAndTheNextSaveTriesAgain) {
     manager->Save();
     EXPECT_TRUE(manager->LastSaveError().empty());
     EXPECT_EQ(Int(Start()->GetDataMain(P::nLevel)), 7);
+}
+
+TEST_F(HostileDiskTest, AFailedSaveIsShownOnScreenUntilASaveSucceeds) {
+    SaveLevelSix();
+    RefusingFileSystem disk(fs);
+    sg::DataStorage storage(disk, folder);
+    sg::Engine engine;
+    engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
+    sg::LogCapture log;
+    sg::Scene& scene = engine.CreateScene("level");
+    auto* manager = scene.CreateGameObject("data")->AddComponent<DataMainManager>();
+    sg::GameObject* notice = scene.CreateGameObject("notice");
+    auto* text = notice->AddComponent<sg::Text>();
+    notice->AddComponent<SaveFailureNotice>();
+    engine.Tick(0.02f);
+    EXPECT_EQ(text->text, "");
+    manager->PlusDataMain(P::nLevel, 1, true);
+    engine.Tick(0.02f);
+    EXPECT_NE(text->text.find("could not be saved"), std::string::npos);
+    disk.refuse = false;
+    manager->Save();
+    engine.Tick(0.02f);
+    EXPECT_EQ(text->text, "");
 }
 
 TEST_F(HostileDiskTest, AFirstStartOnADiskThatCannotSavePlaysOnWithDefaults) {

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +8,7 @@
 #include "engine/platform/pointer_recorder.h"
 #include "engine/platform/pointer_replay.h"
 #include "event_journal.h"
+#include "tests/engine/platform/recording_fixture.h"
 
 namespace silkgrove_test {
 namespace {
@@ -18,11 +16,8 @@ namespace {
 // A session recorded once and replayed gives the same touch and swipe events, click durations
 // (wall clock) and screen measurements included.
 TEST(InputReplay, AReplayedSessionSendsTheSameEvents) {
-    std::random_device rd;
-    const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("silkgrove-touch-" + std::to_string(rd()) + "-" + std::to_string(rd()) + ".rec"))
-            .string();
+    const sg::test::TempRecording file;
+    const std::string& path = file.path;
     std::vector<std::string> recorded;
     {
         sg::ScriptedPointer script;
@@ -47,12 +42,7 @@ TEST(InputReplay, AReplayedSessionSendsTheSameEvents) {
 
     sg::PointerReplay replay(path);
     InputScene s(&replay);
-    s.engine.SetWallClock(&replay.wallClock());
-    while (!replay.Finished()) {
-        s.engine.Tick(replay.NextDeltaTime());
-        s.journal.push_back("/");
-    }
-    std::remove(path.c_str());
+    sg::test::ReplayToEnd(s.engine, replay, [&] { s.journal.push_back("/"); });
     EXPECT_EQ(s.journal, recorded);
 }
 
@@ -66,11 +56,8 @@ TEST(InputReplay, ASessionOnARunningClockReplaysItsClickLengths) {
         // Time passes at each read, and not evenly.
         double NowUtcSeconds() const override { return now += 0.001 * ++reads; }
     };
-    std::random_device rd;
-    const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("silkgrove-clock-" + std::to_string(rd()) + "-" + std::to_string(rd()) + ".rec"))
-            .string();
+    const sg::test::TempRecording file;
+    const std::string& path = file.path;
     std::vector<std::string> recorded;
     {
         RunningClock running;
@@ -92,12 +79,7 @@ TEST(InputReplay, ASessionOnARunningClockReplaysItsClickLengths) {
 
     sg::PointerReplay replay(path);
     InputScene s(&replay);
-    s.engine.SetWallClock(&replay.wallClock());
-    while (!replay.Finished()) {
-        s.engine.Tick(replay.NextDeltaTime());
-        s.journal.push_back("/");
-    }
-    std::remove(path.c_str());
+    sg::test::ReplayToEnd(s.engine, replay, [&] { s.journal.push_back("/"); });
     EXPECT_EQ(s.Only({"click"}), recorded);
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/scenes/scene_load_button.h"
 #include "foundation/scenes/scene_load_button_int.h"
 #include "foundation/scenes/scene_manager.h"
+#include "tests/engine/content/not_scene_names.h"
 
 using namespace Foundation;
 
@@ -234,10 +235,10 @@ TEST_F(SceneManagerTest, ALoadRunsOnWhileTheServiceIsSwitchedOffAndEndsWithItsOb
 
 TEST_F(SceneManagerTest, OnlyNamesOfTheSceneListAreLoaded) {
     Start("");
-    for (const char* name : {"Level9", "scenes/Level1.json", "Level1.json", "../Level1", ""})
+    for (const char* name : sg::test::kNotSceneNames)
         EXPECT_THROW(manager->LoadSceneAsync(std::string(name)), sg::EngineError) << name;
-    EXPECT_THROW(manager->LoadSceneAsync(3), sg::EngineError);
-    EXPECT_THROW(manager->LoadSceneAsync(-1), sg::EngineError);
+    for (int index : sg::test::kNotSceneIndices)
+        EXPECT_THROW(manager->LoadSceneAsync(index), sg::EngineError) << index;
     EXPECT_FALSE(manager->IsLoading());
     EXPECT_FALSE(loader->IsLoading());
 }

@@ -37,6 +37,9 @@ TEST_P(AimReach, CastsUpTo15UnitsAgainstTheTreeLayerOnly) {
 
     l.aim()->FingerSwipe({3, 0, 0});
     EXPECT_EQ(l.aim()->IsReadyForJump, c.hits);
+    // The arrow shows the last aim's success from the next frame on.
+    l.Step();
+    EXPECT_EQ(l.spider->pl_Arrow->transform()->GetChild(0)->gameObject()->activeSelf(), c.hits);
     EXPECT_EQ(l.jump()->IsJumping, c.hits);
     if (c.hits) {
         EXPECT_NEAR(l.aim()->WebLength, c.distance, 1e-3f);
@@ -115,10 +118,10 @@ TEST(Jump, ASwipeJumpsToTheBranchAboveAlongAGrowingWeb) {
     // the spider stands.
     EXPECT_TRUE(l.control()->isDirZero);
     EXPECT_FALSE(l.control()->IsChangeDir());
-    // The body crossed the new branch's rail on its way in; the rail's push leaves it on the branch.
+    // The body crossed the new branch's rail on its way in and stands where it landed.
+    EXPECT_FALSE(l.spider->pl_Mesh->rigidBody->isKinematic);
     l.Step(30);
-    EXPECT_GT(l.position().y, 10.0f);
-    EXPECT_LT(l.position().y, 10.5f);
+    EXPECT_NEAR(l.position().y, to.y, 1e-3f);
     EXPECT_TRUE(l.aim()->IsReadyForJump);  // the arrow stays up until an aim misses
 }
 
@@ -258,6 +261,33 @@ TEST(ShippedSpider, JumpsAlongAShippedWebAndItsLegsSwingOnlyWhileWalking) {
     auto* camera = l.spider->gameObject()->GetComponentInChildren<sg::VirtualCamera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->Follow.get(), l.body->transform());
+}
+
+}  // namespace
+}  // namespace silkgrove_test
+
+namespace silkgrove_test {
+namespace {
+
+// The shipped spider on the shipped branches, with the tree set 0.3 behind the spider's plane
+// (the branches then reach through the aiming plane and stay clear of the body): it stands on a
+// branch, aims at the one above and jumps to it.
+TEST(ShippedSpider, JumpsBetweenShippedBranchesSetBehindItsPlane) {
+    SpiderLevel l({3, true, nullptr});
+    sg::GameObject* low = l.engine.Instantiate(*l.templates->Get("tree_branch_grown"), nullptr, &l.scene);
+    sg::GameObject* high = l.engine.Instantiate(*l.templates->Get("tree_branch_grown"), nullptr, &l.scene);
+    low->transform()->SetPosition({-2, 0, 0.3f});
+    high->transform()->SetPosition({-2, 3, 0.3f});
+    l.Place({0, 0, 0});
+    l.Step(30);
+    EXPECT_NEAR(l.position().y, 0.0f, 1e-3f);  // nothing of the branch touches the body
+
+    l.Swipe({0, 250});
+    ASSERT_TRUE(l.jump()->IsJumping);
+    EXPECT_NEAR(l.aim()->WebDestination.y, 3 - 0.15f, 0.01f);
+    l.Step(60);
+    EXPECT_FALSE(l.jump()->IsJumping);
+    EXPECT_NEAR(l.position().y, l.aim()->WebDestination.y + 0.15f, 1e-3f);
 }
 
 }  // namespace

@@ -148,3 +148,41 @@ TEST(Steering, TheIdleTriggerIsNeverSetWhileWalking) {
 
 }  // namespace
 }  // namespace silkgrove_test
+
+namespace silkgrove_test {
+namespace {
+
+// What the tutorials rely on: switched off, the steering, walking and aiming hear nothing (the
+// body keeps the velocity last written), while the jump stays subscribed to the aim; switched
+// back on, they work again.
+TEST(Steering, SwitchedOffPartsFreezeTheSpiderAndComeBackWhenSwitchedOn) {
+    SpiderLevel l;
+    l.Branch("home", {0, 0, 0}, {10, 2});
+    l.Branch("above", {0, 4.5f, 0}, {10, 1});
+    l.Step(30);
+    for (sg::Component* c : std::initializer_list<sg::Component*>{l.move(), l.control(), l.aim(), l.jump()})
+        c->SetEnabled(false);
+    l.Stick({0.5f, 0});
+    l.Step(30);
+    l.Lift();
+    EXPECT_TRUE(l.control()->isDirZero);
+    EXPECT_NEAR(l.position().x, 0.0f, 1e-4f);
+    l.Swipe({0, 250});
+    EXPECT_FALSE(l.jump()->IsJumping);
+    EXPECT_TRUE(l.webs->WebList().empty());
+
+    // The aim asked directly still starts the jump: the jump's handler outlives its disabling.
+    l.aim()->FingerSwipe({0, 1, 0});
+    EXPECT_TRUE(l.jump()->IsJumping);
+    l.Step(60);
+
+    for (sg::Component* c : std::initializer_list<sg::Component*>{l.move(), l.control(), l.aim(), l.jump()})
+        c->SetEnabled(true);
+    const float x0 = l.position().x;
+    l.Stick({0.5f, 0});
+    l.Step(30);
+    EXPECT_GT(l.position().x - x0, 0.5f);
+}
+
+}  // namespace
+}  // namespace silkgrove_test

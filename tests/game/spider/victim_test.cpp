@@ -185,6 +185,20 @@ TEST_F(Holding, TheSpidersTriggerTakesOnlyCreaturesOnTheFlyingObjectLayer) {
     EXPECT_EQ(holder()->Victim(), fly);
 }
 
+TEST_F(Holding, EatingTakesAFlyOutOfPlayAndLeavesEnemiesAlone) {
+    sg::LogCapture log;
+    FlyingObject* enemy = Spawn(ConfigElement::TypeElement::Enemy);
+    FlyingObject* fly = Spawn(ConfigElement::TypeElement::Fly);
+    l.spider->plEatVictim->EatVictim(enemy);
+    l.spider->plEatVictim->EatVictim(nullptr);
+    EXPECT_EQ(l.spawner->SpawnedFlyingObjects().size(), 2u);
+    l.spider->plEatVictim->EatVictim(fly);
+    ASSERT_EQ(l.spawner->SpawnedFlyingObjects().size(), 1u);
+    EXPECT_FALSE(fly->gameObject()->activeSelf());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text, "Spider ate victim");
+}
+
 // A fly caught while it hangs in two webs: both start breaking, and it stays with the spider.
 TEST_F(Holding, AFlyTakenFromTwoWebsStaysWithTheSpiderWhenTheyBreak) {
     auto* fly = static_cast<Fly*>(Spawn(ConfigElement::TypeElement::Fly));

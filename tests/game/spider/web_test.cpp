@@ -80,6 +80,7 @@ TEST(Webs, TwoBreaksDestroyTheWebOnceAtTheEarliestTime) {
     auto* web = element->gameObject()->GetComponent<AbstractSpiderWeb>();
     DestroyCounter counter;
     web->OnWebDestroy.Add<&DestroyCounter::OnDestroyed>(&counter);
+    sg::LogCapture log;
     web->BreakWeb(3.0f);
     web->BreakWeb(1.0f);
     l.Step(55);
@@ -96,9 +97,15 @@ TEST(Webs, TwoBreaksDestroyTheWebOnceAtTheEarliestTime) {
 
     // An enemy's break (no delay) goes within the frame.
     auto* second = l.webs->CreateWeb(ConfigElement::TypeElement::StandartWeb, {0, 0, 0});
+    second->gameObject()->GetComponent<AbstractSpiderWeb>()->BreakWeb(4.0f);
     second->gameObject()->GetComponent<AbstractSpiderWeb>()->BreakWeb(0);
     l.Step();
     EXPECT_FALSE(second->gameObject()->activeSelf());
+    std::vector<std::string> broken;
+    for (const auto& line : log.lines)
+        if (line.text.rfind("Web broken", 0) == 0) broken.push_back(line.text);
+    EXPECT_EQ(broken, (std::vector<std::string>{"Web broken: StandartWeb, after holding a fly",
+                                                "Web broken: StandartWeb, by an enemy"}));
 }
 
 // A web taken from the pool again starts clean: handlers of its last use are gone and a growth

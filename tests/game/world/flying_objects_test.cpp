@@ -98,13 +98,14 @@ TEST_F(FlyingObjectsTest, AFlyPassingThroughAWebHaltsBehindItAndFliesOnWhenTheWe
     const float stoppedAt = fly->transform()->position().x;
     EXPECT_GT(stoppedAt, 0.3f) << "it halts behind the strand";
     EXPECT_LT(stoppedAt, 1.2f);
-    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Fly stuck"));
+    fly->Stop();  // asked again while it hangs (as the spider's catch does): not stuck anew
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const sg::LogLine& l) { return l.text.rfind("Fly stuck", 0) == 0; }),
+              1);
     Play(1);
     EXPECT_EQ(fly->transform()->position().x, stoppedAt) << "held";
 
-    Play(1);  // the web's holding time has passed since the halt: it breaks as the fly asked
     web->Break();
-    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Web broken by a fly's time"));
     EXPECT_TRUE(fly->HoldingWebs.empty());
     EXPECT_TRUE(Flying(*fly));
     EXPECT_EQ(web->OnWebDestroy.Count(), 0u);
@@ -165,10 +166,8 @@ TEST_F(FlyingObjectsTest, AnEnemyBreaksAWebAtOnceAndFliesOn) {
     s->spawner->_maxStartPosDeviation = 0;
     s->spawner->Spawn(Type::Enemy);
     auto* enemy = WorldScene::Of<Enemy>(s->spawner->SpawnedFlyingObjects().back().get());
-    sg::LogCapture log;
     Play(4.5f);
     EXPECT_EQ(web->asked, std::vector<float>{0});
-    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Web broken by an enemy"));
     EXPECT_GT(enemy->transform()->position().x, 2.5f) << "never stopped";
 }
 

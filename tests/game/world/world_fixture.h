@@ -60,20 +60,7 @@ public:
     // With `shipped`, the fly and the enemy are copies of the templates "fly" and "enemy" of the
     // repository's content folder; without, they are built here.
     explicit WorldScene(const std::filesystem::path& dataDir, bool shipped = false) : FlowScene(dataDir) {
-        sg::RegisterCoreComponents();
-        sg::RegisterPhysicsComponents();
-        sg::RegisterGraphicsComponents();
-        sg::RegisterPathComponents();
-        Foundation::RegisterFoundationElementsComponents();
-        silkgrove::RegisterGameWorldComponents();
-        silkgrove::RegisterGameSpiderComponents();
-        // The numbers of content/project.json.
-        sg::PhysicsSettings layers = sg::PhysicsWorld::Of(engine).layers();
-        layers.names[8] = "Tree";
-        layers.names[9] = "PL";
-        layers.names[kWebLayer] = "Web";
-        layers.names[kFlyingObjectLayer] = "FlyingObject";
-        sg::PhysicsWorld::Of(engine).SetLayers(layers);
+        RegisterAndSetLayers(engine);
 
         sg::Scene& scene = *engine.activeScene();
         sg::Engine::Construction batch(engine);
@@ -121,6 +108,23 @@ public:
     }
     std::size_t Free(Type type) { return catalogue->Dictionary_Element.at(type).size(); }
 
+    // Registers the component types the world's scenes use and names the physics layers.
+    static void RegisterAndSetLayers(sg::Engine& engine) {
+        sg::RegisterCoreComponents();
+        sg::RegisterPhysicsComponents();
+        sg::RegisterGraphicsComponents();
+        sg::RegisterPathComponents();
+        Foundation::RegisterFoundationElementsComponents();
+        silkgrove::RegisterGameWorldComponents();
+        silkgrove::RegisterGameSpiderComponents();
+        // The numbers of content/project.json.
+        sg::PhysicsSettings layers = sg::PhysicsWorld::Of(engine).layers();
+        layers.names[8] = "Tree";
+        layers.names[9] = "PL";
+        layers.names[kWebLayer] = "Web";
+        layers.names[kFlyingObjectLayer] = "FlyingObject";
+        sg::PhysicsWorld::Of(engine).SetLayers(layers);
+    }
     static std::filesystem::path ContentDir() {
         const char* source = std::getenv("SILKGROVE_SOURCE_DIR");
         return std::filesystem::path(source ? source : ".") / "content";

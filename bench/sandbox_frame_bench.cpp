@@ -1,0 +1,114 @@
+// One frame of the sandbox showcase in mid-play (physics, logic, tweens; no renderer), driven
+// through the pointer: a tap begins play, then every four seconds a flick up or down (alternating)
+// jumps between the home branch and the bough, laying a web. The level number is stored as 40, so
+// a fly held in a web breaks it after 2 s and flies on: flies spawn, stick, break webs and go
+// back to their pool, webs too. Reports the time per frame and allocs_per_frame, which must be 0
+// once the level has run for a few seconds.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "app/common/content_dir.h"
+#include "app/common/register_all.h"
+#include "bench/alloc_counter.h"
+#include "engine/content/scene_file.h"
+#include "engine/content/scene_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/io/data_storage.h"
+#include "engine/io/file_system.h"
+#include "engine/services/analytics.h"
+#include "engine/services/haptics.h"
+#include "engine/ui/pointer.h"
+#include "foundation/data/data_main_store.h"
+#include "game/flow/game_manager.h"
+#include "game/world/flying_object_manager.h"
+
+namespace {
+
+using sg::Vector2;
+
+class NullSink : public sg::LogSink {
+public:
+    void Write(sg::LogLevel, std::string_view) override {}
+};
+
+// The finger, frame by frame, without a queue: a tap, then a four-second cycle ending in a flick.
+class Finger : public sg::PointerSource {
+public:
+    void Poll(sg::Engine&, float, sg::PointerFrame& out) override {
+        const Vector2 centre{540, 960};
+        const int n = frame++;
+        out.fingerId = 0;
+        out.position = centre;
+        if (n < 40) {
+            out.down = n == 30;  // the tap that begins play
+            return;
+        }
+        const int f = (n - 40) % 240;
+        if (f < 5) {
+            out.down = true;
+            out.position = {centre.x, centre.y + (up ? 1.0f : -1.0f) * f * 60.0f};
+        } else {
+            if (f == 5) up = !up;
+            out.down = false;
+        }
+    }
+
+private:
+    int frame = 0;
+    bool up = true;
+};
+
+struct SandboxLevel {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "silkgrove-bench-sandbox";
+    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder)};
+    sg::RecordingAnalytics analytics;
+    sg::RecordingHaptics haptics;
+    Finger finger;
+    sg::Engine engine;
+    silkgrove::FlyingObjectManager* spawner = nullptr;
+
+    SandboxLevel() {
+        silkgrove::RegisterAllComponents();
+        {
+            Foundation::DataMainStore store(storage);
+            store.SetDataMain(Foundation::DataMainPeremen::nLevel, Foundation::DataValue(std::int32_t{40}),
+                              true);
+        }
+        engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
+        engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);
+        engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);
+        sg::Input::Of(engine).SetSource(&finger);
+        engine.screenWidth = 1080;
+        engine.screenHeight = 1920;
+        const std::filesystem::path content = silkgrove::FindContentDir();
+        sg::SceneLoader& loader = sg::SceneLoader::Install(engine, content);
+        sg::LoadSceneFile(loader.templates(), content / "showcases" / "sandbox.json", "sandbox", -1, true);
+        spawner = engine.FindObjectOfType<silkgrove::FlyingObjectManager>();
+    }
+    void Frame() { engine.Tick(1.0f / 60.0f); }
+};
+
+void BM_SandboxFrame(benchmark::State& state) {
+    NullSink quiet;
+    sg::Log::PushSink(&quiet);
+    {
+        SandboxLevel level;
+        for (int i = 0; i < 1200; ++i) level.Frame();  // twenty seconds: flies spawned, stuck, freed
+        const std::uint64_t allocs = bench::AllocationCount();
+        constexpr int kCounted = 960;  // four cycles, four jumps
+        for (int i = 0; i < kCounted; ++i) level.Frame();
+        // Counted before the counter's own key is made (that allocates too).
+        const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(madeInWindow) / static_cast<double>(kCounted);
+        state.counters["flies"] = static_cast<double>(level.spawner->SpawnedFlyingObjects().size());
+        for (auto _ : state) level.Frame();
+    }
+    sg::Log::PopSink(&quiet);
+}
+BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

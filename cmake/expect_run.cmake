@@ -1,0 +1,28 @@
+# cmake -DEXPECT_EXIT=<code> -DEXPECT_OUTPUT=<regex> -P expect_run.cmake -- <program> <args>...
+# Runs the program and fails unless it exits with EXPECT_EXIT and its output (standard output
+# and standard error together) matches EXPECT_OUTPUT. What the program printed is shown either way.
+set(command)
+set(seen_separator FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(seen_separator)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+    set(seen_separator TRUE)
+  endif()
+endforeach()
+if(NOT command)
+  message(FATAL_ERROR "expect_run: no program after --")
+endif()
+if(NOT DEFINED EXPECT_EXIT OR NOT DEFINED EXPECT_OUTPUT)
+  message(FATAL_ERROR "expect_run: give both EXPECT_EXIT and EXPECT_OUTPUT")
+endif()
+
+execute_process(COMMAND ${command} RESULT_VARIABLE exit_code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT "${exit_code}" STREQUAL "${EXPECT_EXIT}")
+  message(FATAL_ERROR "exited with ${exit_code}, expected ${EXPECT_EXIT}")
+endif()
+if(NOT "${out}${err}" MATCHES "${EXPECT_OUTPUT}")
+  message(FATAL_ERROR "the output does not match \"${EXPECT_OUTPUT}\"")
+endif()

@@ -1,0 +1,82 @@
+#include "foundation/kit/texts.h"
+
+#include "engine/core/engine_error.h"
+#include "engine/core/game_object.h"
+#include "engine/tween/tweens.h"
+
+namespace Foundation {
+
+void AbstractText::OnDespawned() {
+    sg::Tweens::Kill(transform());
+    pool = nullptr;
+}
+
+void AbstractText::Dispose() {
+    if (pool) pool->DespawnComponent(this);
+}
+
+void TextStd::Inject(sg::Injector& in) {
+    in.Require(textManager);
+}
+
+void TextStd::Awake() {
+    tmp_Text.Reset(gameObject()->GetComponentInChildren<sg::Text>(true));
+    if (!tmp_Text) throw sg::EngineError("TextStd on " + Path() + " has no Text in its object or children");
+}
+
+void TextStd::Rise(float height) {
+    transform()->SetLocalRotation(sg::Quaternion::identity());
+    const TextConfig* config = textManager->textConfig();
+    const float duration = config ? config->TimeAmin : 4.0f;
+    sg::Tweens::LocalMoveY(transform(), transform()->localPosition().y + height, duration)
+        .SetEase(sg::Ease::OutQuad)
+        .OnComplete<&TextStd::Done>(this);
+}
+
+void TextStd::Done() {
+    textManager->Del(this);
+}
+
+void TextStd::GoToUp(const std::string& textToUp) {
+    tmp_Text->SetText(textToUp);
+    const TextConfig* config = textManager->textConfig();
+    Rise(config ? config->HightAnim : 2.0f);
+}
+
+void TextStd::GoToUp(const std::string& textToUp, float sizeText, float HightAnim) {
+    tmp_Text->SetText(textToUp);
+    tmp_Text->fontSize = sizeText;
+    Rise(HightAnim);
+}
+
+void TextManager::Awake() {
+    ListText.Reserve(128);
+}
+
+AbstractText* TextManager::Place(sg::Transform* parent, sg::Vector3 posMir) {
+    AbstractText* text = textFactory->Spawn();
+    text->transform()->SetParent(parent);
+    text->transform()->SetPosition(posMir);
+    return text;
+}
+
+AbstractText* TextManager::Creat(sg::Transform* parent, sg::Vector3 posMir, const std::string& textToUp) {
+    AbstractText* text = Place(parent, posMir);
+    text->GoToUp(textToUp);
+    ListText.Add(text);
+    return text;
+}
+
+AbstractText* TextManager::Creat(sg::Transform* parent, sg::Vector3 posMir, const std::string& textToUp,
+                                 float sizeText, float HightAnim) {
+    AbstractText* text = Place(parent, posMir);
+    text->GoToUp(textToUp, sizeText, HightAnim);
+    ListText.Add(text);
+    return text;
+}
+
+void TextManager::Del(AbstractText* text) {
+    if (ListText.Remove(text)) text->Dispose();
+}
+
+}  // namespace Foundation

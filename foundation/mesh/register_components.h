@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Foundation {
+
+// Registers the splitting and breaking components.
+void RegisterFoundationMeshComponents();
+
+}  // namespace Foundation

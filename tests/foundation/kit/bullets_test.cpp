@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graphics/assets.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "foundation/kit/bullets.h"
+#include "foundation/kit/small_kinds.h"
+#include "tests/foundation/kit/kit_fixture.h"
+
+namespace silkgrove_test {
+namespace {
+
+// A target that notes every hit it is told of.
+class NotingTarget : public sg::Component, public ITargetBullet {
+public:
+    WhereTargetBullet kind = WhereTargetBullet::wall;
+    int goals = 0;
+    WhereTargetBullet GetWhereTargetBullet() override { return kind; }
+    void BulletGoal(sg::Vector3, AbstractBullet*) override { ++goals; }
+};
+
+// Fire bursts with haptics, and a projectile service whose pool holds copies of a `T` with a
+// rigid body, a sphere collider and a renderer (the arrow with its fire point and mesh child).
+template <class T>
+struct BulletScene : KitScene {
+    BulletScene() {
+        sg::ComponentRegistry::Register<NotingTarget>("KitTestNotingTarget");
+        Build([&] {
+            sg::GameObject* services = Object("KitServices");
+            services->AddComponent<VibroManager>();
+            sg::GameObject* boom = Template("BoomTemplate");
+            boom->AddComponent<FireBoom>();
+            services->AddComponent<FireBoomFactory>()->sablon.Reset(boom);
+            booms = services->AddComponent<FireBoomManager>();
+
+            sg::GameObject* b = Template("BulletTemplate", playState->gameObject());
+            b->AddComponent<sg::Rigidbody>();
+            b->AddComponent<sg::SphereCollider>()->radius = 0.1f;
+            b->AddComponent<sg::MeshRenderer>()->SetSharedMaterial(
+                sg::AssetLibrary::FindMaterial("color:#FF0000"));
+            T* kind = b->AddComponent<T>();
+            if constexpr (std::is_same_v<T, Bullet_strela>) {
+                kind->pointFire.Reset(Object("Point", b)->transform());
+                kind->pointFire->SetLocalPosition({0, 0, 0.5f});
+                kind->_mesh.Reset(Object("Mesh", b)->transform());
+                kind->_renderer.Reset(b->GetComponent<sg::MeshRenderer>());
+            }
+            sg::GameObject* root = Object("Bullets", playState->gameObject());
+            factory = root->AddComponent<BulletFactory>();
+            factory->sablon.Reset(b);
+            factory->poolSize = 2;
+            manager = root->AddComponent<BulletManager>();
+        });
+        Frame();
+    }
+    // A bullet shot from far away at a point it does not reach in the test.
+    T* Shoot() {
+        manager->Shot({0, 0, -50}, {0, 0, 50}, nullptr);
+        return static_cast<T*>(manager->ListActivBullet.end()[-1]);
+    }
+    NotingTarget* Target(WhereTargetBullet kind) {
+        NotingTarget* t = nullptr;
+        Build([&] { t = Object("Target")->AddComponent<NotingTarget>(); });
+        t->kind = kind;
+        return t;
+    }
+    int Booms() const {
+        return haptics.played.empty() ? 0 : static_cast<int>(haptics.played.size()) - selections;
+    }
+    bool Pooled(AbstractBullet* b) const { return b->pool == nullptr; }
+    int selections = 0;
+    FireBoomManager* booms = nullptr;
+    BulletFactory* factory = nullptr;
+    BulletManager* manager = nullptr;
+};
+
+int SoftImpacts(const sg::RecordingHaptics& h) {
+    int n = 0;
+    for (auto t : h.played) n += t == sg::HapticTypes::SoftImpact;
+    return n;
+}
+
+enum class Outcome { Explodes, Fades, Deleted, Sticks, StuckExplodes, Ignores };
+
+template <class T>
+void ExpectOutcome(WhereTargetBullet kind, Outcome expected, bool withTarget = true) {
+    BulletScene<T> k;
+    T* b = k.Shoot();
+    NotingTarget* target = withTarget ? k.Target(kind) : nullptr;
+    sg::GameObject* struck = withTarget ? target->gameObject() : k.Object("Plain");
+    const std::string what = sg::TypeDisplayName(typeid(T)) + " against kind " +
+                             std::to_string(static_cast<int>(kind)) +
+                             (withTarget ? "" : " (no target component)");
+    k.manager->BulletHitTarget(b, struck);
+    const bool exploded = SoftImpacts(k.haptics) == 1;
+    const bool deleted = k.Pooled(b) && !k.manager->ListActivBullet.Contains(b);
+    const int goals = target ? target->goals : 0;
+    switch (expected) {
+        case Outcome::Explodes:
+            EXPECT_TRUE(exploded && deleted) << what;
+            break;
+        case Outcome::Deleted:
+            EXPECT_TRUE(!exploded && deleted) << what;
+            break;
+        case Outcome::Fades:
+        case Outcome::Sticks:
+            EXPECT_TRUE(!exploded && !deleted && b->isProcesSetColor) << what;
+            EXPECT_FALSE(b->isNeedVelosity) << what;
+            break;
+        case Outcome::StuckExplodes:
+            EXPECT_TRUE(exploded && !deleted && b->_rigidbody->isKinematic) << what;
+            break;
+        case Outcome::Ignores:
+            EXPECT_TRUE(!exploded && !deleted && b->isNeedVelosity && b->isActiv) << what;
+            break;
+    }
+    if (withTarget) {
+        EXPECT_EQ(goals, expected == Outcome::Ignores ? 0 : 1) << what << ": the target is told";
+    }
+}
+
+TEST(BulletManagerTest, EachKindAnswersEachTargetKind) {
+    using W = WhereTargetBullet;
+    struct Row {
+        W kind;
+        Outcome grenade, colour, arrow;
+    };
+    const Row rows[] = {
+        {W::wall, Outcome::Explodes, Outcome::Fades, Outcome::Sticks},
+        {W::enemyStaticElive, Outcome::Explodes, Outcome::Explodes, Outcome::StuckExplodes},
+        {W::enemyDinamicDie, Outcome::Explodes, Outcome::Explodes, Outcome::StuckExplodes},
+        {W::objectStaticElive, Outcome::Explodes, Outcome::Explodes, Outcome::StuckExplodes},
+        {W::objectStaticDie, Outcome::Explodes, Outcome::Explodes, Outcome::Explodes},
+        {W::needDel, Outcome::Deleted, Outcome::Deleted, Outcome::Deleted},
+        {W::ignor, Outcome::Explodes, Outcome::Fades, Outcome::Ignores},
+    };
+    for (const Row& r : rows) {
+        ExpectOutcome<Bullet_granatomet>(r.kind, r.grenade);
+        ExpectOutcome<Bullet_oneMat>(r.kind, r.colour);
+        ExpectOutcome<Bullet_moreMat>(r.kind, r.colour);
+        ExpectOutcome<Bullet_moreMat_iskra>(r.kind, r.colour);
+        ExpectOutcome<Bullet_strela>(r.kind, r.arrow);
+    }
+    // A struck object without a target component counts as `not`.
+    ExpectOutcome<Bullet_granatomet>(W::not_, Outcome::Explodes, false);
+    ExpectOutcome<Bullet_oneMat>(W::not_, Outcome::Fades, false);
+    ExpectOutcome<Bullet_strela>(W::not_, Outcome::Sticks, false);
+}
+
+TEST(BulletManagerTest, FadingProjectileExplodesOnAnEnemyUntilItsFadeEnds) {
+    for (bool hitDuringFade : {true, false}) {
+        BulletScene<Bullet_moreMat> k;
+        Bullet_moreMat* b = k.Shoot();
+        k.manager->BulletHitTarget(b, k.Target(WhereTargetBullet::wall)->gameObject());
+        auto& mat = b->gameObject()->GetComponent<sg::MeshRenderer>()->materials()[0];
+        k.Run(hitDuringFade ? 1.0f : 1.56f);
+        EXPECT_EQ(b->isActiv, hitDuringFade);
+        if (!hitDuringFade) {
+            EXPECT_EQ(mat->color(), sg::Color(1, 1, 1, 1)) << "white after 1.5 s";
+        }
+        NotingTarget* enemy = k.Target(WhereTargetBullet::enemyStaticElive);
+        k.manager->BulletHitTarget(b, enemy->gameObject());
+        EXPECT_EQ(SoftImpacts(k.haptics), hitDuringFade ? 1 : 0);
+        EXPECT_EQ(enemy->goals, hitDuringFade ? 1 : 0);
+        EXPECT_EQ(k.Pooled(b), hitDuringFade);
+        if (hitDuringFade) {
+            EXPECT_EQ(mat->color(), sg::Color(1, 0, 0, 1)) << "its colour is restored when pooled";
+        }
+        k.manager->BulletHitTarget(b, enemy->gameObject());  // not in the set any more, or inactive
+        EXPECT_EQ(SoftImpacts(k.haptics), hitDuringFade ? 1 : 0);
+    }
+}
+
+TEST(BulletManagerTest, GrenadeAmongSeveralPushesEveryFlyingTargetAway) {
+    BulletScene<Bullet_granatomet> k;
+    k.manager->Shot({0, 0, 0}, {0, 0, 50}, nullptr);
+    auto* g = static_cast<Bullet_granatomet*>(k.manager->ListActivBullet.end()[-1]);
+    TargetBullet_fly* flyers[2] = {};
+    k.Build([&] {
+        float x = -0.3f;
+        for (auto*& f : flyers) {
+            sg::GameObject* o = k.Object("Flyer");
+            o->transform()->SetPosition({x, 0.1f, 0});
+            x = -x;
+            o->AddComponent<sg::Rigidbody>()->isKinematic = true;
+            o->AddComponent<sg::SphereCollider>()->radius = 0.1f;
+            f = o->AddComponent<TargetBullet_fly>();
+            f->whereTargetBullet = WhereTargetBullet::enemyDinamicElive;
+        }
+    });
+    sg::Collision hit;
+    hit.collider = flyers[0]->gameObject()->GetComponent<sg::Collider>();
+    g->OnCollisionEnter(hit);
+    EXPECT_EQ(SoftImpacts(k.haptics), 1);
+    EXPECT_TRUE(k.Pooled(g));
+    for (TargetBullet_fly* f : flyers) {
+        EXPECT_FALSE(f->_rigidbody->isKinematic);
+        const sg::Vector3 away = (f->transform()->position() - sg::Vector3(0, 0, 0)).normalized();
+        EXPECT_GT(sg::Vector3::Dot(f->_rigidbody->velocity().normalized(), away), 0.99f);
+    }
+}
+
+TEST(BulletManagerTest, WithoutRiseOrSinkAProjectileFliesStraightToThePointThenFalls) {
+    BulletScene<Bullet_oneMat> k;
+    sg::GameObject* launcher = nullptr;
+    k.Build([&] { launcher = k.Object("Launcher"); });
+    k.manager->Shot({0, 1, 0}, {0, 1, 5}, launcher->transform());
+    auto* b = static_cast<Bullet_oneMat*>(k.manager->ListActivBullet.end()[-1]);
+    EXPECT_EQ(b->transform()->parent(), launcher->transform());
+    EXPECT_EQ(b->_rigidbody->velocity(), Vector3(0, 0, 10));
+    k.Run(0.3f);
+    EXPECT_TRUE(b->isNeedVelosity);
+    EXPECT_NEAR(b->transform()->position().y, 1.0f, 1e-3f);
+    k.Run(0.2f);
+    EXPECT_FALSE(b->isNeedVelosity);
+    EXPECT_EQ(b->transform()->parent(), nullptr);
+    EXPECT_TRUE(b->_rigidbody->useGravity);
+    k.Run(0.3f);
+    EXPECT_LT(b->transform()->position().y, 0.9f) << "falling";
+}
+
+// Straight projectiles on the play state, with a pool of two.
+struct Bullet2Scene : KitScene {
+    Bullet2Scene() {
+        Build([&] {
+            sg::GameObject* b = Template("Bullet2Template", playState->gameObject());
+            b->AddComponent<Bullet2_std>();
+            sg::GameObject* root = Object("Bullets2", playState->gameObject());
+            factory = root->AddComponent<Bullet2Factory>();
+            factory->sablon.Reset(b);
+            factory->poolSize = 2;
+            manager = root->AddComponent<Bullet2Manager>();
+        });
+        Frame();
+    }
+    Bullet2Factory* factory = nullptr;
+    Bullet2Manager* manager = nullptr;
+};
+
+TEST(Bullet2ManagerTest, ArrivedProjectileLeavesTheSetSoThatALaterHitOrDeleteDoesNothing) {
+    Bullet2Scene k;
+    k.manager->Shot({0, 0, 0}, {0, 0, 6});
+    AbstractBullet2* b = *k.manager->ListActivBullet2.begin();
+    k.Run(0.1f);
+    EXPECT_NE(b->pool, nullptr) << "3 of 6 units in 0.1 s at 30 units per second";
+    k.Run(0.1f);
+    EXPECT_EQ(b->pool, nullptr) << "arrived";
+    EXPECT_FALSE(k.manager->ListActivBullet2.Contains(b));
+    EXPECT_NO_THROW(k.manager->Bullet2HitTarget(b));
+    EXPECT_NO_THROW(k.manager->DelBullet2(b));
+    EXPECT_EQ(k.factory->Pool().NumActive(), 0);
+    k.manager->Shot({0, 0, 0}, {0, 0, 60});
+    k.manager->Bullet2HitTarget(b);  // the same copy, handed out again: a hit takes it back once
+    EXPECT_EQ(k.factory->Pool().NumActive(), 0);
+}
+
+}  // namespace
+}  // namespace silkgrove_test

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/kit/vibro_manager.h"
+#include "foundation/kit/win_coin.h"
+#include "foundation/kit/win_coin_manager.h"
+#include "tests/foundation/kit/kit_fixture.h"
+
+namespace silkgrove_test {
+namespace {
+
+TEST(VibroManagerTest, PlaysSelectionHalfASecondAfterStartAndEachAskedType) {
+    KitScene k;
+    VibroManager* vibro = nullptr;
+    k.Build([&] { vibro = k.Object("Vibro")->AddComponent<VibroManager>(); });
+    k.Run(0.46f);
+    EXPECT_TRUE(k.haptics.played.empty());
+    k.Run(0.1f);
+    EXPECT_EQ(k.haptics.played, std::vector<sg::HapticTypes>{sg::HapticTypes::Selection});
+    vibro->Vibro(sg::HapticTypes::SoftImpact);
+    k.Run(2.0f);
+    EXPECT_EQ(k.haptics.played,
+              (std::vector<sg::HapticTypes>{sg::HapticTypes::Selection, sg::HapticTypes::SoftImpact}))
+        << "the start haptic plays once";
+}
+
+// The coin flight with its pool, a counter at canvas (100, 1800) and a coin template.
+struct CoinScene : KitScene {
+    explicit CoinScene(float timeWait1 = 0.0f) {
+        Build([&] {
+            sg::GameObject* counter = UiObject("Counter", canvas->gameObject());
+            counter->transform()->SetPosition({100, 1800, 0});
+            sg::GameObject* coin = Template("CoinTemplate");
+            coin->AddComponent<sg::RectTransform>()->SetAnchors({0, 0}, {0, 0});
+            coin->AddComponent<WinCoin>();
+            sg::GameObject* root = Object("Coins");
+            factory = root->AddComponent<WinCoinFactory>();
+            factory->poolSize = 3;
+            factory->sablon.Reset(coin);
+            manager = root->AddComponent<WinCoinManager>();
+            manager->canvas.Reset(canvas);
+            manager->target_4.Reset(counter->transform());
+            manager->timeWait_1 = timeWait1;
+        });
+        Frame();  // the service's first frame
+    }
+    std::vector<WinCoin*> Flying() {
+        std::vector<WinCoin*> out;
+        for (sg::Transform* t : factory->transform()->Children())
+            if (auto* c = t->gameObject()->GetComponent<WinCoin>(); c && c->pool) out.push_back(c);
+        return out;
+    }
+    WinCoinFactory* factory = nullptr;
+    WinCoinManager* manager = nullptr;
+};
+
+TEST(WinCoinManagerTest, BurstScattersFliesToTheCounterAndCallsBackOnceAfterTheWholeFlight) {
+    CoinScene k;
+    EXPECT_FLOAT_EQ(k.manager->HieghtRect_2(), 192.0f) << "10 % of 1920 pixels at scale 1";
+    EXPECT_EQ(k.manager->PosCanTarget_4(), Vector2(100, 1800));
+    int calls = 0;
+    const int coinsBefore = k.data->coins;
+    k.manager->ShowWinCoin({0, 0, 0}, 5, [&calls] { ++calls; });
+    std::vector<WinCoin*> coins = k.Flying();
+    ASSERT_EQ(coins.size(), 5u) << "the pool of 3 grows for a burst of 5";
+    for (WinCoin* c : coins) EXPECT_EQ(c->_rectTransform->anchoredPosition(), Vector2(540, 960));
+    k.Frame();
+    for (WinCoin* c : coins) EXPECT_TRUE(c->gameObject()->activeSelf()) << "all appear at once";
+    k.Run(0.58f);  // scattered, pausing
+    for (WinCoin* c : coins)
+        EXPECT_LE((c->_rectTransform->anchoredPosition() - Vector2(540, 960)).magnitude(), 192.0f + 1e-3f);
+    k.Run(1.0f);  // 1.6 s after the call
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(k.Flying().size(), 5u);
+    k.Run(0.14f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(k.Flying().empty()) << "every coin is back in its pool at the counter";
+    for (WinCoin* c : coins) EXPECT_EQ(c->_rectTransform->anchoredPosition(), Vector2(100, 1800));
+    k.Run(2.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(k.data->coins, coinsBefore) << "the burst itself credits nothing";
+}
+
+TEST(WinCoinManagerTest, NoCoinsStillCallsBackAfterTheWholeFlight) {
+    for (int count : {0, -2}) {
+        CoinScene k;
+        int calls = 0;
+        k.manager->ShowWinCoin({0, 0, 0}, count, [&calls] { ++calls; });
+        EXPECT_TRUE(k.Flying().empty());
+        k.Run(1.66f);
+        EXPECT_EQ(calls, 0) << count;
+        k.Run(0.08f);
+        EXPECT_EQ(calls, 1) << count;
+    }
+}
+
+TEST(WinCoinManagerTest, FirstWaitKeepsCoinsHiddenAtTheStart) {
+    CoinScene k(0.3f);
+    k.manager->ShowWinCoin({0, 0, 0}, 2, nullptr);
+    ASSERT_EQ(k.Flying().size(), 2u);
+    k.Run(0.26f);
+    for (WinCoin* c : k.Flying()) {
+        EXPECT_FALSE(c->gameObject()->activeSelf());
+        EXPECT_EQ(c->_rectTransform->anchoredPosition(), Vector2(540, 960));
+    }
+    k.Run(0.06f);
+    for (WinCoin* c : k.Flying()) EXPECT_TRUE(c->gameObject()->activeSelf());
+}
+
+TEST(WinCoinManagerTest, SpendingFlightTakesOneCoinPerTenthOfASecondAndSavesOnceAfterTheLast) {
+    CoinScene k;
+    k.data->coins = 10;
+    k.manager->Target4_to_posCan({300, 400, 0}, 3, 0.5f);
+    k.Frame();
+    EXPECT_EQ(k.data->coins, 9);
+    EXPECT_EQ(k.Flying().size(), 1u);
+    k.Run(0.1f);
+    EXPECT_EQ(k.data->coins, 8);
+    k.Run(0.1f);
+    EXPECT_EQ(k.data->coins, 7);
+    EXPECT_EQ(k.data->saves, 0);
+    k.Run(0.12f);
+    EXPECT_EQ(k.data->saves, 1);
+    k.Run(1.0f);
+    EXPECT_EQ(k.data->coins, 7);
+    EXPECT_EQ(k.data->saves, 1);
+    EXPECT_TRUE(k.Flying().empty());
+}
+
+}  // namespace
+}  // namespace silkgrove_test

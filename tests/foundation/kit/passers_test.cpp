@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "foundation/core/rand.h"
+#include "foundation/kit/passers.h"
+#include "foundation/kit/small_kinds.h"
+#include "foundation/kit/win_coin.h"
+#include "foundation/kit/win_coin_manager.h"
+#include "tests/foundation/kit/kit_fixture.h"
+
+namespace silkgrove_test {
+namespace {
+
+// Passers with a body (tagged "Passer" on the layer "ZonaPasser", watched by Passer_look), dead
+// bodies, the coin flight; a runner zone "From" heading for the end zone "To" 10 units away, a
+// walking zone, and the player's view zone.
+struct PasserScene : KitScene {
+    PasserScene() {
+        Build([&] {
+            sg::GameObject* root = Object("Passers", playState->gameObject());
+            sg::GameObject* counter = UiObject("Counter", canvas->gameObject());
+            sg::GameObject* coin = Template("CoinTemplate", root);
+            coin->AddComponent<sg::RectTransform>();
+            coin->AddComponent<WinCoin>();
+            root->AddComponent<WinCoinFactory>()->sablon.Reset(coin);
+            auto* coins = root->AddComponent<WinCoinManager>();
+            coins->canvas.Reset(canvas);
+            coins->target_4.Reset(counter->transform());
+            sg::GameObject* dead = Template("DeadTemplate", root);
+            dead->AddComponent<sg::Rigidbody>()->useGravity = false;
+            dead->AddComponent<Dead>();
+            root->AddComponent<DeadFactory>()->sablon.Reset(dead);
+            deads = root->AddComponent<DeadManager>();
+
+            sg::GameObject* p = Template("PasserTemplate", root);
+            p->AddComponent<Passer>();
+            sg::GameObject* body = Object("Body", p);
+            body->tag = "Passer";
+            body->layer = 12;
+            body->AddComponent<sg::SphereCollider>()->isTrigger = true;
+            body->AddComponent<Passer_look>();
+            root->AddComponent<PasserFactory>()->sablon.Reset(p);
+            root->GetComponent<PasserFactory>()->poolSize = 4;
+            manager = root->AddComponent<PasserManager>();
+
+            player = Object("Player");
+            player->tag = "PlayerZonaView";
+            player->AddComponent<sg::SphereCollider>()->isTrigger = true;
+            to = Zone("To", {10, 0, 0});
+            from = Zone("From", {0, 0, 0});
+            from->FriendZonaPasser.emplace_back(to);
+            from->transformPlayer.Reset(player->transform());
+            sg::GameObject* w = Object("Walk", root);
+            w->tag = "ZonaPasserWalk";
+            w->layer = 12;
+            w->transform()->SetPosition({0, 0, 30});
+            w->transform()->SetLocalScale({4, 1, 6});
+            w->AddComponent<sg::BoxCollider>()->isTrigger = true;
+            walk = w->AddComponent<ZonaPasserWalk>();
+        });
+        Frame();
+    }
+    ZonaPasser* Zone(const char* name, Vector3 at) {
+        sg::GameObject* z = Object(name, playState->gameObject());
+        z->transform()->SetPosition(at);
+        z->AddComponent<sg::BoxCollider>()->isTrigger = true;
+        return z->AddComponent<ZonaPasser>();
+    }
+    sg::Collider& View() { return *player->GetComponent<sg::Collider>(); }
+    std::vector<Passer*> InPlay() {
+        std::vector<Passer*> out;
+        for (AbstractPasser* p : manager->ListPasser) out.push_back(static_cast<Passer*>(p));
+        return out;
+    }
+    // Passers handed out by the pool, whether in the set or not.
+    int HandedOut() { return manager->passerFactory->NumActive(); }
+
+    PasserManager* manager = nullptr;
+    DeadManager* deads = nullptr;
+    ZonaPasser* from = nullptr;
+    ZonaPasser* to = nullptr;
+    ZonaPasserWalk* walk = nullptr;
+    sg::GameObject* player = nullptr;
+};
+
+TEST(PasserTest, ZoneSpawnsAtFirstContactThenNotWithinTwentySecondsAndRunnersLeaveAtTheEndZone) {
+    Rand::Seed(7);
+    PasserScene k;
+    EXPECT_TRUE(k.to->isZonaEnd);
+    EXPECT_EQ(k.from->Best_ZonaPasser, k.to);
+    int spawned = 0;
+    double last = k.from->LastCreatPasser;
+    // The count is 0 ... 9, so contacts repeat 20 s apart until one has spawned runners.
+    for (int tries = 0; tries < 10 && spawned == 0; ++tries) {
+        k.from->OnTriggerEnter(k.View());
+        EXPECT_GT(k.from->LastCreatPasser, last) << "a contact after 20 s spawns and records the time";
+        last = k.from->LastCreatPasser;
+        spawned = static_cast<int>(k.manager->ListPasser.size());
+        k.from->OnTriggerEnter(k.View());
+        EXPECT_EQ(k.from->LastCreatPasser, last) << "a second contact at once spawns nothing";
+        EXPECT_EQ(static_cast<int>(k.manager->ListPasser.size()), spawned);
+        if (spawned == 0) k.Run(20.0f);
+    }
+    ASSERT_GT(spawned, 0);
+    EXPECT_EQ(k.HandedOut(), spawned);
+    for (Passer* p : k.InPlay()) {
+        EXPECT_TRUE(p->isDoingRun);
+        EXPECT_EQ(p->I_TO_ZonaPasser, k.to);
+    }
+    k.Run(3.0f);  // 10 units at 5 ... 9 units per second
+    EXPECT_TRUE(k.manager->ListPasser.empty()) << "runners leave at the end zone";
+    EXPECT_EQ(k.HandedOut(), 0);
+}
+
+TEST(PasserTest, UnseenPasserGoesTenSecondsAfterItLastLeftEveryView) {
+    PasserScene k;
+    auto* p = static_cast<Passer*>(k.manager->Creat());
+    p->Walk(k.walk);
+    auto* look = p->gameObject()->GetComponentInChildren<Passer_look>();
+    look->OnBecameVisible();
+    k.Run(10.1f);
+    EXPECT_TRUE(k.manager->ListPasser.Contains(p)) << "visible when its timer ends: it stays";
+    k.Run(5.0f);
+    look->OnBecameInvisible();
+    k.Run(9.9f);
+    EXPECT_TRUE(k.manager->ListPasser.Contains(p));
+    k.Run(0.2f);
+    EXPECT_FALSE(k.manager->ListPasser.Contains(p));
+    EXPECT_EQ(k.HandedOut(), 0);
+}
+
+TEST(PasserTest, ExplosionKillsThePassersInReachPaysACoinEachAndStopsTheWalkingZone) {
+    PasserScene k;
+    std::vector<Passer*> victims;
+    for (float x : {1.0f, -2.0f, 3.0f, 40.0f}) {
+        auto* p = static_cast<Passer*>(k.manager->Creat());
+        p->transform()->SetPosition({x, 0, 25});
+        victims.push_back(p);
+    }
+    k.walk->OnTriggerEnter(k.View());
+    const int walkers = static_cast<int>(k.manager->ListPasser.size()) - 4;
+    for (AbstractPasser* p : k.manager->ListPasser)
+        if (static_cast<Passer*>(p)->isDoingWalk) p->transform()->SetPosition({0, 0, 60});  // out of reach
+    k.data->coins = 5;
+    k.manager->BigBoom({0, 0, 25});
+    EXPECT_EQ(k.manager->ListPasser.size(), static_cast<std::size_t>(1 + walkers))
+        << "the one 40 units away lives";
+    EXPECT_EQ(k.deads->ListDead.size(), 3u);
+    EXPECT_TRUE(k.walk->isZonaDead);
+    EXPECT_EQ(k.data->coins, 5);
+    k.Run(1.8f);
+    EXPECT_EQ(k.data->coins, 8);
+    EXPECT_EQ(k.data->saves, 1);
+    k.manager->BigBoom({0, 0, 25});
+    EXPECT_EQ(k.deads->ListDead.size(), 3u) << "nothing left in reach";
+    k.Run(30.0f);
+    const std::size_t before = k.manager->ListPasser.size();
+    k.walk->OnTriggerEnter(k.View());
+    EXPECT_EQ(k.manager->ListPasser.size(), before) << "a dead walking zone never spawns again";
+    for (Passer* v : victims) EXPECT_NO_THROW(k.manager->Del(v)) << "no passer goes back twice";
+}
+
+}  // namespace
+}  // namespace silkgrove_test
