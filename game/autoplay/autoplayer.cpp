@@ -476,7 +476,7 @@ Autoplayer::JumpPlan Autoplayer::PlanWebJump(sg::Engine& engine) const {
                     // Paths no web guards yet count four times.
                     score += PathCovered(p) ? c : 4 * c;
                 }
-                score -= 0.1f * walk;
+                score -= 1.0f * walk;  // a jump from where the spider stands comes first
                 if (score > bestScore) {
                     bestScore = score;
                     best = {true, from, target - from, landing, -score};
