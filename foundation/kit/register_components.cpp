@@ -6,6 +6,7 @@
 #include "foundation/kit/cubes.h"
 #include "foundation/kit/effects.h"
 #include "foundation/kit/hint_overlays.h"
+#include "foundation/kit/kit_showcase.h"
 #include "foundation/kit/passers.h"
 #include "foundation/kit/small_kinds.h"
 #include "foundation/kit/texts.h"
@@ -83,6 +84,7 @@ void RegisterFoundationKitComponents() {
     sg::ComponentRegistry::Register<OneTapUIManager>();
     sg::ComponentRegistry::Register<TwoTapUIManager>();
     sg::ComponentRegistry::Register<TapTargetUIManager>();
+    sg::ComponentRegistry::Register<KitShowcase>();
 }
 
 }  // namespace Foundation
