@@ -34,18 +34,8 @@ void MeshShowcase::Inject(sg::Injector& in) {
 
 void MeshShowcase::Update() {
     const sg::Input& input = sg::Input::Of(engine());
-    if (SplitTarget* t = block ? block->GetComponent<SplitTarget>() : nullptr) {
-        if (input.KeyDown(sg::Key::C) && splitManager->Crush_1piece(*t, KordinataSplit::XXX, 0.25f)) ++splits;
-        if (input.KeyDown(sg::Key::V) && splitManager->Crush_2piece(*t, KordinataSplit::ZZZ, -0.2f, 0.2f))
-            ++splits;
-        if (input.KeyDown(sg::Key::B) && splitManager->Crush_3pieceMain(*t, KordinataSplit::YYY, 0.3f))
-            ++splits;
-    }
-    if (input.KeyDown(sg::Key::E) && ground) {
-        earthquake->NewMesh_Anim(*ground, Vector3(0, 0, 0), bumpWidth, bumpHeight, bumpDuration, widthCurve);
-        ++bumps;
-    }
-    if (input.KeyDown(sg::Key::D)) deferred = !deferred;
+    for (sg::Key key : {sg::Key::C, sg::Key::V, sg::Key::B, sg::Key::E, sg::Key::D})
+        if (input.KeyDown(key)) Perform(key);
 
     if (input.pressedThisFrame()) {
         dragging = true;
@@ -75,6 +65,53 @@ void MeshShowcase::Update() {
         if (pending) breakManager->BreakObject_LazyFinish(pending);
         pending.reset();
     }
+}
+
+void MeshShowcase::Perform(sg::Key key) {
+    SplitTarget* t = block ? block->GetComponent<SplitTarget>() : nullptr;
+    switch (key) {
+        case sg::Key::C:
+            if (t && splitManager->Crush_1piece(*t, KordinataSplit::XXX, 0.25f)) ++splits;
+            break;
+        case sg::Key::V:
+            if (t && splitManager->Crush_2piece(*t, KordinataSplit::ZZZ, -0.2f, 0.2f)) ++splits;
+            break;
+        case sg::Key::B:
+            if (t && splitManager->Crush_3pieceMain(*t, KordinataSplit::YYY, 0.3f)) ++splits;
+            break;
+        case sg::Key::E:
+            if (ground) {
+                earthquake->NewMesh_Anim(*ground, Vector3(0, 0, 0), bumpWidth, bumpHeight, bumpDuration,
+                                         widthCurve);
+                ++bumps;
+            }
+            break;
+        case sg::Key::D:
+            deferred = !deferred;
+            break;
+        default:
+            break;
+    }
+}
+
+void MeshShowcaseButton::Fields(sg::FieldVisitor& v) {
+    v.Field("showcase", showcase);
+    v.Field("key", key);
+}
+
+void MeshShowcaseButton::Awake() {
+    button = gameObject()->GetComponent<sg::Button>();
+    if (!button) throw sg::EngineError(Path() + ": a showcase button needs a Button on its object");
+    sg::ParseKey(key);  // an unknown key name is an error here, not at the first click
+    button->onClick.Add<&MeshShowcaseButton::OnClick>(this);
+}
+
+void MeshShowcaseButton::OnDestroy() {
+    if (button) button->onClick.Remove<&MeshShowcaseButton::OnClick>(this);
+}
+
+void MeshShowcaseButton::OnClick() {
+    if (showcase) showcase->Perform(sg::ParseKey(key));
 }
 
 namespace {

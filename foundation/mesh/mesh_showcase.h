@@ -4,10 +4,13 @@
 // and revealed on release; D switches), and the pointer dragging the object the sand and sea
 // windows follow. Runs from the engine every frame.
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/curve.h"
 #include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/keys.h"
 #include "foundation/mesh/break_ob_manager.h"
 #include "foundation/mesh/split_manager.h"
 #include "foundation/mesh/split_manager_earthquake3d.h"
@@ -35,6 +38,8 @@ public:
     void Fields(sg::FieldVisitor& v) override;
     void Inject(sg::Injector& in) override;
     void Update() override;
+    // The operation of a key ("C", "V", "B", "E", "D"), from a key or a button.
+    void Perform(sg::Key key);
 
     // What the showcase has done, for tests.
     int splits = 0, breaks = 0, bumps = 0;
@@ -43,6 +48,22 @@ private:
     std::shared_ptr<HandleLazyBreakOb> pending;
     bool dragging = false;
     sg::Vector2 last;
+};
+
+// A button of the showcase: a click does what its key does.
+class MeshShowcaseButton : public sg::Component {
+public:
+    static constexpr std::string_view kTypeName = "MeshShowcaseButton";
+    sg::Ref<MeshShowcase> showcase;
+    std::string key;
+
+    void Fields(sg::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void OnClick();
+
+private:
+    sg::Ref<sg::Button> button;
 };
 
 // Subdivided meshes for the showcase's objects: "mesh:SubdividedCube" (a cube of side 1, 8 x 8

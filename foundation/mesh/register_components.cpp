@@ -22,6 +22,7 @@ void RegisterFoundationMeshComponents() {
     sg::ComponentRegistry::Register<BreakObManager>("BreakObManager");
     sg::ComponentRegistry::Register<BreakObManager_ZY>("BreakObManager_ZY");
     sg::ComponentRegistry::Register<MeshShowcase>("MeshShowcase");
+    sg::ComponentRegistry::Register<MeshShowcaseButton>("MeshShowcaseButton");
     RegisterShowcaseMeshes();
 }
 

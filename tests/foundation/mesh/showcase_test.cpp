@@ -9,6 +9,7 @@
 
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
+#include "engine/content/transform_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/register_components.h"
 #include "engine/graphics/camera.h"
@@ -16,6 +17,8 @@
 #include "engine/graphics/register_components.h"
 #include "engine/physics/register_components.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/register_components.h"
 #include "foundation/core/small_components.h"
 #include "foundation/mesh/mesh_showcase.h"
 #include "foundation/mesh/register_components.h"
@@ -41,6 +44,8 @@ struct Showcase {
         sg::RegisterCoreComponents();
         sg::RegisterPhysicsComponents();
         sg::RegisterGraphicsComponents();
+        sg::RegisterUiComponents();
+        sg::RegisterContentTransform<sg::RectTransform>();
         RegisterFoundationCoreComponents();
         RegisterFoundationMeshComponents();
         RegisterFoundationWavesComponents();
@@ -73,10 +78,14 @@ TEST(MeshShowcaseTest, ScriptedKeysAndPointerRunEveryOperation) {
     auto* sea = s.engine.FindObjectOfType<SeaManager>();
     ASSERT_TRUE(sand && sea);
 
-    for (const char* key : {"M", "N", "C", "V", "B", "E"}) {
+    for (const char* key : {"M", "N", "C", "V", "E"}) {
         s.pointer.TapKey(key);
         s.Run(3);
     }
+    // the trim from its button, at the canvas's lower right (canvas units are pixels here)
+    s.pointer.Press({930, 430});
+    s.pointer.Release({930, 430});
+    s.Run(3);
     EXPECT_EQ(s.driver->splits, 3);
     EXPECT_EQ(s.driver->bumps, 1);
     float top = -1e9f;
