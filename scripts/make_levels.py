@@ -401,7 +401,7 @@ def level_scene(n, L):
     objects = [services(),
                obj("Level", [comp("SceneStateManager", InitialStates=["Play"]), comp("TouchManager"),
                              comp("SwipeManager"), comp("GameManager", StateBegin="BeforePlay"),
-                             comp("SpiderWebManager"), comp("TreeManager"),
+                             comp("SpiderWebManager"), comp("VibroManager"), comp("TreeManager"),
                              comp("FlyingObjectManager", _flyingObjects=kinds,
                                   _spawnCooldownTime=L["cooldown"], _speed=round(L["speed"], 3),
                                   _maxStartPosDeviation=L["spread"])]),

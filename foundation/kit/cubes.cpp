@@ -78,7 +78,6 @@ void Cube::Trail(bool on) {
 
 void Cube::Dispose() {
     Unobserve(handle);
-    handle.reset();
     _rigidbody->isKinematic = false;
     _rigidbody->SetVelocity({0, 0, 0});
     _rigidbody->SetAngularVelocity({0, 0, 0});
@@ -122,7 +121,6 @@ void Cube::Do(float) {
         _rigidbody->velocity().z != 0.0f)
         return;
     Unobserve(handle);
-    handle.reset();
     cubeManager->CubeStop(this);
 }
 

@@ -85,6 +85,7 @@ void KitShowcase::Inject(sg::Injector& in) {
     in.Optional(bullet2Manager);
     in.Optional(cubeManager);
     in.Optional(passerManager);
+    in.Optional(deadManager);
     in.Optional(choiceUI);
     in.Optional(moveTargetUI);
     in.Optional(move8UI);
@@ -149,6 +150,9 @@ void KitShowcase::Trigger(int member) {
             break;
         case 8:
             if (cubeManager) {
+                // The oldest cubes leave play, so that the pool is not emptied by the demo.
+                if (auto* cubes = dynamic_cast<CubeManager*>(cubeManager))
+                    while (cubes->ListCube.size() >= 6) cubeManager->Del(*cubes->ListCube.begin());
                 AbstractCube* cube = cubeManager->Creat(cubeLevel);
                 cubeLevel = cubeLevel % 3 + 1;
                 cube->transform()->SetPosition(from);
@@ -157,6 +161,9 @@ void KitShowcase::Trigger(int member) {
             }
             break;
         case 9:
+            // The bodies of the last explosion are cleared away first.
+            if (auto* deads = dynamic_cast<DeadManager*>(deadManager))
+                while (!deads->ListDead.empty()) deadManager->Del(*deads->ListDead.begin());
             if (passerManager) passerManager->BigBoom(playerView ? playerView->position() : to);
             break;
         case 10:

@@ -49,6 +49,7 @@ public:
     IBullet2Manager* bullet2Manager = nullptr;
     ICubeManager* cubeManager = nullptr;
     IPasserManager* passerManager = nullptr;
+    IDeadManager* deadManager = nullptr;
     ChoiceUIManager* choiceUI = nullptr;
     MoveTargetUIManager* moveTargetUI = nullptr;
     Move8UIManager* move8UI = nullptr;

@@ -3,11 +3,11 @@
 namespace Foundation {
 
 void VibroManager::Vibro(sg::HapticTypes hapticTypes) {
-    haptics->Play(hapticTypes);
+    if (haptics) haptics->Play(hapticTypes);
 }
 
 void VibroManager::Inst() {
-    haptics->Play(sg::HapticTypes::Selection);
+    if (haptics) haptics->Play(sg::HapticTypes::Selection);
 }
 
 void VibroManager::Start() {

@@ -18,14 +18,14 @@ public:
     static constexpr std::string_view kTypeName = "VibroManager";
     static void RegisterNamed(sg::NamedCalls& calls) { calls.Method<&VibroManager::Inst>("Inst"); }
 
-    // Injected: the platform's haptics.
+    // Injected where the platform has haptics; without, the calls play nothing.
     sg::IHaptics* haptics = nullptr;
 
     void Vibro(sg::HapticTypes hapticTypes) override;
     // Plays a selection haptic; invoked by name 0.5 s after the first frame.
     void Inst();
 
-    void Inject(sg::Injector& in) override { in.Require(haptics); }
+    void Inject(sg::Injector& in) override { in.Optional(haptics); }
     void Start() override;
 };
 

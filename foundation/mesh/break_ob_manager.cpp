@@ -1,6 +1,7 @@
 #include "foundation/mesh/break_ob_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -83,6 +84,34 @@ void ClearBackWalls(IBreakObTarget& target) {
 }
 }  // namespace
 
+// The boxes of a point break in visiting order: along x (+i, then -i), the y column through each,
+// and the z row through each box of a column.
+std::vector<std::array<int, 3>> BreakObManager::RegionOrder(int C) const {
+    std::vector<std::array<int, 3>> order;
+    for (int i = 0; i < C; ++i) {
+        const int xs[2] = {i, -i};
+        const int nxs = i > 0 ? 2 : 1;
+        for (int a = 0; a < nxs; ++a) order.push_back({xs[a], 0, 0});
+        for (int a = 0; a < nxs; ++a) {
+            const int column = ColumnCount(C, i);
+            for (int j = 0; j < column; ++j) {
+                const int ys[2] = {j, -j};
+                const int nys = j > 0 ? 2 : 1;
+                if (j > 0)
+                    for (int c = 0; c < nys; ++c) order.push_back({xs[a], ys[c], 0});
+                for (int c = 0; c < nys; ++c) {
+                    const int row = RowCount(C, i, j);
+                    for (int k = 1; k < row; ++k) {
+                        order.push_back({xs[a], ys[c], k});
+                        order.push_back({xs[a], ys[c], -k});
+                    }
+                }
+            }
+        }
+    }
+    return order;
+}
+
 // The preparing work, shared by the immediate and the deferred break: the routine yields a frame
 // whenever the score reaches 21 while the handle is still quiet.
 sg::Routine BreakObManager::Prepare(std::shared_ptr<HandleLazyBreakOb> handle, Vector3 posMirBoom,
@@ -128,33 +157,11 @@ sg::Routine BreakObManager::Prepare(std::shared_ptr<HandleLazyBreakOb> handle, V
                 P + Vector3(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)) * L;
             b.score += b.Box(c - Vector3(half, half, half), c + Vector3(half, half, half), &b.running, scale);
         };
-        for (int i = 0; i < C; ++i) {
-            const int xs[2] = {i, -i};
-            const int nxs = i > 0 ? 2 : 1;
-            for (int a = 0; a < nxs; ++a) visit(xs[a], 0, 0);
-            for (int a = 0; a < nxs; ++a) {
-                const int column = ColumnCount(C, i);
-                for (int j = 0; j < column; ++j) {
-                    const int ys[2] = {j, -j};
-                    const int nys = j > 0 ? 2 : 1;
-                    if (j > 0)
-                        for (int c = 0; c < nys; ++c) visit(xs[a], ys[c], 0);
-                    for (int c = 0; c < nys; ++c) {
-                        const int row = RowCount(C, i, j);
-                        for (int k = 1; k < row; ++k) {
-                            visit(xs[a], ys[c], k);
-                            visit(xs[a], ys[c], -k);
-                            if (pause()) {
-                                co_await sg::NextFrame{};
-                                b.score = 0;
-                            }
-                        }
-                    }
-                    if (pause()) {
-                        co_await sg::NextFrame{};
-                        b.score = 0;
-                    }
-                }
+        for (const auto& [i, j, k] : RegionOrder(C)) {
+            visit(i, j, k);
+            if (pause()) {
+                co_await sg::NextFrame{};
+                b.score = 0;
             }
         }
         if (!target.IS_NEED_DEL_OB() && b.made > 0) {

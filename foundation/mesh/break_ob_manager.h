@@ -2,6 +2,7 @@
 // Breaks mesh objects into pooled physical pieces: the whole object into a grid of cells, or the
 // region of boxes around a hit point, leaving the rest standing as the object's new mesh. A
 // deferred break prepares its pieces hidden over several frames and shows them on demand.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,8 @@ protected:
     // Rows of the region around a hit point: boxes of a y column at x offset i, of a z row at y offset j.
     virtual int ColumnCount(int count, int i) const { return count - i; }
     virtual int RowCount(int count, int i, int j) const { return count - i - j; }
+    // The (i, j, k) box offsets of a point break with COUNT_POWER_BOX = count, in visiting order.
+    std::vector<std::array<int, 3>> RegionOrder(int count) const;
     // After an immediate point break rebuilt the remainder.
     virtual void AfterStandRebuilt(sg::GameObject&) {}
 

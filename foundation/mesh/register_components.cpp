@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "foundation/mesh/break_ob_manager.h"
+#include "foundation/mesh/mesh_showcase.h"
 #include "foundation/mesh/split_manager.h"
 #include "foundation/mesh/split_manager_earthquake3d.h"
 #include "foundation/mesh/split_target.h"
@@ -20,6 +21,9 @@ void RegisterFoundationMeshComponents() {
     sg::ComponentRegistry::Register<BreakObFactory>("BreakObFactory");
     sg::ComponentRegistry::Register<BreakObManager>("BreakObManager");
     sg::ComponentRegistry::Register<BreakObManager_ZY>("BreakObManager_ZY");
+    sg::ComponentRegistry::Register<MeshShowcase>("MeshShowcase");
+    sg::ComponentRegistry::Register<MeshShowcaseButton>("MeshShowcaseButton");
+    RegisterShowcaseMeshes();
 }
 
 }  // namespace Foundation

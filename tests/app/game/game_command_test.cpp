@@ -76,7 +76,7 @@ TEST_F(GameCommandTest, AnUnknownShowcaseIsRefusedWithTheListOfShowcases) {
     auto r = Game("--scene nowhere --frames 2");
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("there is no showcase \"nowhere\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("the showcases are: kit, sandbox"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the showcases are: kit, mesh, sandbox"), std::string::npos) << r.out;
     // a scene of the build is no showcase
     EXPECT_EQ(Game("--scene Level1 --frames 2").exitCode, 1);
 }

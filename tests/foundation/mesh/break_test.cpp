@@ -291,3 +291,36 @@ TEST(BreakPieceTest, GoZPiecesFlyForwardOnlyWhenShownAtOnceAndDisposeReturnsToTh
 
 }  // namespace
 }  // namespace mesh_test
+
+namespace mesh_test {
+namespace {
+
+// The region of a point break: a diamond of 129 boxes for a count of 5, each visited once; the
+// slab variant reaches 20 boxes up, down and to either side.
+class RegionProbe : public BreakObManager_ZY {
+public:
+    using BreakObManager::RegionOrder;
+};
+class DiamondProbe : public BreakObManager {
+public:
+    using BreakObManager::RegionOrder;
+};
+
+TEST(BreakRegionTest, DiamondAndSlabVisitEachBoxOnce) {
+    DiamondProbe diamond;
+    const auto d = diamond.RegionOrder(5);
+    std::set<std::array<int, 3>> seen(d.begin(), d.end());
+    EXPECT_EQ(d.size(), 129u);
+    EXPECT_EQ(seen.size(), d.size());
+    for (const auto& b : d) EXPECT_LE(std::abs(b[0]) + std::abs(b[1]) + std::abs(b[2]), 4);
+    EXPECT_EQ(d.front(), (std::array<int, 3>{0, 0, 0}));
+
+    RegionProbe slab;
+    const auto z = slab.RegionOrder(2);
+    std::set<std::array<int, 3>> slabSeen(z.begin(), z.end());
+    EXPECT_EQ(z.size(), 3u * 39u * 39u);
+    EXPECT_EQ(slabSeen.size(), z.size());
+}
+
+}  // namespace
+}  // namespace mesh_test

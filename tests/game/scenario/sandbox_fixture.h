@@ -38,6 +38,7 @@
 #include "foundation/hand/register_components.h"
 #include "foundation/input/register_components.h"
 #include "foundation/input/swipe_manager_interface.h"
+#include "foundation/kit/register_components.h"
 #include "foundation/input/touch_manager_interface.h"
 #include "foundation/scenes/register_components.h"
 #include "game/flow/game_manager.h"
@@ -126,6 +127,7 @@ inline void RegisterEverything() {
     Foundation::RegisterFoundationDataComponents();
     Foundation::RegisterFoundationElementsComponents();
     Foundation::RegisterFoundationHandComponents();
+    Foundation::RegisterFoundationKitComponents();
     silkgrove::RegisterGameFlowComponents();
     silkgrove::RegisterGameWorldComponents();
     silkgrove::RegisterGameSpiderComponents();
