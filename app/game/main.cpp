@@ -200,7 +200,7 @@ int Run(silkgrove::Options& options) {
     double audioFrames = 0;  // the offline mix's frames due, fractions kept
     const auto wallStart = std::chrono::steady_clock::now();
     for (; ran < frames && !(replay && replay->Finished()); ++ran) {
-        if (options.autoplay && options.levels > 0 && autoplayer.FinishedLevels() >= options.levels) break;
+        if (options.autoplay && options.levels > 0 && autoplayer.WonLevels() >= options.levels) break;
         const float dt = replay ? replay->NextDeltaTime() : screen.hasWindow() ? 0.0f : 1.0f / 60.0f;
         seededClock.Advance(dt);
         if (!screen.Frame(engine, dt)) break;
