@@ -4,6 +4,8 @@
 // with --headless, it runs without a window at a fixed 60 frames per second; the level's events
 // are lines of the log.
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -41,6 +43,7 @@
 #include "foundation/core/rand.h"
 #include "foundation/data/data_main.h"
 #include "foundation/data/data_main_store.h"
+#include "game/autoplay/autoplayer.h"
 
 namespace {
 
@@ -64,45 +67,6 @@ std::filesystem::path ShowcaseFile(const std::filesystem::path& contentDir, cons
     throw std::runtime_error("--scene: there is no showcase \"" + name + "\" in " +
                              (contentDir / "showcases").string() +
                              (names.empty() ? "; that folder holds none" : "; the showcases are: " + list));
-}
-
-// The stand-in for the built-in player until it exists, shaped after the sandbox: a tap that
-// begins play, a swipe up (a web to the branch above), a swipe down through the fly that has
-// stuck in it meanwhile, the joystick pushed right (into the growth zone) for three seconds, then
-// a tap in the middle of the screen every second.
-void QueueAutoplay(sg::ScriptedPointer& pointer, int frames) {
-    const sg::Vector2 centre{540, 960};
-    auto swipe = [&](float dy) {
-        pointer.Press(centre);
-        pointer.Drag(centre, {centre.x, centre.y + dy}, 4);
-        pointer.Release({centre.x, centre.y + dy});
-    };
-    int f = 0;
-    auto idle = [&](int n) {
-        pointer.Idle(n);
-        f += n;
-    };
-    idle(30);
-    pointer.Press(centre);
-    pointer.Release(centre);
-    f += 2;
-    idle(30);
-    swipe(250);
-    f += 6;
-    idle(300);
-    swipe(-250);
-    f += 6;
-    idle(60);
-    pointer.Press(centre);
-    pointer.Drag(centre, {centre.x + 0.6f * 324, centre.y}, 3);
-    pointer.Hold({centre.x + 0.6f * 324, centre.y}, 180);
-    pointer.Release({centre.x + 0.6f * 324, centre.y});
-    f += 185;
-    for (; f + 60 <= frames; f += 60) {
-        pointer.Idle(58);
-        pointer.Press(centre);
-        pointer.Release(centre);
-    }
 }
 
 // One line of the log each time another scene becomes the active one, before its components
@@ -183,7 +147,8 @@ int Run(silkgrove::Options& options) {
     // The window (or offscreen frames for --screenshots, or nothing); see window_screen.h.
     silkgrove::GameScreen screen(silkgrove::ScreenSettingsFor(options, storage.Folder().Path()));
     // Input: the platform's pointer, the autoplayer's script, or a recorded session.
-    sg::ScriptedPointer autoplayer;
+    silkgrove::Autoplayer autoplayer;
+    autoplayer.SetEventSink([](const std::string& line) { std::cout << line << "\n"; });
     sg::HeadlessPlatform headless(screen.headlessWidth(), screen.headlessHeight(),
                                   options.autoplay ? &autoplayer : nullptr);
     sg::Platform& platform = screen.PlatformOr(headless);
@@ -198,11 +163,11 @@ int Run(silkgrove::Options& options) {
         recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, &platform);
         source = recorder.get();
     }
-    const int frames = options.frames > 0   ? options.frames
-                       : replay             ? static_cast<int>(replay->FrameCount())
-                       : screen.hasWindow() ? INT32_MAX
-                                            : 600;
-    if (options.autoplay) QueueAutoplay(autoplayer, std::min(frames, 60 * 600));
+    const int frames = options.frames > 0                   ? options.frames
+                       : replay                             ? static_cast<int>(replay->FrameCount())
+                       : screen.hasWindow()                 ? INT32_MAX
+                       : options.autoplay && options.levels ? INT32_MAX
+                                                            : 600;
 
     sg::Engine engine;
     sg::SceneLoader& loader = sg::SceneLoader::Install(engine, contentDir);
@@ -219,6 +184,9 @@ int Run(silkgrove::Options& options) {
     // as it wrote it, so that the replay reads the same times.
     if (replay) engine.SetWallClock(&replay->wallClock());
     if (recorder) engine.SetWallClock(&recorder->wallClock());
+    // A seeded run reads a wall clock that moves only with its frames.
+    sg::ManualWallClock seededClock(1.7e9);
+    if (options.seed && !replay && !recorder) engine.SetWallClock(&seededClock);
     sg::Input::Of(engine).SetSource(source);
     platform.ApplyScreen(engine);
 
@@ -230,11 +198,12 @@ int Run(silkgrove::Options& options) {
         loader.LoadScene(0);
     int ran = 0;
     double audioFrames = 0;  // the offline mix's frames due, fractions kept
+    const auto wallStart = std::chrono::steady_clock::now();
     for (; ran < frames && !(replay && replay->Finished()); ++ran) {
-        if (!screen.Frame(engine, replay               ? replay->NextDeltaTime()
-                                  : screen.hasWindow() ? 0.0f
-                                                       : 1.0f / 60.0f))
-            break;
+        if (options.autoplay && options.levels > 0 && autoplayer.FinishedLevels() >= options.levels) break;
+        const float dt = replay ? replay->NextDeltaTime() : screen.hasWindow() ? 0.0f : 1.0f / 60.0f;
+        seededClock.Advance(dt);
+        if (!screen.Frame(engine, dt)) break;
         if (!options.audioOut.empty()) {
             audioFrames +=
                 static_cast<double>(engine.time().unscaledDeltaTime) * sg::AudioService::kSampleRate;
@@ -251,6 +220,15 @@ int Run(silkgrove::Options& options) {
     if (recorder) recorder->Close();
     std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time) in scene "
               << loader.activeSceneName() << "\n";
+    if (options.autoplay) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        for (const auto& record : autoplayer.Records())
+            std::cout << silkgrove::Autoplayer::SummaryLine(record) << "\n";
+        std::printf("autoplay: %d level(s) won of %d played, %.1f x real time\n", autoplayer.WonLevels(),
+                    static_cast<int>(autoplayer.Records().size()),
+                    wall > 0 ? engine.time().time / wall : 0.0);
+    }
     return 0;
 }
 

@@ -57,6 +57,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(SeedText, "a whole number from 0 to 18446744073709551615");
     app.add_option("--frames", o.frames, "number of frames to run (headless default: 600)")
         ->check(CLI::Range(0, 100000000));
+    app.add_option("--levels", o.levels, "with --autoplay: stop once this many levels have ended")
+        ->check(CLI::Range(0, 100000));
     app.add_option("--record", o.recordFile, "write the run's pointer input to FILE");
     // The file is checked when it is read: a folder, a pipe or a device is refused by name.
     auto* replay = app.add_option("--replay", o.replayFile, "play the pointer input back from FILE");

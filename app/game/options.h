@@ -14,6 +14,9 @@ struct Options {
     std::optional<std::uint64_t> seed;
     // Frames to run; 0 runs until the game ends (a window) or 600 frames (headless).
     int frames = 0;
+    // With --autoplay: levels to finish before the run ends (0: no limit); frames 0 then means no
+    // frame limit.
+    int levels = 0;
     std::string recordFile;
     std::string replayFile;
     std::string screenshotsDir;

@@ -1,0 +1,118 @@
+// One frame of level 20 in mid-play, as the headless game runs it: the shipped scene loaded
+// through the start scene, the built-in player at the pointer (walking, jumping, laying webs,
+// catching), flies and enemies on their paths, physics, logic and tweens; no renderer. The level
+// runs for a while before measuring. Reports the time per frame (median over repetitions) and
+// allocs_per_frame, heap allocations per frame including the physics library's own allocator,
+// which must be 0 once the level has run a few seconds.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/common/content_dir.h"
+#include "app/common/register_all.h"
+#include "bench/alloc_counter.h"
+#include "engine/content/project_settings.h"
+#include "engine/content/scene_loader.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/di/container.h"
+#include "engine/io/data_storage.h"
+#include "engine/io/file_system.h"
+#include "engine/ui/pointer.h"
+#include "foundation/core/rand.h"
+#include "foundation/data/data_main.h"
+#include "foundation/data/data_main_store.h"
+#include "game/autoplay/autoplayer.h"
+
+void btAlignedAllocSetCustom(void* (*allocFunc)(std::size_t), void (*freeFunc)(void*));
+
+namespace {
+
+std::uint64_t gPhysicsAllocs = 0;
+void* CountingAlloc(std::size_t size) {
+    ++gPhysicsAllocs;
+    return std::malloc(size);
+}
+void CountingFree(void* p) {
+    std::free(p);
+}
+
+class QuietLog : public sg::LogSink {
+public:
+    void Write(sg::LogLevel, std::string_view) override {}
+};
+
+struct Level20 {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "silkgrove-level-bench";
+    sg::ProjectSettings project;
+    Foundation::DataMainSettings settings;
+    std::unique_ptr<sg::DataStorage> storage;
+    sg::ManualWallClock clock{1.7e9};
+    silkgrove::Autoplayer player;
+    std::unique_ptr<sg::Engine> engine;
+
+    Level20() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path content = silkgrove::FindContentDir();
+        project = sg::ProjectSettings::Load(content / "project.json");
+        settings = Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
+        storage =
+            std::make_unique<sg::DataStorage>(sg::PosixFileSystem::Instance(), sg::DataFolder::Resolve(dir));
+        silkgrove::RegisterAllComponents();
+        sg::Random::InitState(20);
+        Foundation::Rand::Seed(20);
+        {
+            Foundation::DataMainStore store(*storage, settings);
+            store.SetDataMain(Foundation::DataMainPeremen::nLevel, Foundation::DataValue(std::int32_t{20}),
+                              true);
+        }
+        engine = std::make_unique<sg::Engine>();
+        sg::SceneLoader& loader = sg::SceneLoader::Install(*engine, content);
+        engine->ProjectContainer().Bind<Foundation::DataMainSettings>(&settings);
+        engine->ProjectContainer().Bind<sg::DataStorage>(storage.get());
+        engine->SetWallClock(&clock);
+        sg::Input::Of(*engine).SetSource(&player);
+        loader.LoadScene(0);
+    }
+    ~Level20() {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Frame() {
+        clock.Advance(1.0 / 60);
+        engine->Tick(1.0f / 60);
+    }
+};
+
+void BM_Level20Frame(benchmark::State& state) {
+    QuietLog quiet;
+    sg::Log::PushSink(&quiet);
+    Level20 level;
+    // Into the level and well into play: webs laid, flies stuck and caught.
+    for (int i = 0; i < 60 * 20; ++i) level.Frame();
+    btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    const std::uint64_t heapBefore = bench::AllocationCount();
+    const std::uint64_t physicsBefore = gPhysicsAllocs;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        level.Frame();
+        ++frames;
+    }
+    const double allocs =
+        static_cast<double>(bench::AllocationCount() - heapBefore + (gPhysicsAllocs - physicsBefore));
+    state.counters["allocs_per_frame"] = frames > 0 ? allocs / static_cast<double>(frames) : 0;
+    btAlignedAllocSetCustom(std::malloc, std::free);
+    sg::Log::PopSink(&quiet);
+}
+BENCHMARK(BM_Level20Frame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

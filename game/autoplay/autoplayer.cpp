@@ -1,0 +1,918 @@
+#include "game/autoplay/autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/paths/path_follower.h"
+#include "engine/paths/spline_path.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/data/data_main_manager.h"
+#include "foundation/elements/abstract_element.h"
+#include "foundation/scenes/scene_load_button.h"
+#include "foundation/scenes/scene_load_button_int.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/lost_level_button.h"
+#include "game/spider/pl_check_jump.h"
+#include "game/spider/pl_control.h"
+#include "game/spider/pl_main.h"
+#include "game/spider/pl_man.h"
+#include "game/spider/pl_move.h"
+#include "game/spider/pl_victim_holder.h"
+#include "game/spider/pldo_jump.h"
+#include "game/spider/spider_web_manager.h"
+#include "game/world/flying_object.h"
+#include "game/world/flying_object_manager.h"
+#include "game/world/tree_manager.h"
+#include "game/world/tree_part.h"
+#ifdef SG_AUTOPLAY_TUTORIALS
+#include "game/tutorial/tutorial_manager.h"
+#endif
+
+namespace silkgrove {
+
+namespace {
+
+using sg::Vector2;
+using sg::Vector3;
+
+Vector2 Flat(Vector3 v) {
+    return {v.x, v.y};
+}
+
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// Where segments ab and cd cross: the fraction along ab, or a negative number.
+float Crossing(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+    const Vector2 r = b - a, s = d - c;
+    const float den = Cross(r, s);
+    if (std::fabs(den) < 1e-6f) return -1;
+    const float t = Cross(c - a, s) / den;
+    const float u = Cross(c - a, r) / den;
+    if (t < 0 || t > 1 || u < 0 || u > 1) return -1;
+    return t;
+}
+
+float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab = b - a;
+    const float len2 = ab.sqrMagnitude();
+    const float t = len2 > 0 ? std::clamp(Vector2::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return Vector2::Distance(p, a + ab * t);
+}
+
+// Swipe and joystick constants of the touch and swipe services (fractions of the screen).
+constexpr float kJoystickWidthCoefficient = 0.3f;
+constexpr float kSwipeHeightCoefficient = 0.15f;
+constexpr float kSwipeWindow = 0.75f;
+// How far the finger deflects the joystick while walking (a fraction of its radius): well inside
+// the rim, where the steering would ask for a jump.
+constexpr float kWalkDeflection = 0.6f;
+// The aim's reach and plane, and the probe of the on-tree test (as the aiming casts them).
+constexpr float kReach = PL_CheckJump::kMaxJumpLength;
+constexpr float kAimZ = PL_CheckJump::kAimPlaneZ;
+constexpr float kLandingOffset = PL_CheckJump::JumpForwardOffset;
+// How close a walk must come to its goal, world units.
+constexpr float kArrive = 0.3f;
+// Seconds of game time between two looks at the level while playing.
+constexpr double kThinkInterval = 0.1;
+// Half of the spread of a fly's track around its path (the spawner's default).
+constexpr float kTrackSpread = 2.5f;
+
+}  // namespace
+
+bool Autoplayer::Walkable::Contains(Vector2 p, float margin) const {
+    const Vector2 d = p - centre;
+    const float along = Vector2::Dot(d, axis);
+    const float across = Cross(axis, d);
+    return std::fabs(along) <= halfLength - margin && std::fabs(across) <= halfWidth - margin;
+}
+
+Vector2 Autoplayer::Walkable::ClosestOnAxis(Vector2 p, float inset) const {
+    const float limit = std::max(0.0f, halfLength - inset);
+    const float t = std::clamp(Vector2::Dot(p - centre, axis), -limit, limit);
+    return centre + axis * t;
+}
+
+Autoplayer::Autoplayer() {
+    // Grow once, then reused.
+    finger.held.reserve(1024);
+    finger.heldTime.reserve(1024);
+    queue.reserve(64);
+    walkables.reserve(64);
+    boxScratch.reserve(256);
+    buttonScratch.reserve(64);
+    restartScratch.reserve(8);
+    routeFrom.reserve(64);
+    routeQueue.reserve(64);
+    webLines.reserve(64);
+}
+
+float Autoplayer::JoystickRadius(const sg::Engine& engine) {
+    return kJoystickWidthCoefficient * static_cast<float>(engine.screenWidth);
+}
+
+float Autoplayer::SwipeWindowPixels(const sg::Engine& engine) {
+    return kSwipeHeightCoefficient * static_cast<float>(engine.screenHeight);
+}
+
+std::string Autoplayer::SummaryLine(const AutoplayLevelRecord& r) {
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d  %-4s  %7.2f s  flies %d  webs %d  restarts %d", r.level,
+                  r.won ? "won" : (r.lost ? "lost" : "open"), r.seconds, r.fliesCaught, r.websLaid,
+                  r.restarts);
+    return line;
+}
+
+void Autoplayer::Event(const std::string& line) {
+    if (eventSink) eventSink(line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pointer
+
+void Autoplayer::Queue(bool down, Vector2 p) {
+    queue.emplace_back(down, p);
+}
+
+void Autoplayer::Tap(Vector2 pixel) {
+    Queue(true, pixel);
+    Queue(false, pixel);
+}
+
+Vector2 Autoplayer::SafePoint(const sg::Engine& engine) const {
+    // The lower middle of the screen: away from the HUD at the top and with room for the
+    // joystick's swing on every side.
+    return {0.5f * static_cast<float>(engine.screenWidth), 0.3f * static_cast<float>(engine.screenHeight)};
+}
+
+bool Autoplayer::ReleaseIsQuiet(const sg::Engine& engine, Vector2 p) const {
+    if (finger.held.empty()) return true;
+    Vector2 reference = finger.held[0];
+    float time = engine.time().unscaledDeltaTime * engine.timeScale();
+    for (std::size_t i = finger.held.size(); i-- > 0;) {
+        time += finger.heldTime[i];
+        if (time >= kSwipeWindow) {
+            reference = finger.held[i];
+            break;
+        }
+    }
+    const float k = time <= 0 ? 0.0f : (time >= kSwipeWindow ? 1.0f : time / kSwipeWindow);
+    // A quarter of the distance the swipe service asks for: a lift that is surely no swipe.
+    return Vector2::Distance(reference, p) < 0.25f * k * SwipeWindowPixels(engine);
+}
+
+void Autoplayer::Flick(sg::Engine& engine, Vector2 dir) {
+    // Down, two frames of fast motion, up: the swipe service measures 0.05 s and asks for a few
+    // pixels; the joystick barely moves (a fifth of its radius) and stops again when the jump
+    // starts.
+    const Vector2 from = SafePoint(engine);
+    const Vector2 d = dir.normalized() * (0.2f * JoystickRadius(engine));
+    Queue(true, from);
+    Queue(true, from + d * 0.5f);
+    Queue(true, from + d);
+    Queue(false, from + d);
+    mode = Mode::Gesture;
+}
+
+void Autoplayer::WalkToward(sg::Engine& engine, Vector2 goal) {
+    const Vector2 toGoal = goal - body;
+    const Vector2 dir = toGoal.normalized();
+    const float radius = JoystickRadius(engine);
+    if (!finger.down) {
+        const Vector2 c = SafePoint(engine);
+        Queue(true, c);
+        Queue(true, c + dir * (0.5f * kWalkDeflection * radius));
+        Queue(true, c + dir * (kWalkDeflection * radius));
+        walkCheckPos = body;
+        walkCheckTime = engine.time().time;
+    } else {
+        // Steer: move the finger to the new deflection only when the direction changed enough.
+        const Vector2 now = (finger.pos - finger.start).normalized();
+        if (Vector2::Dot(now, dir) < 0.995f || (finger.pos - finger.start).magnitude() < 1)
+            Queue(true, finger.start + dir * (kWalkDeflection * radius));
+    }
+    walkGoal = goal;
+    mode = Mode::Walking;
+}
+
+void Autoplayer::StopWalking(sg::Engine& engine) {
+    if (!finger.down) {
+        mode = Mode::Idle;
+        return;
+    }
+    // Back to the joystick's centre (the steering stops), then still until a lift is no swipe.
+    if (Vector2::Distance(finger.pos, finger.start) > 0.01f) Queue(true, finger.start);
+    if (ReleaseIsQuiet(engine, finger.start))
+        Queue(false, finger.start);
+    else
+        Queue(true, finger.start);
+    mode = Mode::Idle;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The scene
+
+void Autoplayer::FindLevel(sg::Engine& engine) {
+    GameManager* gm = game.get();
+    if (gm && gm->gameObject()->scene() == scene && !gm->gameObject()->IsDestroyPending()) return;
+    game = engine.FindObjectOfType<GameManager>();
+    gm = game.get();
+    scene = gm ? gm->gameObject()->scene() : nullptr;
+    spider = engine.FindObjectOfType<PL_Main>();
+    tree = engine.FindObjectOfType<TreeManager>();
+    webs = engine.FindObjectOfType<SpiderWebManager>();
+    flies = engine.FindObjectOfType<FlyingObjectManager>();
+    lastStatus = -1;
+    paths.clear();
+    if (!gm) return;
+    treeMask = 1 << sg::PhysicsWorld::Of(engine).layers().NameToLayer("Tree");
+    CollectPaths(engine);
+    mode = Mode::Idle;
+    queue.clear();
+    queueNext = 0;
+    endedAt = -1;
+    restartPending = false;
+    waitUntil = engine.time().time + 0.3;
+    BeginRecord(engine);
+}
+
+void Autoplayer::BeginRecord(sg::Engine& engine) {
+    AutoplayLevelRecord r;
+    int level = 0;
+    if (auto* store = engine.FindObjectOfType<Foundation::DataMainManager>())
+        level = store->GetDataMainInt(Foundation::DataMainPeremen::nLevel, 0);
+    r.level = level;
+    r.buildIndex = scene ? scene->buildIndex() : -1;
+    r.scene = scene ? scene->name() : std::string();
+    // A level played again after a restart carries the restarts over.
+    if (!records.empty() && records.back().lost && records.back().level == level)
+        r.restarts = restartsHere;
+    else
+        restartsHere = 0;
+    records.push_back(r);
+    levelStart = engine.time().time;
+    lastProgress = levelStart;
+    grownParts = -1;
+}
+
+void Autoplayer::EndRecord(sg::Engine& engine, bool won) {
+    if (records.empty()) return;
+    AutoplayLevelRecord& r = records.back();
+    if (r.won || r.lost) return;
+    r.won = won;
+    r.lost = !won;
+    r.seconds = engine.time().time - levelStart;
+    ++finished;
+    if (won) ++wonLevels;
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d %s in %.2f s (flies %d, webs %d)", r.level,
+                  won ? "won" : "lost", r.seconds, r.fliesCaught, r.websLaid);
+    Event(line);
+}
+
+void Autoplayer::CollectPaths(sg::Engine& engine) {
+    std::vector<sg::SplinePath*> found;
+    engine.FindObjectsOfType(found);
+    for (sg::SplinePath* p : found) {
+        if (!p->isActiveAndEnabled()) continue;
+        std::vector<Vector2> line;
+        constexpr int kSamples = 48;
+        for (int i = 0; i <= kSamples; ++i) line.push_back(Flat(p->Evaluate(double(i) / kSamples)));
+        paths.push_back(std::move(line));
+    }
+}
+
+void Autoplayer::CollectWalkables(sg::Engine& engine) {
+    walkables.clear();
+    std::vector<sg::BoxCollider*>& boxes = boxScratch;
+    boxes.clear();
+    engine.FindObjectsOfType(boxes);
+    for (sg::BoxCollider* b : boxes) {
+        const sg::GameObject* go = b->gameObject();
+        if (b->isTrigger || !b->isActiveAndEnabled() || !((1 << go->layer) & treeMask)) continue;
+        const sg::Transform* t = b->transform();
+        const Vector3 s = t->lossyScale();
+        const Vector3 c = t->TransformPoint(b->center);
+        Vector2 ax = Flat(t->TransformDirection(Vector3::right()));
+        Vector2 ay = Flat(t->TransformDirection(Vector3::up()));
+        float lx = std::fabs(s.x * b->size.x) * 0.5f * ax.magnitude();
+        float ly = std::fabs(s.y * b->size.y) * 0.5f * ay.magnitude();
+        if (ax.magnitude() < 1e-3f) {  // the box's x axis points out of the plane: use z
+            ax = Flat(t->TransformDirection(Vector3::forward()));
+            lx = std::fabs(s.z * b->size.z) * 0.5f * ax.magnitude();
+        }
+        if (ay.magnitude() < 1e-3f) {
+            ay = Flat(t->TransformDirection(Vector3::forward()));
+            ly = std::fabs(s.z * b->size.z) * 0.5f * ay.magnitude();
+        }
+        Walkable w;
+        w.centre = Flat(c);
+        w.collider = b;
+        if (lx >= ly) {
+            w.axis = ax.normalized();
+            w.halfLength = lx;
+            w.halfWidth = ly;
+        } else {
+            w.axis = ay.normalized();
+            w.halfLength = ly;
+            w.halfWidth = lx;
+        }
+        walkables.push_back(w);
+    }
+    webLines.clear();
+    if (SpiderWebManager* wm = webs.get())
+        for (const auto& e : wm->WebList())
+            if (Foundation::AbstractElement* el = e.get()) {
+                const sg::Transform* t = el->transform();
+                const Vector2 a = Flat(t->position());
+                const Vector2 b = a + Flat(t->forward()) * std::fabs(t->localScale().z);
+                webLines.emplace_back(a, b);
+            }
+}
+
+const Autoplayer::Walkable* Autoplayer::WalkableAt(Vector2 p) const {
+    const Walkable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Walkable& w : walkables) {
+        if (!w.Contains(p, -0.05f)) continue;
+        // Prefer the part whose axis the spider stands nearest to.
+        const float score = Vector2::Distance(p, w.ClosestOnAxis(p));
+        if (score < bestScore) {
+            bestScore = score;
+            best = &w;
+        }
+    }
+    return best;
+}
+
+bool Autoplayer::AimFrom(sg::Engine& engine, Vector2 from, Vector2 dir, Vector2& landing,
+                         float& length) const {
+    PL_Main* pl = spider.get();
+    if (pl && pl->pl_CheckJump && pl->pl_CheckJump->IsTutorial()) dir = {dir.x, 0};
+    if (dir.sqrMagnitude() < 1e-8f) return false;
+    const Vector2 n = dir.normalized();
+    sg::PhysicsWorld& physics = sg::PhysicsWorld::Of(engine);
+    sg::RaycastHit hit;
+    if (!physics.Raycast(Vector3(from.x, from.y, kAimZ), Vector3(n.x, n.y, 0), hit, kReach, treeMask,
+                         sg::QueryTriggerInteraction::Ignore))
+        return false;
+    landing = Flat(hit.point) + n * kLandingOffset;
+    length = hit.distance;
+    // The spider must land over the tree, or it could aim no further from there.
+    return physics.Raycast(Vector3(landing.x, landing.y, PL_CheckJump::kProbeStartZ), Vector3(0, 0, -1),
+                           PL_CheckJump::kProbeLength, treeMask, sg::QueryTriggerInteraction::Ignore);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Planning
+
+Autoplayer::JumpPlan Autoplayer::PlanJumpTo(sg::Engine& engine, const Walkable& area, Vector2 goal) const {
+    JumpPlan best;
+    const Walkable* here = WalkableAt(body);
+    if (!here) return best;
+    constexpr int kFrom = 9, kTo = 9;
+    for (int i = 0; i <= kFrom; ++i) {
+        const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
+        const Vector2 from = i == 0 ? body : here->End(fi * std::max(0.0f, here->halfLength - 0.25f));
+        const float walk = Vector2::Distance(body, from);
+        for (int j = 0; j <= kTo; ++j) {
+            const float fj = float(j) / kTo * 2 - 1;
+            const Vector2 target = area.End(fj * std::max(0.0f, area.halfLength - 0.25f));
+            Vector2 landing;
+            float length = 0;
+            if (!AimFrom(engine, from, target - from, landing, length)) continue;
+            if (!area.Contains(landing, -0.05f)) continue;
+            const float cost = walk / 2.5f + length / 5.0f + Vector2::Distance(landing, goal) / 2.5f;
+            if (!best.valid || cost < best.cost) best = {true, from, target - from, landing, cost};
+        }
+    }
+    return best;
+}
+
+Autoplayer::JumpPlan Autoplayer::PlanJumpThrough(sg::Engine& engine, Vector2 point) const {
+    JumpPlan best;
+    const Walkable* here = WalkableAt(body);
+    if (!here) return best;
+    PL_Main* pl = spider.get();
+    const bool flat = pl && pl->pl_CheckJump && pl->pl_CheckJump->IsTutorial();
+    // From the part the spider stands on, or from one it can walk to over touching parts.
+    for (const Walkable& w : walkables) {
+        if (&w != here && !Touching(*here, w)) continue;
+        constexpr int kFrom = 12;
+        for (int i = 0; i <= kFrom; ++i) {
+            const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
+            if (i == 0 && &w != here) continue;
+            const Vector2 from = i == 0 ? body : w.End(fi * std::max(0.0f, w.halfLength - 0.25f));
+            const Vector2 dir = point - from;
+            if (dir.magnitude() < 0.3f) continue;
+            Vector2 landing;
+            float length = 0;
+            if (!AimFrom(engine, from, dir, landing, length)) continue;
+            // The jump must pass the point on its way, not stop short of it.
+            const Vector2 aimed = flat ? Vector2(dir.x, 0) : dir;
+            if (DistanceToSegment(point, from, landing) > 0.3f) continue;
+            if (length < Vector2::Dot(dir, aimed.normalized()) + 0.1f) continue;
+            const float cost = Vector2::Distance(body, from) / 2.5f + Vector2::Distance(from, point) / 5.0f;
+            if (!best.valid || cost < best.cost) best = {true, from, dir, landing, cost, &w};
+        }
+    }
+    return best;
+}
+
+float Autoplayer::WebCoverage(Vector2 a, Vector2 b, int path) const {
+    float best = 0;
+    const float len = Vector2::Distance(a, b);
+    const auto& line = paths[static_cast<std::size_t>(path)];
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const float t = Crossing(a, b, line[i - 1], line[i]);
+        if (t < 0) continue;
+        // A fly's track lies up to kTrackSpread beside its path: count how much of that band
+        // the web spans on the shorter side.
+        const float margin = std::min(t * len, (1 - t) * len);
+        best = std::max(best, std::min(margin, kTrackSpread));
+    }
+    return best;
+}
+
+bool Autoplayer::PathCovered(int path) const {
+    for (const auto& [a, b] : webLines)
+        if (WebCoverage(a, b, path) >= 1.5f) return true;
+    return false;
+}
+
+Autoplayer::JumpPlan Autoplayer::PlanWebJump(sg::Engine& engine) const {
+    JumpPlan best;
+    const Walkable* here = WalkableAt(body);
+    if (!here || paths.empty()) return best;
+    float bestScore = 0;
+    constexpr int kFrom = 8, kTo = 8;
+    for (int i = 0; i <= kFrom; ++i) {
+        const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
+        const Vector2 from = i == 0 ? body : here->End(fi * std::max(0.0f, here->halfLength - 0.25f));
+        const float walk = Vector2::Distance(body, from);
+        for (const Walkable& w : walkables) {
+            if (&w == here) continue;
+            for (int j = 0; j <= kTo; ++j) {
+                const float fj = float(j) / kTo * 2 - 1;
+                const Vector2 target = w.End(fj * std::max(0.0f, w.halfLength - 0.2f));
+                Vector2 landing;
+                float length = 0;
+                if (!AimFrom(engine, from, target - from, landing, length)) continue;
+                float score = 0;
+                for (int p = 0; p < static_cast<int>(paths.size()); ++p) {
+                    const float c = WebCoverage(from, landing, p);
+                    // Paths no web guards yet count four times.
+                    score += PathCovered(p) ? c : 4 * c;
+                }
+                score -= 1.0f * walk;  // a jump from where the spider stands comes first
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = {true, from, target - from, landing, -score};
+                }
+            }
+        }
+    }
+    return best;
+}
+
+bool Autoplayer::Touching(const Walkable& a, const Walkable& b) {
+    // Either one's axis passes over the other (a part that meets another from its side).
+    constexpr int kSamples = 64;
+    for (int k = 0; k <= kSamples; ++k) {
+        const float t = float(k) / (kSamples / 2) - 1;
+        if (b.Contains(a.End(t * a.halfLength), 0.05f) || a.Contains(b.End(t * b.halfLength), 0.05f))
+            return true;
+    }
+    return false;
+}
+
+bool Autoplayer::NavigateTo(sg::Engine& engine, Vector2 goal, const Walkable* goalArea) {
+    const Walkable* here = WalkableAt(body);
+    if (!here) return false;
+    // The goal on the part the spider stands on: walk along it.
+    if (goalArea == here || here->Contains(goal, 0.02f) || !goalArea) {
+        const Vector2 onAxis = here->ClosestOnAxis(goal, 0.2f);
+        if (Vector2::Distance(onAxis, body) < kArrive) {
+            StopWalking(engine);
+            return true;
+        }
+        WalkToward(engine, onAxis);
+        return true;
+    }
+    // Parts that touch make a walking graph: the first step of the shortest walk to the goal.
+    const std::size_t n = walkables.size();
+    const std::size_t start = static_cast<std::size_t>(here - walkables.data());
+    const std::size_t target = static_cast<std::size_t>(goalArea - walkables.data());
+    routeFrom.assign(n, n);
+    routeQueue.clear();
+    routeQueue.push_back(start);
+    routeFrom[start] = start;
+    for (std::size_t qi = 0; qi < routeQueue.size(); ++qi) {
+        const std::size_t i = routeQueue[qi];
+        for (std::size_t j = 0; j < n; ++j)
+            if (routeFrom[j] == n && Touching(walkables[i], walkables[j])) {
+                routeFrom[j] = i;
+                routeQueue.push_back(j);
+            }
+    }
+    if (routeFrom[target] != n) {
+        std::size_t step = target;
+        while (routeFrom[step] != start) step = routeFrom[step];
+        const Walkable& next = walkables[step];
+        const Vector2 joint = here->ClosestOnAxis(next.ClosestOnAxis(body), 0.2f);
+        if (Vector2::Distance(joint, body) < kArrive || next.Contains(body, 0.05f))
+            WalkToward(engine, next.ClosestOnAxis(goal, 0.2f));  // at the joint: onto the next part
+        else
+            WalkToward(engine, joint);
+        return true;
+    }
+    // Otherwise a jump: to the goal's part, or to a part from which the goal can be walked to.
+    JumpPlan best = PlanJumpTo(engine, *goalArea, goal);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j == target || &walkables[j] == here || !Touching(walkables[j], *goalArea)) continue;
+        const JumpPlan plan = PlanJumpTo(engine, walkables[j], goal);
+        if (plan.valid && (!best.valid || plan.cost < best.cost)) best = plan;
+    }
+    if (!best.valid) return false;
+    if (Vector2::Distance(best.from, body) > kArrive) {
+        WalkToward(engine, best.from);
+    } else if (finger.down) {
+        StopWalking(engine);
+    } else {
+        Flick(engine, best.dir);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Playing
+
+void Autoplayer::Observe(sg::Engine& engine) {
+    PL_Main* pl = spider.get();
+    if (!pl) return;
+    const sg::Transform* man = pl->pl_Man ? pl->pl_Man->transform() : pl->transform();
+    body = Flat(man->position());
+    bodyZ = man->position().z;
+    const bool nowCarrying = pl->plVictimHolder && pl->plVictimHolder->IsCarringVictim();
+    const bool nowJumping = pl->pl_DoJump && pl->pl_DoJump->IsJumping;
+    if (!records.empty()) {
+        if (nowCarrying && !carrying) ++records.back().fliesCaught;
+        if (nowJumping && !jumping) ++records.back().websLaid;
+    }
+    carrying = nowCarrying;
+    jumping = nowJumping;
+    int grown = 0;
+    if (TreeManager* t = tree.get())
+        for (const auto& part : t->_treeParts)
+            if (part && part->_treeMesh && part->_treeMesh->activeSelf()) ++grown;
+    if (grown != grownParts) {
+        if (grownParts >= 0) lastProgress = engine.time().time;
+        grownParts = grown;
+    }
+}
+
+void Autoplayer::Poll(sg::Engine& engine, float deltaTime, sg::PointerFrame& out) {
+    (void)deltaTime;
+    if (queueNext >= queue.size()) {
+        queue.clear();
+        queueNext = 0;
+        Decide(engine);
+    }
+    if (queueNext < queue.size()) {
+        current = queue[queueNext++];
+    } else {
+        current.down = finger.down;
+        current.position = finger.pos;
+    }
+    // Follow the finger as the touch and swipe services will see it this frame.
+    if (current.down && !finger.down) {
+        finger.start = current.position;
+        finger.held.clear();
+        finger.heldTime.clear();
+    } else if (current.down) {
+        finger.held.push_back(current.position);
+        finger.heldTime.push_back(engine.time().unscaledDeltaTime * engine.timeScale());
+    }
+    finger.down = current.down;
+    finger.pos = current.position;
+    out.down = current.down;
+    out.position = current.position;
+}
+
+void Autoplayer::Decide(sg::Engine& engine) {
+    FindLevel(engine);
+    GameManager* gm = game.get();
+    if (!gm) {
+        if (finger.down) Queue(false, finger.pos);
+        return;
+    }
+    Observe(engine);
+    const int status = static_cast<int>(gm->statusGame);
+    if (status != lastStatus) {
+        if (gm->statusGame == GameManager::StatusGame::Game && lastStatus <= 0 && !records.empty()) {
+            char line[96];
+            std::snprintf(line, sizeof line, "level %d begin (scene %s)", records.back().level,
+                          records.back().scene.c_str());
+            Event(line);
+        }
+        if (gm->statusGame == GameManager::StatusGame::Win) EndRecord(engine, true);
+        if (gm->statusGame == GameManager::StatusGame::Lost) EndRecord(engine, false);
+        lastStatus = status;
+    }
+    const double now = engine.time().time;
+    switch (gm->statusGame) {
+        case GameManager::StatusGame::beginScena:
+            if (finger.down) {
+                Queue(false, finger.pos);
+                return;
+            }
+            if (now < waitUntil) return;
+            // A level with the full tutorial begins by itself; any other waits for a touch.
+            if (spider && spider->pl_CheckJump && spider->pl_CheckJump->IsTutorial()) return;
+            Tap(SafePoint(engine));
+            waitUntil = now + 0.5;
+            return;
+        case GameManager::StatusGame::Win:
+        case GameManager::StatusGame::Lost: {
+            if (finger.down) {
+                Queue(false, finger.pos);
+                return;
+            }
+            if (endedAt < 0) endedAt = engine.time().unscaledTime;
+            // Give the result screen a moment to come in, as a person would look at it.
+            if (engine.time().unscaledTime - endedAt < 1.5) return;
+            if (sg::Button* b = FindResultButton(engine)) {
+                PressButton(engine, b);
+                endedAt = engine.time().unscaledTime;  // once per second at most
+            }
+            return;
+        }
+        default:
+            break;
+    }
+    if (now < waitUntil) return;
+    // A player looks and decides a few times a second, not every frame.
+    if (now < nextThink) return;
+    nextThink = now + kThinkInterval;
+    Play(engine);
+}
+
+void Autoplayer::Play(sg::Engine& engine) {
+    PL_Main* pl = spider.get();
+    if (!pl) return;
+    const double now = engine.time().time;
+    static const bool trace = std::getenv("SG_AUTOPLAY_TRACE") != nullptr;
+    if (trace) {
+        static double lastTrace = -1;
+        if (now - lastTrace > 0.5) {
+            lastTrace = now;
+            const Walkable* h = WalkableAt(body);
+            std::fprintf(
+                stderr, "t=%.2f body=(%.2f,%.2f) carry=%d jump=%d mode=%d finger=%d on=%s goal=(%.2f,%.2f)\n",
+                now, body.x, body.y, carrying, jumping, int(mode), finger.down,
+                h ? h->collider->gameObject()->transform()->parent()->gameObject()->name.c_str() : "-",
+                walkGoal.x, walkGoal.y);
+        }
+    }
+    // Stuck for long: give the level up through the HUD's restart control.
+    if (now - lastProgress > restartAfter && !restartPending) {
+        if (sg::Button* b = FindRestartButton(engine)) {
+            if (finger.down) {
+                StopWalking(engine);
+                return;
+            }
+            PressButton(engine, b);
+            restartPending = true;
+            ++restartsHere;
+            if (!records.empty()) records.back().restarts = restartsHere;
+            Event("level " + std::to_string(records.empty() ? 0 : records.back().level) + " restart");
+            return;
+        }
+    }
+    if (jumping) {
+        if (finger.down) Queue(false, finger.pos);
+        return;
+    }
+    const bool canAim = pl->pl_CheckJump && pl->pl_CheckJump->isActiveAndEnabled() && pl->pl_Control &&
+                        pl->pl_Control->isActiveAndEnabled();
+    const bool canWalk = pl->pl_Move && pl->pl_Move->isActiveAndEnabled() && pl->pl_Control &&
+                         pl->pl_Control->isActiveAndEnabled();
+    CollectWalkables(engine);
+
+    // A walk that makes no headway (an obstacle, the end of a branch): drop it and plan again.
+    if (mode == Mode::Walking && finger.down) {
+        if (now - walkCheckTime > 1.0) {
+            if (Vector2::Distance(body, walkCheckPos) < 0.2f) {
+                ++stalls;
+                StopWalking(engine);
+                waitUntil = now + 0.2;
+                return;
+            }
+            walkCheckPos = body;
+            walkCheckTime = now;
+        }
+    }
+
+    // Off the tree (beside a part, held by its rails): back onto the nearest part.
+    if (!WalkableAt(body) && canWalk) {
+        float nearest = std::numeric_limits<float>::max();
+        Vector2 back = body;
+        for (const Walkable& w : walkables) {
+            const Vector2 p = w.ClosestOnAxis(body, 0.2f);
+            const float d = Vector2::Distance(p, body);
+            if (d < nearest) {
+                nearest = d;
+                back = p;
+            }
+        }
+        if (nearest < std::numeric_limits<float>::max()) {
+            WalkToward(engine, back);
+            return;
+        }
+    }
+
+#ifdef SG_AUTOPLAY_TUTORIALS
+    // The walking lesson: walk to the point the hand shows, then jump.
+    bool lessonJump = false;
+    if (game->statusGame == GameManager::StatusGame::tutorial) {
+        if (TutorialManager* lesson = engine.FindObjectOfType<TutorialManager>()) {
+            if (lesson->_showMovementPoint) {
+                const Vector2 goal = Flat(lesson->_showMovementPoint->position());
+                if (Vector2::Distance(goal, body) > lesson->_errorDistance * 0.8f) {
+                    if (canWalk && !NavigateTo(engine, goal, WalkableAt(goal))) StopWalking(engine);
+                    return;
+                }
+                lessonJump = true;
+            }
+        }
+    }
+#else
+    const bool lessonJump = false;
+#endif
+
+    if (carrying) {
+        // The zones on show: walk (or jump) into the nearest.
+        Vector2 goal;
+        const Walkable* goalArea = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        if (TreeManager* t = tree.get()) {
+            for (const auto& part : t->_treeParts) {
+                if (!part || !part->_triggerCollider || !part->_triggerCollider->activeInHierarchy())
+                    continue;
+                sg::BoxCollider* zone = part->_triggerCollider->GetComponent<sg::BoxCollider>();
+                if (!zone) continue;
+                const sg::Transform* zt = zone->transform();
+                const Vector2 zc = Flat(zt->TransformPoint(zone->center));
+                // The zone's nearest walkable point.
+                for (const Walkable& w : walkables) {
+                    for (int k = 0; k <= 16; ++k) {
+                        const Vector2 p = w.End((float(k) / 8 - 1) * std::max(0.0f, w.halfLength - 0.2f));
+                        const Vector3 local = zt->InverseTransformPoint(Vector3(p.x, p.y, zt->position().z));
+                        const Vector3 d = local - zone->center;
+                        if (std::fabs(d.x) > zone->size.x * 0.45f || std::fabs(d.y) > zone->size.y * 0.45f)
+                            continue;
+                        const float dist = Vector2::Distance(p, body) + 0.01f * Vector2::Distance(p, zc);
+                        if (dist < bestDistance) {
+                            bestDistance = dist;
+                            goal = p;
+                            goalArea = &w;
+                        }
+                    }
+                }
+            }
+        }
+        if (std::getenv("SG_AUTOPLAY_TRACE"))
+            std::fprintf(stderr, "  carry: goal=(%.2f,%.2f) area=%d canWalk=%d\n", goal.x, goal.y,
+                         goalArea ? 1 : 0, canWalk);
+        if (goalArea && canWalk) {
+            if (!NavigateTo(engine, goal, goalArea)) StopWalking(engine);
+            return;
+        }
+        if (goalArea && !canWalk && finger.down) StopWalking(engine);
+        return;
+    }
+
+    // A stuck fly: jump through it.
+    if (FlyingObjectManager* fm = flies.get()) {
+        float nearest = std::numeric_limits<float>::max();
+        Vector2 target;
+        bool any = false;
+        for (const auto& e : fm->SpawnedFlyingObjects()) {
+            Foundation::AbstractElement* el = e.get();
+            if (!el) continue;
+            Fly* fly = el->gameObject()->GetComponent<Fly>();
+            if (!fly || fly->IsCatched || fly->HoldingWebs.empty()) continue;
+            if (fly->_splineFollower && fly->_splineFollower->follow) continue;
+            const Vector2 at =
+                Flat(fly->mesh11 ? fly->mesh11->transform()->position() : fly->transform()->position());
+            const float d = Vector2::Distance(at, body);
+            if (d < nearest) {
+                nearest = d;
+                target = at;
+                any = true;
+            }
+        }
+        if (any && canAim) {
+            const JumpPlan plan = PlanJumpThrough(engine, target);
+            if (plan.valid) {
+                if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
+                    if (!NavigateTo(engine, plan.from, plan.area)) WalkToward(engine, plan.from);
+                } else if (finger.down) {
+                    StopWalking(engine);
+                } else {
+                    Flick(engine, plan.dir);
+                }
+                return;
+            }
+        }
+    }
+
+    // Nothing to catch: lay a web across a path no web guards yet.
+    bool allCovered = !paths.empty();
+    for (int p = 0; p < static_cast<int>(paths.size()); ++p)
+        if (!PathCovered(p)) allCovered = false;
+    if ((!allCovered || lessonJump) && canAim) {
+        const JumpPlan plan = PlanWebJump(engine);
+        if (plan.valid) {
+            if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
+                WalkToward(engine, plan.from);
+            } else if (finger.down) {
+                StopWalking(engine);
+            } else {
+                Flick(engine, plan.dir);
+                waitUntil = now + 0.1;
+            }
+            return;
+        }
+    }
+    if (finger.down) StopWalking(engine);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void Autoplayer::PressButton(sg::Engine& engine, sg::Button* button) {
+    auto* rect = dynamic_cast<sg::RectTransform*>(button->transform());
+    if (!rect) return;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    (void)engine;
+    Queue(true, centre);
+    Queue(true, centre);
+    Queue(false, centre);
+}
+
+namespace {
+bool Reachable(sg::Engine& engine, sg::Button* b) {
+    if (!b->IsInteractable()) return false;
+    auto* rect = dynamic_cast<sg::RectTransform*>(b->transform());
+    if (!rect) return false;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    sg::EventSystem* events = sg::EventSystem::Current(engine);
+    if (!events) return false;
+    sg::GameObject* hit = events->RaycastTop(centre);
+    return hit && (hit == b->gameObject() || hit->transform()->IsChildOf(b->transform()));
+}
+}  // namespace
+
+sg::Button* Autoplayer::FindResultButton(sg::Engine& engine) const {
+    std::vector<sg::Button*>& buttons = buttonScratch;
+    buttons.clear();
+    engine.FindObjectsOfType(buttons);
+    // The result screens' buttons load a scene; the HUD's controls (restart, sound) do not.
+    for (sg::Button* b : buttons) {
+        const sg::GameObject* go = b->gameObject();
+        if (!go->GetComponent<Foundation::SceneLoadButton>() &&
+            !go->GetComponent<Foundation::SceneLoadButton_int>())
+            continue;
+        if (Reachable(engine, b)) return b;
+    }
+    return nullptr;
+}
+
+sg::Button* Autoplayer::FindRestartButton(sg::Engine& engine) const {
+    std::vector<LostLevelButton*>& controls = restartScratch;
+    controls.clear();
+    engine.FindObjectsOfType(controls);
+    for (LostLevelButton* c : controls)
+        if (sg::Button* b = c->gameObject()->GetComponent<sg::Button>())
+            if (Reachable(engine, b)) return b;
+    return nullptr;
+}
+
+}  // namespace silkgrove

@@ -1,0 +1,209 @@
+#pragma once
+// The built-in player. It is a pointer source: each frame it looks at the level (the spider and
+// where it stands, the tree's grown parts and the growth zones on show, the flies and whether
+// they hang in a web, the webs, the flight paths) and moves one finger the way a person would:
+// a tap to begin, joystick drags to walk along a branch, short fast flicks to jump toward a
+// branch (so that the web crosses a flight path, or back along a web through a stuck fly), and
+// taps on the result screens' buttons and, when it has made no progress for a long time, on the
+// HUD's restart control. It plays by the same rules and timings as a finger: everything it does
+// reaches the game through the touch and swipe services.
+//
+// It also keeps the record of each level it played (won or lost, game seconds, flies caught,
+// webs laid, restarts) and reports each level event as one line to a sink.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/ui/pointer.h"
+
+namespace sg {
+class Collider;
+class Engine;
+class Scene;
+class SplinePath;
+class Button;
+class BoxCollider;
+}  // namespace sg
+
+namespace silkgrove {
+
+class GameManager;
+class PL_Main;
+class TreeManager;
+class TreePart;
+class SpiderWebManager;
+class FlyingObjectManager;
+class LostLevelButton;
+
+// What the autoplayer saw of one level it played.
+struct AutoplayLevelRecord {
+    int level = 0;        // the stored level number while it was played
+    int buildIndex = -1;  // the scene's build index
+    std::string scene;
+    bool won = false;
+    bool lost = false;
+    double seconds = 0;  // game seconds from the level's first frame to its end
+    int fliesCaught = 0;
+    int websLaid = 0;
+    int restarts = 0;  // restart controls the autoplayer pressed in this level
+};
+
+class Autoplayer : public sg::PointerSource {
+public:
+    Autoplayer();
+
+    void Poll(sg::Engine& engine, float deltaTime, sg::PointerFrame& out) override;
+
+    // Receives one line per level event ("level 3 begin", "level 3 won in 41.20 s", ...).
+    // Called only when something happened, never per frame.
+    void SetEventSink(std::function<void(const std::string&)> sink) { eventSink = std::move(sink); }
+    // Seconds of game time without a grown part after which the autoplayer gives the level up
+    // through the HUD's restart control (when the level has one).
+    void SetRestartAfter(float seconds) { restartAfter = seconds; }
+
+    // The levels played so far, the current one last (while it runs, neither won nor lost).
+    const std::vector<AutoplayLevelRecord>& Records() const { return records; }
+    // Levels that ended (won or lost).
+    int FinishedLevels() const { return finished; }
+    int WonLevels() const { return wonLevels; }
+
+    // One summary line of a record: "level 3  won   41.20 s  flies 2  webs 5  restarts 0".
+    static std::string SummaryLine(const AutoplayLevelRecord& record);
+
+    // Screen pixels: the joystick's radius and the swipe's length over its full window, as the
+    // touch and swipe services measure them on this screen.
+    static float JoystickRadius(const sg::Engine& engine);
+    static float SwipeWindowPixels(const sg::Engine& engine);
+
+    // The part of the tree the spider can stand on: a box of the layer "Tree", flattened into the
+    // tree's plane (an axis with a half-length, and a half-width across it), world units.
+    struct Walkable {
+        sg::Vector2 centre;
+        sg::Vector2 axis;  // unit, along the longer side
+        float halfLength = 0;
+        float halfWidth = 0;
+        const sg::Collider* collider = nullptr;
+        bool Contains(sg::Vector2 p, float margin = 0) const;
+        // The point of the axis nearest to `p`, kept `inset` short of the ends.
+        sg::Vector2 ClosestOnAxis(sg::Vector2 p, float inset = 0) const;
+        sg::Vector2 End(float t) const { return centre + axis * t; }
+    };
+
+private:
+    struct Finger {
+        bool down = false;
+        sg::Vector2 pos;
+        sg::Vector2 start;
+        // The held frames of this touch, as the swipe service records them.
+        std::vector<sg::Vector2> held;
+        std::vector<float> heldTime;
+    };
+    enum class Mode { Idle, Walking, Gesture };
+    // A jump the autoplayer intends: stand at `from`, flick along `dir`.
+    struct JumpPlan {
+        bool valid = false;
+        sg::Vector2 from;
+        sg::Vector2 dir;
+        sg::Vector2 landing;
+        float cost = 0;
+        const Walkable* area = nullptr;  // the part to jump from
+    };
+
+    void FindLevel(sg::Engine& engine);
+    void Observe(sg::Engine& engine);
+    void Decide(sg::Engine& engine);
+    void Play(sg::Engine& engine);
+    void PressButton(sg::Engine& engine, sg::Button* button);
+    sg::Button* FindResultButton(sg::Engine& engine) const;
+    sg::Button* FindRestartButton(sg::Engine& engine) const;
+
+    // Movement.
+    void WalkToward(sg::Engine& engine, sg::Vector2 goal);
+    void StopWalking(sg::Engine& engine);
+    bool NavigateTo(sg::Engine& engine, sg::Vector2 goal, const Walkable* goalArea);
+    void Flick(sg::Engine& engine, sg::Vector2 dir);
+    void Tap(sg::Vector2 pixel);
+
+    // Geometry.
+    void CollectWalkables(sg::Engine& engine);
+    void CollectPaths(sg::Engine& engine);
+    const Walkable* WalkableAt(sg::Vector2 p) const;
+    static bool Touching(const Walkable& a, const Walkable& b);
+    // The jump the game would make from `from` along `dir`: false when the aim misses or lands
+    // off a walkable part.
+    bool AimFrom(sg::Engine& engine, sg::Vector2 from, sg::Vector2 dir, sg::Vector2& landing,
+                 float& length) const;
+    JumpPlan PlanJumpTo(sg::Engine& engine, const Walkable& area, sg::Vector2 goal) const;
+    JumpPlan PlanJumpThrough(sg::Engine& engine, sg::Vector2 point) const;
+    JumpPlan PlanWebJump(sg::Engine& engine) const;
+    float WebCoverage(sg::Vector2 a, sg::Vector2 b, int path) const;
+    bool PathCovered(int path) const;
+
+    // The pointer.
+    void Queue(bool down, sg::Vector2 p);
+    sg::Vector2 SafePoint(const sg::Engine& engine) const;
+    // The swipe service would see no swipe if the finger were lifted at `p` now.
+    bool ReleaseIsQuiet(const sg::Engine& engine, sg::Vector2 p) const;
+
+    void Event(const std::string& line);
+    void BeginRecord(sg::Engine& engine);
+    void EndRecord(sg::Engine& engine, bool won);
+
+    // The level being played.
+    sg::Scene* scene = nullptr;
+    sg::Ref<GameManager> game;
+    sg::Ref<PL_Main> spider;
+    sg::Ref<TreeManager> tree;
+    sg::Ref<SpiderWebManager> webs;
+    sg::Ref<FlyingObjectManager> flies;
+    bool hasTutorial2 = false;
+    int treeMask = 0;
+    int lastStatus = -1;
+
+    // What it sees.
+    sg::Vector2 body;
+    float bodyZ = 0;
+    bool carrying = false;
+    bool jumping = false;
+    int grownParts = 0;
+    std::size_t webCount = 0;
+    std::vector<Walkable> walkables;
+    std::vector<std::vector<sg::Vector2>> paths;
+    std::vector<std::pair<sg::Vector2, sg::Vector2>> webLines;
+    // Scratch lists of the scene's look-ups, kept between decisions (grow once, then reused).
+    std::vector<sg::BoxCollider*> boxScratch;
+    mutable std::vector<sg::Button*> buttonScratch;
+    std::vector<std::size_t> routeFrom;
+    std::vector<std::size_t> routeQueue;
+    mutable std::vector<LostLevelButton*> restartScratch;
+
+    // What it does.
+    Finger finger;
+    std::vector<sg::PointerFrame> queue;
+    std::size_t queueNext = 0;
+    sg::PointerFrame current;
+    Mode mode = Mode::Idle;
+    sg::Vector2 walkGoal;
+    double walkSince = 0;
+    sg::Vector2 walkCheckPos;
+    double walkCheckTime = 0;
+    double waitUntil = 0;
+    double nextThink = 0;
+    double lastProgress = 0;
+    double levelStart = 0;
+    double endedAt = -1;
+    int restartsHere = 0;
+    bool restartPending = false;
+    int stalls = 0;
+
+    float restartAfter = 150.0f;
+    std::function<void(const std::string&)> eventSink;
+    std::vector<AutoplayLevelRecord> records;
+    int finished = 0;
+    int wonLevels = 0;
+};
+
+}  // namespace silkgrove

@@ -1,0 +1,506 @@
+#!/usr/bin/env python3
+"""Writes the twenty level scenes (content/scenes/Level1.json ... Level20.json) and their table
+(content/levels.md) from the compact table LEVELS below. The script is the source: edit the table,
+run `python3 scripts/make_levels.py`, commit what it writes; a test checks that the committed files
+are what it writes (`--check` prints the files that differ and exits with 1).
+
+Geometry: the tree stands in the X-Y plane. The spider walks in the plane z = 0; the parts it
+stands on are boxes of the layer "Tree" behind it (z from 0.25 to 0.9, so that they hold the
+aiming plane z = 0.285 and the on-tree ray); rails on their long sides and caps on their free
+ends, in the spider's plane, keep it on them. Each part is a segment: a start point, a direction
+in degrees (0 = +x, 90 = +y) and a length. Flight paths run across the screen from off screen to
+off screen. The camera frames the tree on a portrait screen.
+"""
+import argparse
+import json
+import math
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+CONTENT = ROOT / "content"
+
+# Templates the levels place (content/templates/<name>.json).
+T_SPIDER = "spider"
+T_WEBS = ["standart_web", "double_web", "triple_web"]
+T_FLY = "fly"
+T_ENEMY = "enemy"
+T_BASE = "spider_base"
+T_HUD = "hud"
+T_HAND = "hand"
+T_RESULTS = {"smile": "result_smile", "panel": "result_panel_win"}
+T_LOST = "result_panel_lost"
+
+# The parts' look (as the tree templates draw them).
+BARK = "color:#7A4E2D"
+LEAF = "color:#5FA843"
+OBSTACLE = "color:#9C7A54"
+GLOW = "color:#9BE37A55|Transparent"
+STEM = "color:#4E8F3A"
+HEART = "color:#F6C445"
+PETAL = "color:#E85D9A"
+
+WIDTH = 0.5  # world units across a branch: what the spider can stand on
+RAILS = True  # walls in the spider's plane along the parts
+RAIL_GAP = 0.35  # rails stand this far beyond the part's edge: a landing spider never touches them
+PART_Z = (0.25, 0.9)  # the boxes behind the spider
+RAIL_Z = (-0.7, 0.2)  # rails and caps in the spider's plane
+PATH_Z = 0.285  # flight paths run in the plane of the webs
+SPREAD = 0.3  # half-width of a creature's track around its path (depth and across), world units
+SCREEN_ASPECT = 1080 / 1920
+FOV = 50.0
+
+# ------------------------------------------------------------------------------------------------
+# The levels. Each part: (name, kind, parent, x, y, angle, length); kind "grown" (there at the
+# start), "branch" (grows from a victim), "flower" (grows once every branch has). A part that is
+# not grown names its parent: it grows from it, at (x, y). Paths: lists of points (x, y); they
+# are stretched to start and end off screen. spawn: (flies, enemies) in the spawner's list;
+# cooldown and speed of the spawner; spread: half-width of a creature's track around its path.
+
+def tree(rungs, grow_boughs, twigs=(), flowers=("top",), flower_behind=None):
+    """A trunk with horizontal boughs to both sides at `rungs` heights (bottom first). The boughs
+    of the lowest and the highest rung are there at the start; `grow_boughs` names the boughs of
+    the middle rungs that grow (e.g. "2L"); `twigs` names boughs whose outer end grows a twig
+    upward; `flowers`: "top" (on the trunk's top), "L"/"R" (beyond the top boughs' ends), or a
+    bough name ("2L": the flower grows from that bough's end, behind it)."""
+    top = rungs[-1]
+    parts = [("Trunk", "grown", None, 0.0, rungs[0] - 1.0, 90.0, top - rungs[0] + 2.0)]
+    half = 3.5
+    for i, y in enumerate(rungs, start=1):
+        for side, angle in (("L", 180.0), ("R", 0.0)):
+            name = f"{i}{side}"
+            if i in (1, len(rungs)):
+                parts.append((f"Bough{name}", "grown", "Trunk", 0.0, y, angle, half))
+            elif name in grow_boughs:
+                parts.append((f"Bough{name}", "branch", "Trunk", 0.0, y, angle, half))
+    for t in twigs:
+        i, side = int(t[0]), t[1]
+        x = -half if side == "L" else half
+        parts.append((f"Twig{t}", "branch", f"Bough{t}", x, rungs[i - 1], 90.0, 1.8))
+    for k, f in enumerate(flowers, start=1):
+        if f == "top":
+            parts.append((f"Flower{k}", "flower", "Trunk", 0.0, top + 1.0, 90.0, 1.4))
+        elif f in ("L", "R"):
+            x = -half if f == "L" else half
+            parts.append((f"Flower{k}", "flower", f"Bough{len(rungs)}{f}", x, top,
+                          180.0 if f == "L" else 0.0, 1.4))
+        else:
+            i, side = int(f[0]), f[1]
+            x = -half if side == "L" else half
+            parts.append((f"Flower{k}", "flower", f"Bough{f}", x, rungs[i - 1],
+                          180.0 if side == "L" else 0.0, 1.4))
+    return parts
+
+
+def bands(rungs, count, tilts=(0.0, 0.6, -0.6, 0.3, -0.3, 0.0)):
+    """`count` flight paths across the gaps between rungs, alternating directions."""
+    out = []
+    for k in range(count):
+        g = k % (len(rungs) - 1)
+        mid = (rungs[g] + rungs[g + 1]) / 2
+        t = tilts[k % len(tilts)]
+        if k % 2 == 0:
+            out.append([(-9, mid - t), (9, mid + t)])
+        else:
+            out.append([(9, mid + t), (0, mid + 0.4 * t), (-9, mid - t)])
+    return out
+
+
+THREE = [1.0, 6.0, 11.0]
+FOUR = [1.0, 5.5, 10.0, 14.5]
+
+LEVELS = [
+    # 1: the whole loop with the hand: two posts, a fly crosses between them.
+    dict(teaches="the whole loop, with the hand: swipe to a branch, a fly sticks, swipe to it, carry it to the flower",
+         tutorial="TutorialManager2",
+         parts=[("PostL", "grown", None, -3.0, 1.0, 90.0, 8.0),
+                ("PostR", "grown", None, 3.0, 1.0, 90.0, 8.0),
+                ("Flower1", "flower", "PostL", -3.0, 9.0, 90.0, 1.4)],
+         start=(-3.0, 5.0), paths=[[(-1.0, -4), (-1.0, 16)], [(1.0, -4), (1.0, 16)]],
+         spawn=(1, 0), cooldown=3.0, speed=1.5, spread=SPREAD, result="smile"),
+    # 2: walking, then a swipe (won at the first jump).
+    dict(teaches="walking, then a swipe (won at the first jump)", tutorial="TutorialManager",
+         parts=[("Ground", "grown", None, -3.5, 1.0, 0.0, 7.0),
+                ("Bough", "grown", None, -3.5, 7.0, 0.0, 7.0)],
+         start=(-2.5, 1.0), walk_to=(2.0, 1.0),
+         paths=[[(-9, 4.0), (9, 4.0)], [(-9, 3.0), (9, 5.0)]],
+         spawn=(1, 0), cooldown=3.0, speed=2.0, spread=SPREAD, result="panel"),
+]
+
+# (teaches, rungs, growing boughs, twigs, flowers, paths, flies : enemies, spawn cooldown, speed, base)
+TABLE = {
+    3: ("the first free level: catch and place", THREE, ["2L"], [], ["top"], 3, (1, 0), 3.0, 2.5, False),
+    4: ("enemies appear", THREE, ["2L", "2R"], [], ["top"], 3, (4, 1), 3.0, 2.6, False),
+    5: ("short holding time", THREE, ["2L", "2R"], [], ["top"], 4, (3, 1), 3.0, 2.6, False),
+    6: ("flowers behind branches", THREE, ["2L", "2R"], [], ["2L", "top"], 4, (3, 1), 3.0, 2.7, False),
+    7: ("zones far apart", THREE, ["2L", "2R"], ["3R"], ["L", "R"], 4, (2, 1), 3.0, 2.7, False),
+    8: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L"], ["top", "2R"], 5, (2, 1), 3.0, 2.8, True),
+    9: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L", "3R"], ["top", "L"], 5, (2, 1), 3.0, 2.8, True),
+    10: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L", "3R"], ["2L", "2R"], 5, (2, 1), 3.0, 2.9, True),
+    11: ("bigger trees", FOUR, ["2L", "2R", "3L"], ["4R"], ["top", "L"], 5, (3, 2), 3.0, 2.9, True),
+    12: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], [], ["top", "3L"], 5, (3, 2), 3.0, 3.0, True),
+    13: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "R"], 6, (3, 1), 3.0, 3.0, True),
+    14: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "2L"], 6, (3, 2), 3.0, 3.1, True),
+    15: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "L", "R"], 6, (3, 2), 3.0, 3.1, True),
+    16: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "2L", "3R"], 6, (2, 1), 2.5, 3.2, True),
+    17: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "L", "3R"], 6, (2, 1), 2.5, 3.2, True),
+    18: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "4L", "4R"], ["top", "2R", "3L"], 6, (2, 1), 2.5, 3.3, True),
+    19: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "4L", "4R"], ["L", "R", "3L"], 6, (2, 1), 2.5, 3.3, True),
+    20: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "3R", "4L", "4R"], ["top", "L", "R"], 6, (2, 1), 2.5, 3.4, True),
+}
+
+
+def level_table():
+    rows = []
+    for n in sorted(TABLE):
+        teaches, rungs, boughs, twigs, flowers, npaths, spawn, cooldown, speed, base = TABLE[n]
+        rows.append(dict(teaches=teaches, parts=tree(rungs, boughs, twigs, flowers),
+                         start=(-2.0, rungs[0]), paths=bands(rungs, npaths), spawn=spawn,
+                         cooldown=cooldown, speed=speed, spread=SPREAD, base=base,
+                         result="panel" if n % 2 == 0 else "smile"))
+    return rows
+
+
+LEVELS += level_table()
+
+# Holding times of the webs by level (the web service sets them; repeated for the table).
+def holding_time(n):
+    if n <= 1:
+        return 1000
+    return {2: 10, 3: 6, 4: 6, 5: 3, 6: 5, 7: 4}.get(n, 3 if n <= 30 else 2)
+
+
+# ------------------------------------------------------------------------------------------------
+# Building the JSON
+
+def obj(name, components=None, children=None, layer=None, active=None, **extra):
+    o = {"name": name}
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    o.update(extra)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def tf(pos=None, euler=None, scale=None):
+    f = {}
+    if pos is not None:
+        f["localPosition"] = [round(v, 4) for v in pos]
+    if euler is not None:
+        f["localRotation"] = {"euler": [round(v, 4) for v in euler]}
+    if scale is not None:
+        f["localScale"] = [round(v, 4) for v in scale]
+    return comp("Transform", **f)
+
+
+def cube(name, pos, scale, colour, layer=None, collider=False):
+    comps = [tf(pos, None, scale), comp("MeshFilter", mesh="primitive:Cube"),
+             comp("MeshRenderer", materials=[colour])]
+    if collider:
+        comps.append(comp("BoxCollider"))
+    return obj(name, comps, layer=layer)
+
+
+def wall(name, pos, size):
+    """An invisible collider in the spider's plane (layer Default)."""
+    return obj(name, [tf(pos), comp("BoxCollider", size=[round(v, 4) for v in size])])
+
+
+def part_object(path, part, level_parts, joints):
+    """One tree part, along its local +x from its origin, as the tree templates build it, with the
+    rails that keep the spider on it once it has grown."""
+    name, kind, parent, x, y, angle, length = part
+    grown = kind == "grown"
+    flower = kind == "flower"
+    zc = (PART_Z[0] + PART_Z[1]) / 2
+    zd = PART_Z[1] - PART_Z[0]
+    # The box reaches half a width beyond both ends, so parts that meet overlap.
+    box_len = length + WIDTH
+    mesh_children = []
+    if flower:
+        mesh_children = [
+            cube("Stem", [length / 2, 0, zc], [box_len, WIDTH * 0.6, zd], STEM, "Tree", True),
+            obj("Heart", [tf([length + 0.1, 0, 0], None, [0.5, 0.5, 0.5]),
+                          comp("MeshFilter", mesh="primitive:Sphere"),
+                          comp("MeshRenderer", materials=[HEART])], layer="Tree"),
+        ] + [obj(f"Petal{i}", [tf([length + 0.1 + 0.4 * math.cos(i * math.pi / 2),
+                                    0.4 * math.sin(i * math.pi / 2), 0], None, [0.5, 0.5, 0.18]),
+                                comp("MeshFilter", mesh="primitive:Sphere"),
+                                comp("MeshRenderer", materials=[PETAL])], layer="Tree") for i in range(4)]
+    else:
+        mesh_children = [
+            cube("Bark", [length / 2, 0, zc], [box_len, WIDTH, zd], BARK, "Tree", True),
+            obj("Leaves", [tf([length * 0.6, 0.6, 0.4], None, [length * 0.5, 0.9, 0.2]),
+                           comp("MeshFilter", mesh="primitive:Sphere"),
+                           comp("MeshRenderer", materials=[LEAF])], layer="Tree"),
+        ]
+    # Rails along both long sides, with gaps where another part meets this one from that side;
+    # caps on the ends where nothing meets it.
+    rz = (RAIL_Z[0] + RAIL_Z[1]) / 2
+    rd = RAIL_Z[1] - RAIL_Z[0]
+    w = WIDTH if not flower else WIDTH * 0.6
+    rails = []
+    for side, label in ((-1, "A"), (1, "B")):
+        gaps = [(t - WIDTH / 2 - 0.35, t + WIDTH / 2 + 0.35) for t, sd in joints if sd in (side, 0)]
+        lo, hi = -WIDTH / 2, length + WIDTH / 2
+        pieces, cur = [], lo
+        for g0, g1 in sorted(gaps):
+            if g0 > cur:
+                pieces.append((cur, min(g0, hi)))
+            cur = max(cur, g1)
+        if cur < hi:
+            pieces.append((cur, hi))
+        for k, (p0, p1) in enumerate(pieces):
+            if p1 - p0 > 0.05:
+                rails.append(wall(f"Rail{label}{k}", [(p0 + p1) / 2, side * (w / 2 + RAIL_GAP), rz],
+                                  [p1 - p0, 0.1, rd]))
+    if not any(abs(t) < 0.3 and sd == 0 for t, sd in joints):
+        rails.append(wall("CapA", [-WIDTH / 2 - 0.05, 0, rz], [0.1, w + 0.2, rd]))
+    if not any(abs(t - length) < 0.3 and sd == 0 for t, sd in joints):
+        rails.append(wall("CapB", [length + WIDTH / 2 + 0.05, 0, rz], [0.1, w + 0.2, rd]))
+    if RAILS:
+        mesh_children.append(obj("Rails", children=rails))
+
+    children_names = [p[0] for p in level_parts if p[2] == name]
+    root_comps = [tf([x, y, 0], [0, 0, angle]),
+                  comp("TreePart", IsFlower=flower, _treeMesh=f"{path}/Mesh",
+                       _triggerCollider=f"{path}/Zone",
+                       _childrenParts=[f"Tree/{c}" for c in children_names],
+                       _blockingCollider=None if grown else f"{path}/Obstacle")]
+    kids = [obj("Mesh", children=mesh_children, layer="Tree", active=grown)]
+    if not grown:
+        # The ungrown part's obstacle stands where it would begin, across the spider's way.
+        kids.append(obj("Obstacle", [tf([0.5, 0, 0], None, [0.2, WIDTH + 0.8, 1.0]),
+                                     comp("MeshFilter", mesh="primitive:Cube"),
+                                     comp("MeshRenderer", materials=[OBSTACLE]), comp("BoxCollider")],
+                        active=True))
+    zone_len = length + WIDTH
+    kids.append(obj("Zone", [comp("BoxCollider", isTrigger=True, center=[round(length / 2, 4), 0, 0],
+                                  size=[round(zone_len, 4), 1.6, 1.6]),
+                             comp("TriggerZoneScript", isSpiderBaseTrigger=False)],
+                    [obj("Glow", [tf([length / 2, 0, 0], None, [zone_len, 1.6, 0.2]),
+                                  comp("MeshFilter", mesh="primitive:Cube"),
+                                  comp("MeshRenderer", materials=[GLOW])], layer="Ignore Raycast")],
+                    layer="Ignore Raycast", active=False))
+    return obj(name, root_comps, kids)
+
+
+def seg_points(part):
+    _, _, _, x, y, angle, length = part
+    a = math.radians(angle)
+    return (x, y), (x + length * math.cos(a), y + length * math.sin(a))
+
+
+def near_segment(p, part, tol):
+    a, b = seg_points(part)
+    ax, ay = a
+    bx, by = b
+    dx, dy = bx - ax, by - ay
+    l2 = dx * dx + dy * dy
+    t = max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / l2))
+    qx, qy = ax + t * dx, ay + t * dy
+    return math.hypot(p[0] - qx, p[1] - qy) <= tol
+
+
+def joints_of(part, parts):
+    """Where other parts meet this one: (distance along it, side), the side -1 or 1 for a part
+    that leaves it sideways (toward its local -y or +y), 0 for one that goes on along its axis."""
+    (ax, ay), _ = seg_points(part)
+    ang = math.radians(part[5])
+    ux, uy = math.cos(ang), math.sin(ang)
+    out = []
+    for o in parts:
+        if o is part:
+            continue
+        oa, ob = seg_points(o)
+        for touch, away in ((oa, ob), (ob, oa)):
+            if not near_segment(touch, part, WIDTH):
+                continue
+            t = (touch[0] - ax) * ux + (touch[1] - ay) * uy
+            dx, dy = away[0] - touch[0], away[1] - touch[1]
+            across = ux * dy - uy * dx
+            along = ux * dx + uy * dy
+            side = 0 if abs(across) < 0.3 * abs(along) else (1 if across > 0 else -1)
+            out.append((t, side))
+    # This part's own ends that lie on another part: open (no cap, the rails stop short).
+    for t, end in ((0.0, (ax, ay)), (part[6], seg_points(part)[1])):
+        if any(o is not part and near_segment(end, o, WIDTH) for o in parts):
+            out.append((t, 0))
+    return out
+
+
+def bounds(parts, paths_inner=()):
+    xs, ys = [], []
+    for p in parts:
+        a, b = seg_points(p)
+        xs += [a[0], b[0]]
+        ys += [a[1], b[1]]
+    return min(xs) - 1, max(xs) + 1, min(ys) - 1.5, max(ys) + 1.5
+
+
+def camera_for(parts):
+    x0, x1, y0, y1 = bounds(parts)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    t = math.tan(math.radians(FOV / 2))
+    d = max((y1 - y0) / 2 / t, (x1 - x0) / 2 / (t * SCREEN_ASPECT))
+    return (cx, cy, -d), (t * d * SCREEN_ASPECT, t * d)
+
+
+def stretch(path, centre, half, margin=2.5):
+    """Moves a path's first and last points off screen, along its own direction."""
+    pts = [list(p) for p in path]
+    cx, cy = centre
+    hx, hy = half
+
+    def off(p, q):
+        # From q through p until p is beyond the screen's edge by `margin`.
+        dx, dy = p[0] - q[0], p[1] - q[1]
+        n = math.hypot(dx, dy)
+        dx, dy = dx / n, dy / n
+        while abs(p[0] - cx) < hx + margin and abs(p[1] - cy) < hy + margin:
+            p = [p[0] + dx * 0.5, p[1] + dy * 0.5]
+        return p
+
+    pts[0] = off(pts[0], pts[1])
+    pts[-1] = off(pts[-1], pts[-2])
+    return [[round(v, 3) for v in p] + [PATH_Z] for p in pts]
+
+
+def services():
+    """The start scene's kept services, so that a level also plays on its own."""
+    return obj("Services", [comp("SceneManager"), comp("DataMainManager"),
+                            comp("LoadingScreen", image="Services/LoadingCanvas/Cover#Image")],
+               [obj("LoadingCanvas",
+                    [comp("RectTransform"),
+                     comp("Canvas", sortingOrder=1000, scaleMode="ScaleWithScreenSize",
+                          referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)],
+                    [obj("Cover", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                                   comp("Image", color=[0.09, 0.11, 0.09, 0], raycastTarget=False)],
+                         layer="UI")], layer="UI")],
+               keepAcrossScenes=True)
+
+
+def level_scene(n, L):
+    parts = L["parts"]
+    cam, half = camera_for(parts)
+    centre = (cam[0], cam[1])
+    flies, enemies = L["spawn"]
+    kinds = ["Fly"] * flies + ["Enemy"] * enemies
+    objects = [services(),
+               obj("Level", [comp("SceneStateManager", InitialStates=["Play"]), comp("TouchManager"),
+                             comp("SwipeManager"), comp("GameManager", StateBegin="BeforePlay"),
+                             comp("SpiderWebManager"), comp("VibroManager"), comp("TreeManager"),
+                             comp("FlyingObjectManager", _flyingObjects=kinds,
+                                  _spawnCooldownTime=L["cooldown"], _speed=round(L["speed"], 3),
+                                  _maxStartPosDeviation=L["spread"])]),
+               obj("Play", [comp("SceneState", updateParentState=False)]),
+               obj("BeforePlay", [comp("ObjectContext"), comp("SceneState", updateParentState=True)]),
+               obj("Main Camera", [tf([round(v, 3) for v in cam]), comp("Camera", fieldOfView=FOV)],
+                   tag="MainCamera"),
+               obj("Light", [tf(None, [50, -30, 0]), comp("Light")]),
+               obj("Elements", [comp("ElementManager")],
+                   [{"template": T_FLY}, {"template": T_ENEMY}] + [{"template": t} for t in T_WEBS])]
+    # The tree.
+    tree_children = []
+    for p in parts:
+        tree_children.append(part_object(f"Tree/{p[0]}", p, parts, joints_of(p, parts)))
+    objects.append(obj("Tree", children=tree_children))
+    if L.get("base"):
+        # The base sits behind the spider's plane beside the first bough's end.
+        objects.append(obj("BasePlace", [tf([2.2, parts[1][4] - 0.4, 1.0])],
+                           [{"template": T_BASE, "name": "SpiderBase"}]))
+    # Flight paths.
+    path_objects = []
+    for i, pth in enumerate(L["paths"]):
+        pts = stretch(pth, centre, half)
+        path_objects.append(obj(f"Path{i + 1}", [comp("SplinePath", type="Linear" if len(pts) == 2 else
+                                                       "CatmullRomCentripetal", points=pts)]))
+    objects.append(obj("Paths", children=path_objects))
+    # The spider.
+    sx, sy = L["start"]
+    objects.append(obj("SpiderPlace", [tf([sx, sy, 0])], [{"template": T_SPIDER, "name": "Spider"}]))
+    objects += [{"template": T_HUD, "name": "HUD"}, {"template": T_HAND, "name": "Hand"},
+                {"template": T_RESULTS[L["result"]], "name": "ResultWin"},
+                {"template": T_LOST, "name": "ResultLost"}]
+    tut = L.get("tutorial")
+    if tut == "TutorialManager2":
+        # Targets: the first swipe to the right post, the second back toward the fly, the walk to
+        # the flower.
+        objects.append(obj("Tutorial", [comp("TutorialManager2", _blockingCollider="Tutorial/Block#BoxCollider",
+                                             _swipe_1_Pos="Tutorial/Swipe1", _swipe_2_Pos="Tutorial/Swipe2",
+                                             _movePos="Tutorial/Move")],
+                           [obj("Swipe1", [tf([3.0, 5.0, 0])]), obj("Swipe2", [tf([-3.0, 5.0, 0])]),
+                            obj("Move", [tf([-3.0, 8.6, 0])]),
+                            obj("Block", [tf([3.0, 9.6, 0]), comp("BoxCollider", size=[1.2, 0.2, 1.0])])]))
+    elif tut == "TutorialManager":
+        wx, wy = L["walk_to"]
+        objects.append(obj("Tutorial", [comp("TutorialManager", _hand="Tutorial/Hand",
+                                             _showMovementPoint="Tutorial/MovePoint",
+                                             _showSwipePoint="Tutorial/SwipePoint")],
+                           [obj("Hand", [tf([sx, sy, -0.6], None, [0.3, 0.3, 0.3]),
+                                         comp("MeshFilter", mesh="primitive:Sphere"),
+                                         comp("MeshRenderer", materials=["color:#F2D0B5"])]),
+                            obj("MovePoint", [tf([wx, wy, 0])]),
+                            obj("SwipePoint", [tf([wx, wy + 2.0, 0])])]))
+    return {"// about": f"Level {n}: written by scripts/make_levels.py (edit the table there, not this file).",
+            "objects": objects}
+
+
+def levels_md():
+    lines = ["# Levels", "",
+             "Written by `scripts/make_levels.py` from its table, with the scenes; do not edit by hand.",
+             "Parts to grow count branches and flowers that are not there at the start.", "",
+             "| level | teaches / adds | parts (grown at start + to grow) | flowers | spider base | flies : enemies | paths | web holds | result |",
+             "|---|---|---|---|---|---|---|---|---|"]
+    for n, L in enumerate(LEVELS, start=1):
+        parts = L["parts"]
+        grown = sum(1 for p in parts if p[1] == "grown")
+        grow = len(parts) - grown
+        flowers = sum(1 for p in parts if p[1] == "flower")
+        f, e = L["spawn"]
+        ratio = "flies only, spawned by the tutorial" if L.get("tutorial") == "TutorialManager2" else (
+            "none (tutorial)" if L.get("tutorial") else (f"{f} : {e}" if e else "flies only"))
+        lines.append(f"| {n} | {L['teaches']} | {grown} + {grow} | {flowers} | {'yes' if L.get('base') else '–'} | "
+                     f"{ratio} | {len(L['paths'])} | {holding_time(n)} s | {L['result']} |")
+    return "\n".join(lines) + "\n"
+
+
+def outputs():
+    files = {}
+    for n, L in enumerate(LEVELS, start=1):
+        files[CONTENT / "scenes" / f"Level{n}.json"] = json.dumps(level_scene(n, L), indent=1) + "\n"
+    files[CONTENT / "levels.md"] = levels_md()
+    return files
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
+    args = ap.parse_args()
+    files = outputs()
+    if args.check:
+        bad = [str(p.relative_to(ROOT)) for p, text in files.items()
+               if not p.exists() or p.read_text(encoding="utf-8") != text]
+        for b in bad:
+            print(f"{b}: differs from what scripts/make_levels.py writes")
+        return 1 if bad else 0
+    for p, text in files.items():
+        p.write_text(text, encoding="utf-8")
+    print(f"wrote {len(files)} files")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
