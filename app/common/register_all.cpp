@@ -15,47 +15,16 @@
 #include "foundation/input/register_components.h"
 #include "foundation/scenes/register_components.h"
 
-// The folders of the framework and the game register their components here once they exist.
-#if __has_include("foundation/elements/register_components.h")
 #include "foundation/elements/register_components.h"
-#define SG_HAS_ELEMENTS 1
-#endif
-#if __has_include("foundation/hand/register_components.h")
 #include "foundation/hand/register_components.h"
-#define SG_HAS_HAND 1
-#endif
-#if __has_include("foundation/kit/register_components.h")
 #include "foundation/kit/register_components.h"
-#define SG_HAS_KIT 1
-#endif
-#if __has_include("foundation/mesh/register_components.h")
 #include "foundation/mesh/register_components.h"
-#define SG_HAS_MESH 1
-#endif
-#if __has_include("foundation/waves/register_components.h")
 #include "foundation/waves/register_components.h"
-#define SG_HAS_WAVES 1
-#endif
-#if __has_include("game/flow/register_components.h")
 #include "game/flow/register_components.h"
-#define SG_HAS_FLOW 1
-#endif
-#if __has_include("game/world/register_components.h")
-#include "game/world/register_components.h"
-#define SG_HAS_WORLD 1
-#endif
-#if __has_include("game/spider/register_components.h")
-#include "game/spider/register_components.h"
-#define SG_HAS_SPIDER 1
-#endif
-#if __has_include("game/sound/register_components.h")
 #include "game/sound/register_components.h"
-#define SG_HAS_SOUND 1
-#endif
-#if __has_include("game/tutorial/register_components.h")
+#include "game/spider/register_components.h"
 #include "game/tutorial/register_components.h"
-#define SG_HAS_TUTORIAL 1
-#endif
+#include "game/world/register_components.h"
 
 namespace silkgrove {
 
@@ -98,36 +67,16 @@ void RegisterAllComponents() {
     Foundation::RegisterFoundationScenesComponents();
     Foundation::RegisterFoundationInputComponents();
     Foundation::RegisterFoundationDataComponents();
-#ifdef SG_HAS_ELEMENTS
     Foundation::RegisterFoundationElementsComponents();
-#endif
-#ifdef SG_HAS_HAND
     Foundation::RegisterFoundationHandComponents();
-#endif
-#ifdef SG_HAS_KIT
     Foundation::RegisterFoundationKitComponents();
-#endif
-#ifdef SG_HAS_MESH
     Foundation::RegisterFoundationMeshComponents();
-#endif
-#ifdef SG_HAS_WAVES
     Foundation::RegisterFoundationWavesComponents();
-#endif
-#ifdef SG_HAS_FLOW
     silkgrove::RegisterGameFlowComponents();
-#endif
-#ifdef SG_HAS_WORLD
     silkgrove::RegisterGameWorldComponents();
-#endif
-#ifdef SG_HAS_SPIDER
     silkgrove::RegisterGameSpiderComponents();
-#endif
-#ifdef SG_HAS_TUTORIAL
     silkgrove::RegisterGameTutorialComponents();
-#endif
-#ifdef SG_HAS_SOUND
     silkgrove::RegisterGameSoundComponents();
-#endif
     sg::ProjectSettings::AddCheck(&CheckProject);
     // The project's layers and collision matrix reach each engine's physics world.
     sg::ProjectSettings::AddApplier([](sg::Engine& engine, const sg::ProjectSettings& project) {
