@@ -96,16 +96,16 @@ void BM_Level20Frame(benchmark::State& state) {
     // Into the level and well into play: webs laid, flies stuck and caught.
     for (int i = 0; i < 60 * 20; ++i) level.Frame();
     btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    // Allocations are counted over ten seconds of play in a fixed window: the timed loop below
+    // runs for as long as the benchmark library wants and may reach the win and the next
+    // scene's load, which is not a frame of play.
+    constexpr int kCounted = 600;
     const std::uint64_t heapBefore = bench::AllocationCount();
     const std::uint64_t physicsBefore = gPhysicsAllocs;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        level.Frame();
-        ++frames;
-    }
-    const double allocs =
-        static_cast<double>(bench::AllocationCount() - heapBefore + (gPhysicsAllocs - physicsBefore));
-    state.counters["allocs_per_frame"] = frames > 0 ? allocs / static_cast<double>(frames) : 0;
+    for (int i = 0; i < kCounted; ++i) level.Frame();
+    const std::uint64_t made = bench::AllocationCount() - heapBefore + (gPhysicsAllocs - physicsBefore);
+    state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(kCounted);
+    for (auto _ : state) level.Frame();
     btAlignedAllocSetCustom(std::malloc, std::free);
     sg::Log::PopSink(&quiet);
 }
