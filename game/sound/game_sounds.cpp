@@ -49,7 +49,7 @@ void GameSounds::OnDestroy() {
 }
 
 void GameSounds::Update() {
-    if (audio && sg::Input::Of(engine()).KeyDown("M")) audio->ToggleMute();
+    if (audio && sg::Input::Of(engine()).KeyDown(muteKey)) audio->ToggleMute();
 }
 
 void GameSounds::Do(float) {

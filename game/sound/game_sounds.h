@@ -9,6 +9,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/keys.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/scene_state.h"
 
@@ -39,6 +40,8 @@ private:
 
     sg::AudioService* audio = nullptr;
     sg::Ref<Foundation::ISceneState> sceneState;
+    // The mute key, resolved once (Update runs every frame).
+    const sg::Key muteKey = sg::ParseKey("M");
     bool listening = false;
 };
 
