@@ -90,6 +90,18 @@ constexpr double kThinkInterval = 0.1;
 // Half of the spread of a fly's track around its path (the spawner's default).
 constexpr float kTrackSpread = 2.5f;
 
+// Opens a batch of physics queries for its lifetime.
+class QueryBatch {
+public:
+    explicit QueryBatch(sg::PhysicsWorld& world) : world(world) { world.BeginQueryBatch(); }
+    ~QueryBatch() { world.EndQueryBatch(); }
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+private:
+    sg::PhysicsWorld& world;
+};
+
 }  // namespace
 
 bool Autoplayer::Walkable::Contains(Vector2 p, float margin) const {
@@ -117,6 +129,8 @@ Autoplayer::Autoplayer() {
     routeFrom.reserve(64);
     routeQueue.reserve(64);
     webLines.reserve(64);
+    pathCovered.reserve(16);
+    webAims.reserve(4096);
 }
 
 float Autoplayer::JoystickRadius(const sg::Engine& engine) {
@@ -236,6 +250,7 @@ void Autoplayer::FindLevel(sg::Engine& engine) {
     flies = engine.FindObjectOfType<FlyingObjectManager>();
     lastStatus = -1;
     paths.clear();
+    pathBoxes.clear();
     if (!gm) return;
     treeMask = 1 << sg::PhysicsWorld::Of(engine).layers().NameToLayer("Tree");
     CollectPaths(engine);
@@ -290,6 +305,12 @@ void Autoplayer::CollectPaths(sg::Engine& engine) {
         std::vector<Vector2> line;
         constexpr int kSamples = 48;
         for (int i = 0; i <= kSamples; ++i) line.push_back(Flat(p->Evaluate(double(i) / kSamples)));
+        Vector2 lo = line.front(), hi = line.front();
+        for (const Vector2& q : line) {
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+        pathBoxes.emplace_back(lo, hi);
         paths.push_back(std::move(line));
     }
 }
@@ -357,22 +378,29 @@ const Autoplayer::Walkable* Autoplayer::WalkableAt(Vector2 p) const {
     return best;
 }
 
-bool Autoplayer::AimFrom(sg::Engine& engine, Vector2 from, Vector2 dir, Vector2& landing,
-                         float& length) const {
+Vector2 Autoplayer::AimDirection(Vector2 dir) const {
     PL_Main* pl = spider.get();
     if (pl && pl->pl_CheckJump && pl->pl_CheckJump->IsTutorial()) dir = {dir.x, 0};
+    return dir;
+}
+
+bool Autoplayer::Aim(sg::Engine& engine, Vector2 from, Vector2 dir, Vector2& landing, float& length) const {
+    dir = AimDirection(dir);
     if (dir.sqrMagnitude() < 1e-8f) return false;
     const Vector2 n = dir.normalized();
-    sg::PhysicsWorld& physics = sg::PhysicsWorld::Of(engine);
     sg::RaycastHit hit;
-    if (!physics.Raycast(Vector3(from.x, from.y, kAimZ), Vector3(n.x, n.y, 0), hit, kReach, treeMask,
-                         sg::QueryTriggerInteraction::Ignore))
+    if (!sg::PhysicsWorld::Of(engine).Raycast(Vector3(from.x, from.y, kAimZ), Vector3(n.x, n.y, 0), hit,
+                                              kReach, treeMask, sg::QueryTriggerInteraction::Ignore))
         return false;
     landing = Flat(hit.point) + n * kLandingOffset;
     length = hit.distance;
-    // The spider must land over the tree, or it could aim no further from there.
-    return physics.Raycast(Vector3(landing.x, landing.y, PL_CheckJump::kProbeStartZ), Vector3(0, 0, -1),
-                           PL_CheckJump::kProbeLength, treeMask, sg::QueryTriggerInteraction::Ignore);
+    return true;
+}
+
+bool Autoplayer::OverTree(sg::Engine& engine, Vector2 landing) const {
+    return sg::PhysicsWorld::Of(engine).Raycast(Vector3(landing.x, landing.y, PL_CheckJump::kProbeStartZ),
+                                                Vector3(0, 0, -1), PL_CheckJump::kProbeLength, treeMask,
+                                                sg::QueryTriggerInteraction::Ignore);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -392,10 +420,11 @@ Autoplayer::JumpPlan Autoplayer::PlanJumpTo(sg::Engine& engine, const Walkable& 
             const Vector2 target = area.End(fj * std::max(0.0f, area.halfLength - 0.25f));
             Vector2 landing;
             float length = 0;
-            if (!AimFrom(engine, from, target - from, landing, length)) continue;
+            if (!Aim(engine, from, target - from, landing, length)) continue;
             if (!area.Contains(landing, -0.05f)) continue;
             const float cost = walk / 2.5f + length / 5.0f + Vector2::Distance(landing, goal) / 2.5f;
-            if (!best.valid || cost < best.cost) best = {true, from, target - from, landing, cost};
+            if (best.valid && !(cost < best.cost)) continue;
+            if (OverTree(engine, landing)) best = {true, from, target - from, landing, cost};
         }
     }
     return best;
@@ -419,20 +448,30 @@ Autoplayer::JumpPlan Autoplayer::PlanJumpThrough(sg::Engine& engine, Vector2 poi
             if (dir.magnitude() < 0.3f) continue;
             Vector2 landing;
             float length = 0;
-            if (!AimFrom(engine, from, dir, landing, length)) continue;
+            // The cheapest test first: the cost alone may already lose to the best so far.
+            const float cost = Vector2::Distance(body, from) / 2.5f + Vector2::Distance(from, point) / 5.0f;
+            if (best.valid && !(cost < best.cost)) continue;
+            if (!Aim(engine, from, dir, landing, length)) continue;
             // The jump must pass the point on its way, not stop short of it.
             const Vector2 aimed = flat ? Vector2(dir.x, 0) : dir;
             if (DistanceToSegment(point, from, landing) > 0.3f) continue;
             if (length < Vector2::Dot(dir, aimed.normalized()) + 0.1f) continue;
-            const float cost = Vector2::Distance(body, from) / 2.5f + Vector2::Distance(from, point) / 5.0f;
-            if (!best.valid || cost < best.cost) best = {true, from, dir, landing, cost, &w};
+            if (OverTree(engine, landing)) best = {true, from, dir, landing, cost, &w};
         }
     }
     return best;
 }
 
+bool Autoplayer::NearPathBox(Vector2 a, Vector2 b, int path, float margin) const {
+    const auto& [lo, hi] = pathBoxes[static_cast<std::size_t>(path)];
+    return std::max(a.x, b.x) + margin >= lo.x && std::min(a.x, b.x) - margin <= hi.x &&
+           std::max(a.y, b.y) + margin >= lo.y && std::min(a.y, b.y) - margin <= hi.y;
+}
+
 float Autoplayer::WebCoverage(Vector2 a, Vector2 b, int path) const {
     float best = 0;
+    // A segment that crosses the path meets its box (the margin covers rounding).
+    if (!NearPathBox(a, b, path, 1e-3f)) return best;
     const float len = Vector2::Distance(a, b);
     const auto& line = paths[static_cast<std::size_t>(path)];
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -446,6 +485,37 @@ float Autoplayer::WebCoverage(Vector2 a, Vector2 b, int path) const {
     return best;
 }
 
+float Autoplayer::ScoreBound(Vector2 from, Vector2 dir) const {
+    if (dir.sqrMagnitude() < 1e-8f) return std::numeric_limits<float>::max();
+    const Vector2 n = dir.normalized();
+    const Vector2 across(-n.y, n.x);
+    // Every landing lies on a segment along `n` from `from`, no longer than the farthest jump,
+    // and a web to it crosses only paths that come near that segment: a path piece counts unless
+    // both its ends lie beyond the same side of the segment (with a margin for rounding). Each
+    // such path adds at most the full spread of its track, four times over when no web guards it.
+    constexpr float kNear = 0.05f;
+    const float reach = kReach + kLandingOffset;
+    float bound = 0;
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        if (!NearPathBox(from, from + n * reach, static_cast<int>(p), kNear)) continue;
+        const auto& line = paths[p];
+        float prevSide = 0, prevAlong = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Vector2 d = line[i] - from;
+            const float side = Vector2::Dot(d, across), along = Vector2::Dot(d, n);
+            if (i > 0 && !((side > kNear && prevSide > kNear) || (side < -kNear && prevSide < -kNear) ||
+                           (along < -kNear && prevAlong < -kNear) ||
+                           (along > reach + kNear && prevAlong > reach + kNear))) {
+                bound += pathCovered[p] ? kTrackSpread : 4 * kTrackSpread;
+                break;
+            }
+            prevSide = side;
+            prevAlong = along;
+        }
+    }
+    return bound;
+}
+
 bool Autoplayer::PathCovered(int path) const {
     for (const auto& [a, b] : webLines)
         if (WebCoverage(a, b, path) >= 1.5f) return true;
@@ -456,32 +526,54 @@ Autoplayer::JumpPlan Autoplayer::PlanWebJump(sg::Engine& engine) const {
     JumpPlan best;
     const Walkable* here = WalkableAt(body);
     if (!here || paths.empty()) return best;
-    float bestScore = 0;
+    // Every aim, with what its web could score at most (ScoreBound, less the walk to its start).
+    std::vector<WebAim>& aims = webAims;
+    aims.clear();
     constexpr int kFrom = 8, kTo = 8;
+    int order = 0;
     for (int i = 0; i <= kFrom; ++i) {
         const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
         const Vector2 from = i == 0 ? body : here->End(fi * std::max(0.0f, here->halfLength - 0.25f));
         const float walk = Vector2::Distance(body, from);
         for (const Walkable& w : walkables) {
             if (&w == here) continue;
-            for (int j = 0; j <= kTo; ++j) {
+            for (int j = 0; j <= kTo; ++j, ++order) {
                 const float fj = float(j) / kTo * 2 - 1;
-                const Vector2 target = w.End(fj * std::max(0.0f, w.halfLength - 0.2f));
-                Vector2 landing;
-                float length = 0;
-                if (!AimFrom(engine, from, target - from, landing, length)) continue;
-                float score = 0;
-                for (int p = 0; p < static_cast<int>(paths.size()); ++p) {
-                    const float c = WebCoverage(from, landing, p);
-                    // Paths no web guards yet count four times.
-                    score += PathCovered(p) ? c : 4 * c;
-                }
-                score -= 1.0f * walk;  // a jump from where the spider stands comes first
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = {true, from, target - from, landing, -score};
-                }
+                const Vector2 dir = w.End(fj * std::max(0.0f, w.halfLength - 0.2f)) - from;
+                const float bound = ScoreBound(from, AimDirection(dir)) - walk;
+                if (bound > 0) aims.push_back({bound, order, walk, from, dir});
             }
+        }
+    }
+    // The best web: the highest score, and of equal scores the aim first in the order above
+    // (from where the spider stands first). The most promising aims are cast first; once the
+    // best so far scores more than the rest could, the rest are not cast.
+    std::sort(aims.begin(), aims.end(), [](const WebAim& x, const WebAim& y) {
+        return x.bound != y.bound ? x.bound > y.bound : x.order < y.order;
+    });
+    float bestScore = 0;
+    int bestOrder = 0;
+    for (const WebAim& aim : aims) {
+        if (best.valid && (aim.bound < bestScore || (aim.bound == bestScore && aim.order > bestOrder))) {
+            if (aim.bound < bestScore) break;
+            continue;
+        }
+        Vector2 landing;
+        float length = 0;
+        if (!Aim(engine, aim.from, aim.dir, landing, length)) continue;
+        float score = 0;
+        for (int p = 0; p < static_cast<int>(paths.size()); ++p) {
+            const float c = WebCoverage(aim.from, landing, p);
+            // Paths no web guards yet count four times.
+            score += pathCovered[static_cast<std::size_t>(p)] ? c : 4 * c;
+        }
+        score -= 1.0f * aim.walk;  // a jump from where the spider stands comes first
+        const bool better =
+            best.valid ? (score > bestScore || (score == bestScore && aim.order < bestOrder)) : score > 0;
+        if (better && OverTree(engine, landing)) {
+            bestScore = score;
+            bestOrder = aim.order;
+            best = {true, aim.from, aim.dir, landing, -score};
         }
     }
     return best;
@@ -710,6 +802,8 @@ void Autoplayer::Play(sg::Engine& engine) {
     const bool canWalk = pl->pl_Move && pl->pl_Move->isActiveAndEnabled() && pl->pl_Control &&
                          pl->pl_Control->isActiveAndEnabled();
     CollectWalkables(engine);
+    // Nothing moves while it plans: the many aims below share one sync of the physics world.
+    const QueryBatch batch(sg::PhysicsWorld::Of(engine));
 
     // A walk that makes no headway (an obstacle, the end of a branch): drop it and plan again.
     if (mode == Mode::Walking && finger.down) {
@@ -841,8 +935,11 @@ void Autoplayer::Play(sg::Engine& engine) {
 
     // Nothing to catch: lay a web across a path no web guards yet.
     bool allCovered = !paths.empty();
-    for (int p = 0; p < static_cast<int>(paths.size()); ++p)
-        if (!PathCovered(p)) allCovered = false;
+    pathCovered.clear();
+    for (int p = 0; p < static_cast<int>(paths.size()); ++p) {
+        pathCovered.push_back(PathCovered(p));
+        if (!pathCovered.back()) allCovered = false;
+    }
     if ((!allCovered || lessonJump) && canAim) {
         const JumpPlan plan = PlanWebJump(engine);
         if (plan.valid) {
