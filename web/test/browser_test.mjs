@@ -91,10 +91,23 @@ try {
   log.attach(page);
 
   if (mode === '--measure') {
-    const from = await open(page, log, '?level=20&autoplay=1&frames=1200&report-frame-times=1&mute=1');
-    const report = await log.waitFor(/frame times over/, 600, from);
-    console.log('level 20 in headless Chromium (SwiftShader WebGL 2, 780x1688 pixels): ' + report);
+    // The game's own side of each frame (update and the WebGL calls it issues) from its report,
+    // and the frames the browser shows (animation frames, SwiftShader's drawing included).
+    const from = await open(page, log, '?level=20&autoplay=1&frames=1500&report-frame-times=1&mute=1');
+    await new Promise((r) => setTimeout(r, 4000));
+    const shown = await page.evaluate(() => new Promise((resolve) => {
+      const times = [];
+      const tick = (t) => { times.push(t); if (times.length < 301) requestAnimationFrame(tick); else resolve(times); };
+      requestAnimationFrame(tick);
+    }));
+    const gaps = shown.slice(1).map((t, i) => t - shown[i]).sort((a, b) => a - b);
+    const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
+    console.log(`level 20 in headless Chromium (SwiftShader WebGL 2, 780x1688 pixels): ${gaps.length} shown frames, ` +
+                `mean ${mean.toFixed(2)} ms (${(1000 / mean).toFixed(0)} per second), ` +
+                `95% ${gaps[Math.floor(gaps.length * 0.95)].toFixed(2)} ms, slowest ${gaps[gaps.length - 1].toFixed(2)} ms`);
     await page.screenshot({ path: join(outDir, 'level20.png') });
+    const report = await log.waitFor(/frame times over/, 600, from);
+    console.log('the game\'s side of each frame: ' + report);
   } else {
     // 1. A fresh profile: the start scene sends a new player to level 1, drawn through WebGL 2.
     let from = await open(page, log, '');
