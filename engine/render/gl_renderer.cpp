@@ -89,6 +89,9 @@ struct GlRenderer::Program {
 
 namespace {
 
+// Every source is GLSL 3.30 core and GLSL ES 3.00 at once, without its #version line (LinkProgram
+// puts the dialect's preamble before it): float literals where floats go, texture(), declared
+// outputs, nothing either dialect lacks.
 const char* kWorldVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
