@@ -120,6 +120,15 @@ private:
         float walk = 0;
         sg::Vector2 from;
         sg::Vector2 dir;
+        const Walkable* area = nullptr;  // the part `from` lies on
+    };
+    // A start PlanJumpThrough weighs: its cost, its place in the order of weighing, the point
+    // and its part.
+    struct FlyAim {
+        float cost = 0;
+        int order = 0;
+        sg::Vector2 from;
+        const Walkable* area = nullptr;
     };
 
     void FindLevel(sg::Engine& engine);
@@ -142,6 +151,11 @@ private:
     void CollectPaths(sg::Engine& engine);
     const Walkable* WalkableAt(sg::Vector2 p) const;
     static bool Touching(const Walkable& a, const Walkable& b);
+    // Touching for two of `walkables`, worked out once per look at the level.
+    bool Touches(const Walkable& a, const Walkable& b) const;
+    // The indices of the parts the spider can walk to from `here` (itself first), nearest steps
+    // first; valid until the next call.
+    const std::vector<std::size_t>& WalkableFrom(const Walkable& here) const;
     // The jump the game would make from `from` along `dir` (the aim's direction as the game
     // takes it, flattened in the tutorial): false when the aim hits no part. The spider must
     // also land over the tree (OverTree), or it could aim no further from there; the planners
@@ -151,8 +165,12 @@ private:
              float& length) const;
     bool OverTree(sg::Engine& engine, sg::Vector2 landing) const;
     JumpPlan PlanJumpTo(sg::Engine& engine, const Walkable& area, sg::Vector2 goal) const;
-    JumpPlan PlanJumpThrough(sg::Engine& engine, sg::Vector2 point) const;
-    JumpPlan PlanWebJump(sg::Engine& engine) const;
+    // A jump through `point` (a stuck fly): from the spider's part or one touching it, or, with
+    // `far`, from any part it can walk to.
+    JumpPlan PlanJumpThrough(sg::Engine& engine, sg::Vector2 point, bool far) const;
+    // The web that guards the flight paths best: laid from the spider's part, or, with `far`,
+    // from the parts touching it.
+    JumpPlan PlanWebJump(sg::Engine& engine, bool far) const;
     float WebCoverage(sg::Vector2 a, sg::Vector2 b, int path) const;
     // Whether segment ab comes within `margin` of the box around a path.
     bool NearPathBox(sg::Vector2 a, sg::Vector2 b, int path, float margin) const;
@@ -201,6 +219,11 @@ private:
     std::vector<std::size_t> routeQueue;
     mutable std::vector<LostLevelButton*> restartScratch;
     mutable std::vector<WebAim> webAims;
+    mutable std::vector<FlyAim> flyAims;
+    mutable std::vector<std::size_t> reach;
+    mutable std::vector<char> reached;
+    mutable std::vector<char> touch;  // walkables.size() squared
+    mutable std::size_t touchSize = 0;
 
     // What it does.
     Finger finger;
@@ -221,6 +244,8 @@ private:
     bool restartPending = false;
     int stalls = 0;
 
+    // SG_AUTOPLAY_TRACE set: what it sees and plans, on stderr.
+    const bool trace;
     float restartAfter = 150.0f;
     std::function<void(const std::string&)> eventSink;
     std::vector<AutoplayLevelRecord> records;
