@@ -31,9 +31,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     FS.syncfs(false, function (err) {
       busy = false;
       if (err) {
+        // (a save that began while this write-back ran can move files under it: try again)
         Module.silkgroveStorage.failures++;
         Module.silkgroveStorage.lastError = String(err);
-        console.warn('silkgrove: the save did not reach the browser storage: ' + err);
+        if (Module.silkgroveStorage.failures % 5 === 0)
+          console.warn('silkgrove: the save has not reached the browser storage yet: ' + err);
+        setTimeout(Module.silkgrovePersist, 250);
       } else {
         Module.silkgroveStorage.syncs++;
       }

@@ -11,17 +11,28 @@
 namespace silkgrove {
 namespace {
 
-// A folder sync is the step that makes a save durable; in the page the files then go back to
-// IndexedDB (the script keeps syncs from overlapping and counts the ones that finished).
+// Set by a folder sync, the step that makes a save durable on a disk: in the page the folder's
+// files then go back to IndexedDB, once the frame's save has taken all its steps (a write-back
+// runs asynchronously and must not see a save's temporary files come and go).
+bool persistDue = false;
+
 class BrowserFileSystem final : public sg::PosixFileSystem {
 public:
     void SyncDirectory(const std::filesystem::path& folder) override {
         sg::PosixFileSystem::SyncDirectory(folder);
-        EM_ASM({
-            if (Module.silkgrovePersist) Module.silkgrovePersist();
-        });
+        persistDue = true;
     }
 };
+
+// Writes the save folder back to the browser's storage (web/pre.js keeps write-backs from
+// overlapping and tries again after one that failed).
+void PersistIfDue() {
+    if (!persistDue) return;
+    persistDue = false;
+    EM_ASM({
+        if (Module.silkgrovePersist) Module.silkgrovePersist();
+    });
+}
 
 // Milliseconds of vibration for each kind of haptic (0: none).
 int VibrationMs(sg::HapticTypes type) {
@@ -56,11 +67,9 @@ public:
         const int ms = VibrationMs(type);
         if (ms <= 0) return;
         sg::Log::Debug(std::string("Haptic: ") + sg::HapticTypeName(type));
-        EM_ASM(
-            {
-                if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate($0);
-            },
-            ms);
+        // clang-format off
+        EM_ASM({ if (self.navigator && navigator.vibrate) navigator.vibrate($0); }, ms);
+        // clang-format on
     }
 };
 
@@ -70,7 +79,9 @@ std::function<bool()>& LoopStep() {
 }
 
 void RunLoopStep() {
-    if (!LoopStep()()) emscripten_cancel_main_loop();
+    const bool more = LoopStep()();
+    PersistIfDue();
+    if (!more) emscripten_cancel_main_loop();
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/platform/overlaid_pointer.h"
 #include "engine/platform/pointer_recorder.h"
 #include "engine/platform/pointer_replay.h"
 #include "engine/platform/sdl_audio.h"
@@ -132,6 +133,7 @@ private:
     sg::HeadlessPlatform headless{screen.headlessWidth(), screen.headlessHeight(),
                                   options.autoplay ? &autoplayer : nullptr};
     sg::Platform& platform = screen.PlatformOr(headless);
+    std::unique_ptr<sg::OverlaidPointer> overlaid;
     std::unique_ptr<sg::PointerReplay> replay;
     std::unique_ptr<sg::PointerRecorder> recorder;
     sg::Engine engine;
@@ -156,12 +158,17 @@ Session::Session(silkgrove::Options& o) : options(o) {
     if (!options.audioOut.empty()) audio.StartCapture();
     autoplayer.SetEventSink([](const std::string& line) { std::cout << line << std::endl; });
     sg::PointerSource* source = &platform;
+    if (options.autoplay && screen.hasWindow()) {
+        // the autoplayer plays in the window: the window still reports its size, keys and closing
+        overlaid = std::make_unique<sg::OverlaidPointer>(platform, autoplayer);
+        source = overlaid.get();
+    }
     if (!options.replayFile.empty()) {
         replay = std::make_unique<sg::PointerReplay>(options.replayFile);
         replay->SetPlatform(&platform);
         source = replay.get();
     } else if (!options.recordFile.empty()) {
-        recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, &platform);
+        recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, source);
         source = recorder.get();
     }
     frames = FrameBudget();
