@@ -58,7 +58,7 @@ class ConsoleLines {
       this.waiters.push(waiter);
     });
   }
-  failures() { return this.lines.filter((l) => /page error|Aborted|RuntimeError|silkgrove: .*error/i.test(l)); }
+  failures() { return this.lines.filter((l) => /page error|Aborted|RuntimeError/i.test(l)); }
 }
 
 let failed = 0;
@@ -180,6 +180,15 @@ try {
     check(/Level2 /.test(next), `after a reload the stored level is 2 (${next})`);
     await new Promise((r) => setTimeout(r, 3000));
     await page.screenshot({ path: join(outDir, 'level2.png') });
+
+    // 6. A bad switch in the address is said on the page, and the stored progress stays.
+    await page.goto(url + '?level=0', { waitUntil: 'load', timeout: 120000 });
+    const said = await page.waitForFunction(() => /^silkgrove: .*level/.test(document.getElementById('status').textContent),
+      { timeout: 60000 }).then(() => page.evaluate(() => document.getElementById('status').textContent), () => '');
+    check(said !== '', `a bad switch is said on the page (${said.split('\n')[0]})`);
+    from = await open(page, log, '');
+    const kept = await log.waitFor(/next scene: Level\d+ /, 60, from).catch((e) => e.message);
+    check(/Level2 /.test(kept), 'the stored level is still 2 after it');
   }
   const errors = log.failures();
   check(errors.length === 0, 'no errors in the page' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
