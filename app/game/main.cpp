@@ -17,6 +17,7 @@
 
 #include "app/common/content_dir.h"
 #include "app/common/register_all.h"
+#include "app/game/host.h"
 #include "app/game/options.h"
 #include "app/game/window_screen.h"
 #include "engine/audio/audio_service.h"
@@ -34,6 +35,7 @@
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/platform/overlaid_pointer.h"
 #include "engine/platform/pointer_recorder.h"
 #include "engine/platform/pointer_replay.h"
 #include "engine/platform/sdl_audio.h"
@@ -87,6 +89,152 @@ private:
     const sg::Scene* current = nullptr;
 };
 
+// Everything one run of the game owns, made in dependency order and destroyed in reverse, held on
+// the heap: the browser calls Step() once per animation frame after main() has returned.
+class Session {
+public:
+    explicit Session(silkgrove::Options& o);
+    // Runs one frame; false once the run is over (the frame budget, the levels asked for, the
+    // replay's end, or a closed window).
+    bool Step();
+    // Writes what the run produced (the mix, the frame times, the summary lines).
+    void Finish();
+
+private:
+    static sg::DataFolder ResolveFolder(const silkgrove::Options& o) {
+        return sg::DataFolder::Resolve(o.dataDir.empty() ? std::optional<std::filesystem::path>()
+                                                         : std::optional<std::filesystem::path>(o.dataDir));
+    }
+    int FrameBudget() const {
+        return options.frames > 0                   ? options.frames
+               : replay                             ? static_cast<int>(replay->FrameCount())
+               : screen.hasWindow()                 ? INT32_MAX
+               : options.autoplay && options.levels ? INT32_MAX
+                                                    : 600;
+    }
+
+    silkgrove::Options& options;
+    const std::filesystem::path contentDir = silkgrove::FindContentDir();
+    const std::filesystem::path showcase =
+        options.scene.empty() ? std::filesystem::path() : ShowcaseFile(contentDir, options.scene);
+    // The project's settings: layers, fixed step, the scene list and the save file's check constants.
+    const sg::ProjectSettings project = sg::ProjectSettings::Load(contentDir / "project.json");
+    Foundation::DataMainSettings dataSettings =
+        Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
+    sg::DataStorage storage{silkgrove::GameFileSystem(), ResolveFolder(options)};
+    std::unique_ptr<sg::IHaptics> haptics = silkgrove::MakeHaptics();
+    // The sound: mute and volumes from the preferences; on the audio device in a window, or mixed
+    // into a WAV file with --audio-out; silent otherwise.
+    sg::AudioService audio{&storage.Preferences()};
+    // The window (or offscreen frames for --screenshots, or nothing); see window_screen.h.
+    silkgrove::GameScreen screen{silkgrove::ScreenSettingsFor(options, storage.Folder().Path())};
+    // Input: the platform's pointer, the autoplayer's script, or a recorded session.
+    silkgrove::Autoplayer autoplayer;
+    sg::HeadlessPlatform headless{screen.headlessWidth(), screen.headlessHeight(),
+                                  options.autoplay ? &autoplayer : nullptr};
+    sg::Platform& platform = screen.PlatformOr(headless);
+    std::unique_ptr<sg::OverlaidPointer> overlaid;
+    std::unique_ptr<sg::PointerReplay> replay;
+    std::unique_ptr<sg::PointerRecorder> recorder;
+    sg::Engine engine;
+    sg::SceneLoader& loader = sg::SceneLoader::Install(engine, contentDir);
+    sg::AnalyticsFileSink analytics{storage.Folder().FilePath("/analytics.jsonl"), engine};
+    // A seeded run reads a wall clock that moves only with its frames.
+    sg::ManualWallClock seededClock{1.7e9};
+    int frames = 0;
+    int ran = 0;
+    double audioFrames = 0;  // the offline mix's frames due, fractions kept
+    std::chrono::steady_clock::time_point wallStart;
+};
+
+Session::Session(silkgrove::Options& o) : options(o) {
+    if (options.level) {
+        // stored before the start scene reads it, as a player's earlier progress would be
+        Foundation::DataMainStore store(storage, dataSettings);
+        store.SetDataMain(Foundation::DataMainPeremen::nLevel,
+                          Foundation::DataValue(std::int32_t{*options.level}), true);
+    }
+    if (options.mute) audio.SetMuted(true, false);
+    if (!options.audioOut.empty()) audio.StartCapture();
+    autoplayer.SetEventSink([](const std::string& line) { std::cout << line << std::endl; });
+    sg::PointerSource* source = &platform;
+    if (options.autoplay && screen.hasWindow()) {
+        // the autoplayer plays in the window: the window still reports its size, keys and closing
+        overlaid = std::make_unique<sg::OverlaidPointer>(platform, autoplayer);
+        source = overlaid.get();
+    }
+    if (!options.replayFile.empty()) {
+        replay = std::make_unique<sg::PointerReplay>(options.replayFile);
+        replay->SetPlatform(&platform);
+        source = replay.get();
+    } else if (!options.recordFile.empty()) {
+        recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, source);
+        source = recorder.get();
+    }
+    frames = FrameBudget();
+
+    engine.AddSystem<SceneWatch>();
+    engine.ProjectContainer().Bind<Foundation::DataMainSettings>(&dataSettings);
+    engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
+    engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);
+    engine.ProjectContainer().Bind<sg::IHaptics>(haptics.get());
+    engine.ProjectContainer().Bind<sg::AudioService>(&audio);
+    if (screen.hasWindow() && options.audioOut.empty())
+        audio.AttachDevice(std::make_unique<sg::SdlAudioDevice>());
+    // A replay runs on the recorded clock; a recording holds the clock still within each frame,
+    // as it wrote it, so that the replay reads the same times.
+    if (replay) engine.SetWallClock(&replay->wallClock());
+    if (recorder) engine.SetWallClock(&recorder->wallClock());
+    if (options.seed && !replay && !recorder) engine.SetWallClock(&seededClock);
+    sg::Input::Of(engine).SetSource(source);
+    platform.ApplyScreen(engine);
+
+    screen.Attach(engine);
+
+    if (!showcase.empty())
+        sg::LoadSceneFile(loader.templates(), showcase, options.scene, -1, true);
+    else
+        loader.LoadScene(0);
+    wallStart = std::chrono::steady_clock::now();
+}
+
+bool Session::Step() {
+    if (ran >= frames || (replay && replay->Finished())) return false;
+    if (options.autoplay && options.levels > 0 && autoplayer.WonLevels() >= options.levels) return false;
+    const float dt = replay ? replay->NextDeltaTime() : screen.hasWindow() ? 0.0f : 1.0f / 60.0f;
+    seededClock.Advance(dt);
+    if (!screen.Frame(engine, dt)) return false;
+    ++ran;
+    if (!options.audioOut.empty()) {
+        audioFrames += static_cast<double>(engine.time().unscaledDeltaTime) * sg::AudioService::kSampleRate;
+        const int due = static_cast<int>(audioFrames);
+        audioFrames -= due;
+        audio.RenderFrames(due);
+    }
+    return true;
+}
+
+void Session::Finish() {
+    if (!options.audioOut.empty()) {
+        sg::WriteWav(options.audioOut, audio.Captured(), sg::AudioService::kSampleRate);
+        std::cout << "silkgrove: wrote the sound of the run to " << options.audioOut << "\n";
+    }
+    if (options.reportFrameTimes) std::cout << screen.FrameTimeReport() << "\n";
+    if (recorder) recorder->Close();
+    std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time) in scene "
+              << loader.activeSceneName() << "\n";
+    if (options.autoplay) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        for (const auto& record : autoplayer.Records())
+            std::cout << silkgrove::Autoplayer::SummaryLine(record) << "\n";
+        std::printf("autoplay: %d level(s) won of %d played, %.1f x real time\n", autoplayer.WonLevels(),
+                    static_cast<int>(autoplayer.Records().size()),
+                    wall > 0 ? engine.time().time / wall : 0.0);
+    }
+    std::cout << std::flush;
+}
+
 int Run(silkgrove::Options& options) {
     silkgrove::RegisterAllComponents();
     if (!options.writeSchema.empty()) {
@@ -108,8 +256,7 @@ int Run(silkgrove::Options& options) {
                   << dir.string() << "\n";
         return problems == 0 ? 0 : 1;
     }
-    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!options.headless && !hasDisplay) {
+    if (!options.headless && !silkgrove::HasDisplay()) {
         sg::Log::Info("no display: running headless");
         options.headless = true;
     }
@@ -117,118 +264,23 @@ int Run(silkgrove::Options& options) {
         sg::Random::InitState(*options.seed);
         Foundation::Rand::Seed(*options.seed);
     }
-
-    const std::filesystem::path contentDir = silkgrove::FindContentDir();
-    const std::filesystem::path showcase =
-        options.scene.empty() ? std::filesystem::path() : ShowcaseFile(contentDir, options.scene);
-    // The project's settings: layers, fixed step, the scene list and the save file's check constants.
-    const sg::ProjectSettings project = sg::ProjectSettings::Load(contentDir / "project.json");
-    Foundation::DataMainSettings dataSettings =
-        Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
-
-    // Everything the engine points at is made first, so that it outlives the engine.
-    sg::DataStorage storage(
-        sg::PosixFileSystem::Instance(),
-        sg::DataFolder::Resolve(options.dataDir.empty()
-                                    ? std::optional<std::filesystem::path>()
-                                    : std::optional<std::filesystem::path>(options.dataDir)));
-    if (options.level) {
-        // stored before the start scene reads it, as a player's earlier progress would be
-        Foundation::DataMainStore store(storage, dataSettings);
-        store.SetDataMain(Foundation::DataMainPeremen::nLevel,
-                          Foundation::DataValue(std::int32_t{*options.level}), true);
+    auto session = std::make_unique<Session>(options);
+    if (silkgrove::RunsInBrowser()) {
+        // The browser drives the frames from here on; the session lives as long as the page.
+        silkgrove::StartBrowserLoop([s = session.release()] {
+            try {
+                if (s->Step()) return true;
+                s->Finish();
+            } catch (const std::exception& e) {
+                std::cerr << "silkgrove: " << e.what() << std::endl;
+            }
+            return false;
+        });
+        return 0;
     }
-    sg::DesktopHaptics haptics;
-    // The sound: mute and volumes from the preferences; on the audio device in a window, or mixed
-    // into a WAV file with --audio-out; silent otherwise.
-    sg::AudioService audio(&storage.Preferences());
-    if (options.mute) audio.SetMuted(true, false);
-    if (!options.audioOut.empty()) audio.StartCapture();
-    // The window (or offscreen frames for --screenshots, or nothing); see window_screen.h.
-    silkgrove::GameScreen screen(silkgrove::ScreenSettingsFor(options, storage.Folder().Path()));
-    // Input: the platform's pointer, the autoplayer's script, or a recorded session.
-    silkgrove::Autoplayer autoplayer;
-    autoplayer.SetEventSink([](const std::string& line) { std::cout << line << "\n"; });
-    sg::HeadlessPlatform headless(screen.headlessWidth(), screen.headlessHeight(),
-                                  options.autoplay ? &autoplayer : nullptr);
-    sg::Platform& platform = screen.PlatformOr(headless);
-    std::unique_ptr<sg::PointerReplay> replay;
-    std::unique_ptr<sg::PointerRecorder> recorder;
-    sg::PointerSource* source = &platform;
-    if (!options.replayFile.empty()) {
-        replay = std::make_unique<sg::PointerReplay>(options.replayFile);
-        replay->SetPlatform(&platform);
-        source = replay.get();
-    } else if (!options.recordFile.empty()) {
-        recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, &platform);
-        source = recorder.get();
+    while (session->Step()) {
     }
-    const int frames = options.frames > 0                   ? options.frames
-                       : replay                             ? static_cast<int>(replay->FrameCount())
-                       : screen.hasWindow()                 ? INT32_MAX
-                       : options.autoplay && options.levels ? INT32_MAX
-                                                            : 600;
-
-    sg::Engine engine;
-    sg::SceneLoader& loader = sg::SceneLoader::Install(engine, contentDir);
-    engine.AddSystem<SceneWatch>();
-    sg::AnalyticsFileSink analytics(storage.Folder().FilePath("/analytics.jsonl"), engine);
-    engine.ProjectContainer().Bind<Foundation::DataMainSettings>(&dataSettings);
-    engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
-    engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);
-    engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);
-    engine.ProjectContainer().Bind<sg::AudioService>(&audio);
-    if (screen.hasWindow() && options.audioOut.empty())
-        audio.AttachDevice(std::make_unique<sg::SdlAudioDevice>());
-    // A replay runs on the recorded clock; a recording holds the clock still within each frame,
-    // as it wrote it, so that the replay reads the same times.
-    if (replay) engine.SetWallClock(&replay->wallClock());
-    if (recorder) engine.SetWallClock(&recorder->wallClock());
-    // A seeded run reads a wall clock that moves only with its frames.
-    sg::ManualWallClock seededClock(1.7e9);
-    if (options.seed && !replay && !recorder) engine.SetWallClock(&seededClock);
-    sg::Input::Of(engine).SetSource(source);
-    platform.ApplyScreen(engine);
-
-    screen.Attach(engine);
-
-    if (!showcase.empty())
-        sg::LoadSceneFile(loader.templates(), showcase, options.scene, -1, true);
-    else
-        loader.LoadScene(0);
-    int ran = 0;
-    double audioFrames = 0;  // the offline mix's frames due, fractions kept
-    const auto wallStart = std::chrono::steady_clock::now();
-    for (; ran < frames && !(replay && replay->Finished()); ++ran) {
-        if (options.autoplay && options.levels > 0 && autoplayer.WonLevels() >= options.levels) break;
-        const float dt = replay ? replay->NextDeltaTime() : screen.hasWindow() ? 0.0f : 1.0f / 60.0f;
-        seededClock.Advance(dt);
-        if (!screen.Frame(engine, dt)) break;
-        if (!options.audioOut.empty()) {
-            audioFrames +=
-                static_cast<double>(engine.time().unscaledDeltaTime) * sg::AudioService::kSampleRate;
-            const int due = static_cast<int>(audioFrames);
-            audioFrames -= due;
-            audio.RenderFrames(due);
-        }
-    }
-    if (!options.audioOut.empty()) {
-        sg::WriteWav(options.audioOut, audio.Captured(), sg::AudioService::kSampleRate);
-        std::cout << "silkgrove: wrote the sound of the run to " << options.audioOut << "\n";
-    }
-    if (options.reportFrameTimes) std::cout << screen.FrameTimeReport() << "\n";
-    if (recorder) recorder->Close();
-    std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time) in scene "
-              << loader.activeSceneName() << "\n";
-    if (options.autoplay) {
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        for (const auto& record : autoplayer.Records())
-            std::cout << silkgrove::Autoplayer::SummaryLine(record) << "\n";
-        std::printf("autoplay: %d level(s) won of %d played, %.1f x real time\n", autoplayer.WonLevels(),
-                    static_cast<int>(autoplayer.Records().size()),
-                    wall > 0 ? engine.time().time / wall : 0.0);
-    }
+    session->Finish();
     return 0;
 }
 

@@ -24,6 +24,7 @@
 
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/io/data_storage.h"
 #include "foundation/data/data_main_store.h"
 
@@ -33,9 +34,7 @@ using namespace Foundation;
 
 std::string Show(const DataValue& v) {
     if (auto* f = std::get_if<float>(&v)) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, *f);
-        return std::string(buf, r.ptr);
+        return sg::NumberText(*f);
     }
     return sg::DescribeBoxedValue(v);
 }
@@ -92,7 +91,7 @@ std::optional<DataValue> ParseValue(DataMainType type, const std::string& text) 
         }
         case DataMainType::Float: {
             float v = 0;
-            auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+            auto r = sg::NumberFromChars(text.data(), text.data() + text.size(), v);
             if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
                 return std::nullopt;
             return DataValue(v);

@@ -1,6 +1,5 @@
 #include "engine/content/json_fields.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -9,6 +8,7 @@
 #include "engine/content/json_keys.h"
 #include "engine/content/project_settings.h"
 #include "engine/core/field_checks.h"
+#include "engine/core/number_text.h"
 
 namespace sg {
 namespace {
@@ -128,9 +128,12 @@ std::string ParseColor(const json& j, Color& v) {
 }  // namespace
 
 json FloatToJson(float v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return json(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+    // The double nearest the float's shortest text, so the file shows that text ("0.1").
+    char text[kMaxNumberText];
+    const auto written = NumberToChars(text, text + sizeof text, v);
+    double shortest = 0;
+    NumberFromChars(text, written.ptr, shortest);
+    return json(shortest);
 }
 
 // --- reader ---

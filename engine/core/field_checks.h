@@ -7,12 +7,12 @@
 // at the field's place in the file. A component that needs another on its object (a scene
 // button its Button) asks ObjectHas<T>() and fails with an empty field name, which places the
 // problem at the component.
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/number_text.h"
 
 namespace sg {
 
@@ -80,16 +80,8 @@ public:
     const std::vector<Failure>& Failures() const { return failures; }
 
     // The shortest text that reads back as `v`.
-    static std::string Number(double v) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return std::string(buf, r.ptr);
-    }
-    static std::string Number(float v) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return std::string(buf, r.ptr);
-    }
+    static std::string Number(double v) { return NumberText(v); }
+    static std::string Number(float v) { return NumberText(v); }
 
 private:
     const ProjectSettings& settings;

@@ -66,7 +66,7 @@ bool Routine::Step(const Clock& now, bool firstRun) {
     return StepHandle(handle, now, firstRun);
 }
 
-bool Routine::StepHandle(std::coroutine_handle<promise_type> h, const Clock& now, bool firstRun) {
+bool Routine::StepHandle(co::coroutine_handle<promise_type> h, const Clock& now, bool firstRun) {
     auto& p = h.promise();
     for (;;) {
         if (h.done()) return true;

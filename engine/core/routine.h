@@ -8,12 +8,12 @@
 //       co_await WaitForSeconds(0.5f);
 //       co_await WaitUntil([this] { return swiped; });
 //   }
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
 #include <utility>
+#include "engine/core/coroutine_support.h"
 
 namespace sg {
 
@@ -65,7 +65,7 @@ public:
         double until = 0;  // game or real time at which a timed wait ends
         const WaitUntil* condition = nullptr;
         WaitUntil conditionStorage{[] { return true; }};
-        std::coroutine_handle<promise_type> child;
+        co::coroutine_handle<promise_type> child;
         std::exception_ptr exception;
         // Set by the runner before each resume, so waits can read the clock.
         double nowGame = 0, nowReal = 0;
@@ -80,41 +80,41 @@ public:
         static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitForSeconds w) {
+        co::suspend_always await_transform(WaitForSeconds w) {
             wait = WaitKind::Seconds;
             until = nowGame + w.seconds;
             return {};
         }
-        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+        co::suspend_always await_transform(WaitForSecondsRealtime w) {
             wait = WaitKind::Realtime;
             until = nowReal + w.seconds;
             return {};
         }
-        std::suspend_always await_transform(NextFrame) {
+        co::suspend_always await_transform(NextFrame) {
             wait = WaitKind::Frame;
             waitedAt = nowFrame;
             return {};
         }
-        std::suspend_always await_transform(WaitForFixedUpdate) {
+        co::suspend_always await_transform(WaitForFixedUpdate) {
             wait = WaitKind::FixedStep;
             waitedAt = nowFixedSteps;
             return {};
         }
-        std::suspend_always await_transform(WaitUntil w) {
+        co::suspend_always await_transform(WaitUntil w) {
             wait = WaitKind::Condition;
             conditionStorage = w;
             condition = &conditionStorage;
             return {};
         }
         // Awaiting another routine runs it as part of this one; this one goes on when it ends.
-        std::suspend_always await_transform(Routine&& r) {
+        co::suspend_always await_transform(Routine&& r) {
             wait = WaitKind::Child;
             child = std::exchange(r.handle, nullptr);
             return {};
@@ -148,19 +148,19 @@ public:
     bool Step(const Clock& now, bool firstRun);
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle(h) {}
-    static bool StepHandle(std::coroutine_handle<promise_type> h, const Clock& now, bool firstRun);
+    explicit Routine(co::coroutine_handle<promise_type> h) : handle(h) {}
+    static bool StepHandle(co::coroutine_handle<promise_type> h, const Clock& now, bool firstRun);
     void Destroy() {
         if (handle) {
             DestroyChain(handle);
             handle = nullptr;
         }
     }
-    static void DestroyChain(std::coroutine_handle<promise_type> h) {
+    static void DestroyChain(co::coroutine_handle<promise_type> h) {
         if (h.promise().child) DestroyChain(h.promise().child);
         h.destroy();
     }
-    std::coroutine_handle<promise_type> handle;
+    co::coroutine_handle<promise_type> handle;
 };
 
 }  // namespace sg

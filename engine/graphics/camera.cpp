@@ -29,14 +29,16 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     if (orthographic) {
         halfH = orthographicSize;
         halfW = halfH * aspect();
-        return {0.5f + 0.5f * local.x / halfW, 0.5f + 0.5f * local.y / halfH, local.z};
+        return {0.5f + lensShift.x + 0.5f * local.x / halfW, 0.5f + lensShift.y + 0.5f * local.y / halfH,
+                local.z};
     }
     const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     // Points behind the camera mirror through it, as a projection does; z < 0 tells them apart.
     const float d = std::fabs(local.z) < 1e-12f ? 1e-12f : local.z;
     halfH = tanHalf * d;
     halfW = halfH * aspect();
-    return {0.5f + 0.5f * local.x / halfW, 0.5f + 0.5f * local.y / halfH, local.z};
+    return {0.5f + lensShift.x + 0.5f * local.x / halfW, 0.5f + lensShift.y + 0.5f * local.y / halfH,
+            local.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -45,8 +47,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 Vector3 Camera::LocalPointOfPixel(float px, float py, float z) const {
-    const float nx = px / static_cast<float>(pixelWidth()) * 2.0f - 1.0f;
-    const float ny = py / static_cast<float>(pixelHeight()) * 2.0f - 1.0f;
+    const float nx = (px / static_cast<float>(pixelWidth()) - lensShift.x) * 2.0f - 1.0f;
+    const float ny = (py / static_cast<float>(pixelHeight()) - lensShift.y) * 2.0f - 1.0f;
     const float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * z;
     return {nx * halfH * aspect(), ny * halfH, z};
 }
@@ -68,11 +70,19 @@ ScreenRay Camera::ScreenPointToRay(Vector2 pixel) const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
+    Matrix4x4 p;
     if (orthographic) {
         float h = orthographicSize, w = h * aspect();
-        return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+        p = Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    } else {
+        p = Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    // The lens shift moves the picture across the screen: clip x and y gain 2 * shift * w.
+    for (int c = 0; c < 4; ++c) {
+        p.At(0, c) += 2.0f * lensShift.x * p.At(3, c);
+        p.At(1, c) += 2.0f * lensShift.y * p.At(3, c);
+    }
+    return p;
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
@@ -95,6 +105,7 @@ void Camera::Fields(FieldVisitor& v) {
     v.Field("farClipPlane", farClipPlane).Positive();
     v.Field("orthographic", orthographic);
     v.Field("orthographicSize", orthographicSize).Positive();
+    v.Field("lensShift", lensShift);
     v.Field("backgroundColor", backgroundColor).Range(0, 1);
     v.Field("depth", depth);
     v.Field("cullingMask", cullingMask);

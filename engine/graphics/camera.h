@@ -33,6 +33,10 @@ public:
     bool orthographic = false;
     // Half the view's height in world units, when orthographic.
     float orthographicSize = 5.0f;
+    // Where the view's centre lies off the screen's centre, in fractions of the screen's width
+    // and height (a shifted lens): (0, -0.05) draws the whole view 5 % of the screen's height
+    // lower. Screen points, rays, the projection and what the camera sees all follow it.
+    Vector2 lensShift;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     // Cameras draw in increasing depth.
     float depth = 0.0f;

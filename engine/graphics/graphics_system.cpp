@@ -26,21 +26,25 @@ void ViewOf(const Camera& cam, Frustum& out) {
     const Vector3 f = r * Vector3::forward();
     SetPlane(out, 0, f, p + f * cam.nearClipPlane);
     SetPlane(out, 1, -f, p + f * cam.farClipPlane);
+    // The view's edges on either side of its axis: a lens shift moves both edges of an axis the
+    // same way (the left and lower ones by 1 + 2 * shift, the right and upper ones by 1 - 2 * shift).
+    const float left = 1.0f + 2.0f * cam.lensShift.x, right = 1.0f - 2.0f * cam.lensShift.x;
+    const float lower = 1.0f + 2.0f * cam.lensShift.y, upper = 1.0f - 2.0f * cam.lensShift.y;
     if (cam.orthographic) {
         const float h = cam.orthographicSize, w = h * cam.aspect();
-        const Vector3 right = r * Vector3::right(), up = r * Vector3::up();
-        SetPlane(out, 2, right, p - right * w);
-        SetPlane(out, 3, -right, p + right * w);
-        SetPlane(out, 4, up, p - up * h);
-        SetPlane(out, 5, -up, p + up * h);
+        const Vector3 rightAxis = r * Vector3::right(), up = r * Vector3::up();
+        SetPlane(out, 2, rightAxis, p - rightAxis * (w * left));
+        SetPlane(out, 3, -rightAxis, p + rightAxis * (w * right));
+        SetPlane(out, 4, up, p - up * (h * lower));
+        SetPlane(out, 5, -up, p + up * (h * upper));
         return;
     }
     const float tanV = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float tanH = tanV * cam.aspect();
-    SetPlane(out, 2, r * Vector3(1, 0, tanH), p);
-    SetPlane(out, 3, r * Vector3(-1, 0, tanH), p);
-    SetPlane(out, 4, r * Vector3(0, 1, tanV), p);
-    SetPlane(out, 5, r * Vector3(0, -1, tanV), p);
+    SetPlane(out, 2, r * Vector3(1, 0, tanH * left), p);
+    SetPlane(out, 3, r * Vector3(-1, 0, tanH * right), p);
+    SetPlane(out, 4, r * Vector3(0, 1, tanV * lower), p);
+    SetPlane(out, 5, r * Vector3(0, -1, tanV * upper), p);
 }
 
 bool Intersects(const Frustum& f, const Bounds& b) {

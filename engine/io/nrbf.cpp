@@ -1,10 +1,11 @@
 #include "engine/io/nrbf.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <deque>
 #include <map>
+
+#include "engine/core/bit_cast.h"
 
 namespace sg::nrbf {
 
@@ -15,13 +16,13 @@ Value Value::Int16(std::int16_t v) {
     return Raw(PrimitiveType::Int16, static_cast<std::uint16_t>(v));
 }
 Value Value::Single(float v) {
-    return Raw(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v));
+    return Raw(PrimitiveType::Single, BitCast<std::uint32_t>(v));
 }
 Value Value::Boolean(bool v) {
     return Raw(PrimitiveType::Boolean, v ? 1 : 0);
 }
 float Value::AsSingle() const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    return BitCast<float>(static_cast<std::uint32_t>(bits));
 }
 
 const Value* Graph::Member(const Object& o, std::string_view name) const {

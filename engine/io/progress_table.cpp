@@ -1,9 +1,10 @@
 #include "engine/io/progress_table.h"
 
-#include <bit>
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
+
+#include "engine/core/bit_cast.h"
+#include "engine/core/number_text.h"
 
 namespace sg {
 
@@ -65,11 +66,7 @@ std::string DescribeBoxedValue(const BoxedValue& v) {
         std::string operator()(std::int32_t i) const { return std::to_string(i); }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(float f) const {
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, f);
-            return std::string(buf, r.ptr) + "f";
-        }
+        std::string operator()(float f) const { return NumberText(f) + "f"; }
     };
     return std::visit(Visitor{}, v);
 }
@@ -414,7 +411,7 @@ std::vector<std::uint8_t> ProgressTable::Encode() const {
             } else if (auto* f = std::get_if<float>(&p.v)) {
                 e.Rec(RecordType::MemberPrimitiveTyped);
                 e.Prim(PrimitiveType::Single);
-                e.I32(std::bit_cast<std::int32_t>(*f));
+                e.I32(BitCast<std::int32_t>(*f));
             } else if (auto* b = std::get_if<bool>(&p.v)) {
                 e.Rec(RecordType::MemberPrimitiveTyped);
                 e.Prim(PrimitiveType::Boolean);

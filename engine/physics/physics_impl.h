@@ -179,6 +179,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyProxy>> ownedBodies;
     std::uint64_t nextSerial = 1;
     bool attachAll = true;
+    // Open query batches, and whether a query of the open batch synced already.
+    int queryBatches = 0;
+    bool batchSynced = false;
 
     // Step buffers: grow once, then reused.
     std::vector<RawContact> raw;
@@ -241,6 +244,8 @@ struct PhysicsWorld::Impl {
     void Deliver();
 
     // --- queries (physics_queries.cpp) ---
+    // The sync before a query: only the first of an open batch syncs.
+    void SyncForQuery();
     bool HitsTriggers(QueryTriggerInteraction q) const;
     // The leaf world pose of a collider that is in the world.
     btTransform LeafPose(const ColliderProxy& c, const btCollisionObject*& owner, int& index) const;

@@ -87,11 +87,25 @@ btTransform PhysicsWorld::Impl::LeafPose(const ColliderProxy& c, const btCollisi
     return owner->getWorldTransform();
 }
 
+void PhysicsWorld::Impl::SyncForQuery() {
+    if (queryBatches > 0 && batchSynced) return;
+    Sync(false, 0);
+    batchSynced = queryBatches > 0;
+}
+
+void PhysicsWorld::BeginQueryBatch() {
+    if (impl->queryBatches++ == 0) impl->batchSynced = false;
+}
+
+void PhysicsWorld::EndQueryBatch() {
+    if (impl->queryBatches > 0 && --impl->queryBatches == 0) impl->batchSynced = false;
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            std::int32_t layerMask, QueryTriggerInteraction triggers) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
-    impl->Sync(false, 0);
+    impl->SyncForQuery();
     float length = std::min(maxDistance, kMaxRayLength);
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * length);
@@ -114,7 +128,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int size,
                                         std::int32_t layerMask, QueryTriggerInteraction triggers) {
     if (!results || size <= 0 || radius < 0) return 0;
-    impl->Sync(false, 0);
+    impl->SyncForQuery();
     const bool hitTriggers = impl->HitsTriggers(triggers);
     const auto mask = static_cast<std::uint32_t>(layerMask);
     impl->querySphere->setUnscaledRadius(std::max(radius, kMinExtent));

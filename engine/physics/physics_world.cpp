@@ -418,6 +418,7 @@ void PhysicsWorld::Impl::RemoveRep(ColliderProxy& c) {
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
+    batchSynced = false;
     Sync(true, dt);
     if (dt > 0) world->stepSimulation(dt, 0, dt);
     AfterStep();

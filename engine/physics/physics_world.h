@@ -84,6 +84,11 @@ public:
 
     // Reads every collider's and body's pose from its transform (queries and steps do it).
     void SyncTransforms();
+    // While a batch is open, only its first query syncs: for a caller that asks many queries in
+    // a row and moves, adds and removes nothing in between. Batches nest; a step ends the sync's
+    // validity (the next query syncs again).
+    void BeginQueryBatch();
+    void EndQueryBatch();
     // One physics step of `dt` seconds of game time with its events (FixedStep does this).
     void Step(float dt);
     void FixedStep(Engine& engine) override;

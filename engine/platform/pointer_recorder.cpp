@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/platform/pointer_recording_format.h"
 
 namespace sg {
@@ -15,7 +17,10 @@ namespace {
 template <class T>
 char* Put(char* p, char* end, T v) {
     if (p < end) *p++ = ' ';
-    return std::to_chars(p, end, v).ptr;
+    if constexpr (std::is_floating_point_v<T>)
+        return NumberToChars(p, end, v).ptr;
+    else
+        return std::to_chars(p, end, v).ptr;
 }
 }  // namespace
 

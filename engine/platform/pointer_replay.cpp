@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 namespace sg {
 
@@ -156,7 +157,7 @@ private:
     float Float(int i, const char* what) const {
         float v = 0;
         std::string_view t = tokens[i];
-        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        auto [p, ec] = NumberFromChars(t.data(), t.data() + t.size(), v);
         if (ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v))
             Fail(std::string(what) + " '" + std::string(t) + "' is not a finite number");
         return v;
@@ -164,7 +165,7 @@ private:
     double Double(int i, const char* what) const {
         double v = 0;
         std::string_view t = tokens[i];
-        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        auto [p, ec] = NumberFromChars(t.data(), t.data() + t.size(), v);
         if (ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v))
             Fail(std::string(what) + " '" + std::string(t) + "' is not a finite number");
         return v;

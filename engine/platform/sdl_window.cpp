@@ -23,9 +23,16 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.openGl) {
         flags |= SDL_WINDOW_OPENGL;
+#ifdef __EMSCRIPTEN__
+        // a web page draws through WebGL 2, which is OpenGL ES 3.0
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -44,10 +51,13 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) {
             std::string reason = SDL_GetError();
             SDL_DestroyWindow(window);
             SDL_QuitSubSystem(kSubsystems);
-            throw EngineError("SdlWindow: no OpenGL 3.3 core context: " + reason);
+            throw EngineError("SdlWindow: no OpenGL context (3.3 core, or ES 3.0 in a page): " + reason);
         }
         SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+#ifndef __EMSCRIPTEN__
+        // (a page's frames follow the browser's animation frames: there is no swap interval)
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+#endif
     }
 }
 

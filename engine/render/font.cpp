@@ -1,6 +1,10 @@
 #include "engine/render/font.h"
 
+#if __has_include(<stb_truetype.h>)
 #include <stb_truetype.h>
+#else
+#include <stb/stb_truetype.h>
+#endif
 
 #include <algorithm>
 #include <cstring>

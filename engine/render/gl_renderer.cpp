@@ -1,7 +1,5 @@
 #include "engine/render/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +14,8 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/trail_renderer.h"
 #include "engine/render/font.h"
+#include "engine/render/gl.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/sprite_sheet.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -38,6 +38,10 @@ struct GlRenderer::WorldVertex {
 
 struct GlRenderer::GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
+    // Where each sub-mesh's indices start in the index buffer (-1: not triangles, not drawn),
+    // and how many indices the buffer holds: every triangle sub-mesh, one after another.
+    std::vector<int> subMeshFirst;
+    int indexCount = 0;
     std::uint32_t version = 0;
     std::weak_ptr<Mesh> mesh;
     std::uint64_t lastFrame = 0;
@@ -53,7 +57,6 @@ struct GlRenderer::DrawItem {
     Matrix4x4 model;
     int first = 0;  // index start (mesh) or first vertex (dynamic)
     int count = 0;
-    int baseVertex = 0;
     Color color;
     bool lit = true;
     int shape = 0;    // 1: round soft particles
@@ -86,8 +89,10 @@ struct GlRenderer::Program {
 
 namespace {
 
-const char* kWorldVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+// Every source is GLSL 3.30 core and GLSL ES 3.00 at once, without its #version line (LinkProgram
+// puts the dialect's preamble before it): float literals where floats go, texture(), declared
+// outputs, nothing either dialect lacks.
+const char* kWorldVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -106,8 +111,7 @@ void main() {
 }
 )";
 
-const char* kWorldFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kWorldFragment = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform int uLit;
@@ -133,8 +137,7 @@ void main() {
 }
 )";
 
-const char* kOutlineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kOutlineVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
@@ -152,14 +155,12 @@ void main() {
 }
 )";
 
-const char* kFlatFragment = R"(#version 330 core
-uniform vec4 uColor;
+const char* kFlatFragment = R"(uniform vec4 uColor;
 out vec4 frag;
 void main() { frag = uColor; }
 )";
 
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kUiVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aKind;
@@ -176,8 +177,7 @@ void main() {
 )";
 
 // Sprites are premultiplied at load; every branch writes premultiplied colour.
-const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kUiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in float vKind;
 uniform sampler2D uSprite;
@@ -203,8 +203,7 @@ void main() {
 }
 )";
 
-const char* kBackgroundVertex = R"(#version 330 core
-out float vY;
+const char* kBackgroundVertex = R"(out float vY;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vY = p.y * 0.5 + 0.5;
@@ -212,27 +211,23 @@ void main() {
 }
 )";
 
-const char* kBackgroundFragment = R"(#version 330 core
-in float vY;
+const char* kBackgroundFragment = R"(in float vY;
 uniform vec3 uTop;
 uniform vec3 uBottom;
 out vec4 frag;
 void main() { frag = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vY)), 1.0); }
 )";
 
-unsigned Compile(GLenum type, const char* source, const char* name) {
-    unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    int ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw EngineError(std::string("GlRenderer: the ") + name + " shader does not compile: " + log);
-    }
-    return s;
+// glClearDepthf is OpenGL ES's (and desktop OpenGL's only from 4.1); 3.3 core has glClearDepth.
+void ClearDepthToFar([[maybe_unused]] GlslDialect dialect) {
+#if defined(__EMSCRIPTEN__)
+    glClearDepthf(1.0f);
+#else
+    if (dialect == GlslDialect::Es300)
+        glClearDepthf(1.0f);
+    else
+        glClearDepth(1.0);
+#endif
 }
 
 Matrix4x4 NormalMatrixOf(const Matrix4x4& model) {
@@ -267,7 +262,7 @@ std::shared_ptr<Font> LoadFont(const std::filesystem::path& path) {
 // --- set-up -----------------------------------------------------------------------------------
 
 GlRenderer::GlRenderer(Options opts)
-    : options(std::move(opts)), spriteLibrary(std::make_unique<SpriteLibrary>()) {
+    : options(std::move(opts)), glsl(CurrentGlslDialect()), spriteLibrary(std::make_unique<SpriteLibrary>()) {
     CreatePrograms();
     spriteLibrary->LoadFolder(options.contentDir / "sprites");
     for (const SpriteSheet& sheet : spriteLibrary->Sheets()) {
@@ -359,23 +354,9 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::CreatePrograms() {
-    auto link = [](const char* vs, const char* fs, const char* name) {
+    auto link = [this](const char* vs, const char* fs, const char* name) {
         auto p = std::make_unique<Program>();
-        const unsigned v = Compile(GL_VERTEX_SHADER, vs, name);
-        const unsigned f = Compile(GL_FRAGMENT_SHADER, fs, name);
-        p->id = glCreateProgram();
-        glAttachShader(p->id, v);
-        glAttachShader(p->id, f);
-        glLinkProgram(p->id);
-        glDeleteShader(v);
-        glDeleteShader(f);
-        int ok = 0;
-        glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048];
-            glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
-            throw EngineError(std::string("GlRenderer: the ") + name + " program does not link: " + log);
-        }
+        p->id = LinkProgram(glsl, vs, fs, name);
         const unsigned id = p->id;
         auto at = [id](const char* u) { return glGetUniformLocation(id, u); };
         p->viewProj = at("uViewProj");
@@ -560,7 +541,7 @@ void GlRenderer::DrawCamera(Engine& engine, Camera& camera, bool first) {
     cameraRight = t->right();
     cameraUp = t->up();
 
-    glClearDepth(1.0);
+    ClearDepthToFar(glsl);
     glClearStencil(0);
     if (first) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -643,9 +624,29 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uploadScratch.size() * sizeof(float)), uploadScratch.data(),
                  GL_STATIC_DRAW);
+    // Each sub-mesh's indices with its baseVertex added (OpenGL ES 3.0 and WebGL 2 have no
+    // base-vertex draws). Ranges that overlap, or share indices under different base vertices,
+    // each get their own copy.
     const auto& indices = mesh->triangles();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(int)), indices.data(),
-                 GL_STATIC_DRAW);
+    const std::size_t subMeshes = std::size_t(mesh->subMeshCount());
+    if (gpu->subMeshFirst.capacity() < subMeshes) Grew();
+    gpu->subMeshFirst.assign(subMeshes, -1);
+    uploadIndices.clear();
+    if (subMeshes == 0) {
+        if (uploadIndices.capacity() < indices.size()) Grew();
+        uploadIndices.assign(indices.begin(), indices.end());
+    }
+    for (std::size_t s = 0; s < subMeshes; ++s) {
+        const SubMeshDescriptor& d = mesh->GetSubMesh(int(s));
+        if (d.topology != MeshTopology::Triangles) continue;
+        gpu->subMeshFirst[s] = int(uploadIndices.size());
+        if (uploadIndices.capacity() < uploadIndices.size() + std::size_t(d.indexCount)) Grew();
+        for (int i = d.indexStart; i < d.indexStart + d.indexCount; ++i)
+            uploadIndices.push_back(indices[std::size_t(i)] + d.baseVertex);
+    }
+    gpu->indexCount = int(uploadIndices.size());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uploadIndices.size() * sizeof(int)),
+                 uploadIndices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     ++frameStats.meshUploads;
     return gpu;
@@ -684,9 +685,8 @@ void GlRenderer::CollectWorld(Engine& engine, const Camera& camera) {
             } else {
                 const SubMeshDescriptor& d = mesh->GetSubMesh(s);
                 if (d.topology != MeshTopology::Triangles || d.indexCount == 0) continue;
-                item.first = d.indexStart;
+                item.first = gpu->subMeshFirst[std::size_t(s)];
                 item.count = d.indexCount;
-                item.baseVertex = d.baseVertex;
             }
             const Material* m =
                 materials.empty()
@@ -725,9 +725,8 @@ void GlRenderer::DrawOpaque() {
         glUniform4f(p.color, item.color.r, item.color.g, item.color.b, 1.0f);
         glUniform1i(p.lit, item.lit ? 1 : 0);
         glBindVertexArray(item.gpu->vao);
-        glDrawElementsBaseVertex(GL_TRIANGLES, item.count, GL_UNSIGNED_INT,
-                                 reinterpret_cast<void*>(std::uintptr_t(item.first) * sizeof(int)),
-                                 item.baseVertex);
+        glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::uintptr_t(item.first) * sizeof(int)));
         ++frameStats.drawCalls;
         frameStats.triangles += item.count / 3;
     }
@@ -756,7 +755,7 @@ void GlRenderer::DrawOutlines(Engine&) {
             glUniform1f(p.widthPx, band ? o.width : 0.0f);
             glUniform4f(p.color, o.color.r, o.color.g, o.color.b, 1.0f);
             glBindVertexArray(found->second->vao);
-            const int count = int(filter->sharedMesh()->triangles().size());
+            const int count = found->second->indexCount;
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
             ++frameStats.drawCalls;
             frameStats.triangles += count / 3;
@@ -889,9 +888,8 @@ void GlRenderer::DrawTransparent(const Camera&) {
             glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
             SetNormalMatrix(p.normalMatrix, item.model);
             glBindVertexArray(item.gpu->vao);
-            glDrawElementsBaseVertex(GL_TRIANGLES, item.count, GL_UNSIGNED_INT,
-                                     reinterpret_cast<void*>(std::uintptr_t(item.first) * sizeof(int)),
-                                     item.baseVertex);
+            glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::uintptr_t(item.first) * sizeof(int)));
         } else {
             glUniformMatrix4fv(p.model, 1, GL_FALSE, identity.m);
             SetNormalMatrix(p.normalMatrix, identity);

@@ -1,8 +1,10 @@
 #pragma once
-// The OpenGL 3.3 core renderer: an engine system that draws, in its Render hook, what the
-// graphics and UI systems hold. It needs a current OpenGL context for as long as it lives (a
-// window's, or an OffscreenGl) and draws either into the context's own framebuffer (a window) or
-// into a framebuffer of its own of the engine's screen size (offscreen).
+// The OpenGL renderer: an engine system that draws, in its Render hook, what the graphics and UI
+// systems hold. It needs a current context for as long as it lives (a window's, or an
+// OffscreenGl): OpenGL 3.3 core, or OpenGL ES 3.0 / WebGL 2 (told apart once, when it is made;
+// both draw the same picture). It draws either into the context's own framebuffer (a window) or
+// into a framebuffer of its own of the engine's screen size (offscreen). In a window, the
+// context's framebuffer needs depth and stencil bits (outlines are drawn through the stencil).
 //
 // One frame, per enabled camera in increasing depth (the first clears to a soft vertical
 // gradient of its background colour):
@@ -16,7 +18,9 @@
 // then the overlay canvases in their drawing order, each element tinted by its colour, its
 // canvas groups' alpha and its button's state.
 //
-// A mesh is uploaded when it is first drawn and again only when its version() changes. Once
+// A mesh is uploaded when it is first drawn and again only when its version() changes; the
+// indices of each triangle sub-mesh go up with its baseVertex already added, one sub-mesh after
+// another, so that every sub-mesh is one plain indexed draw. Once
 // the scene has been drawn a few frames, a frame allocates nothing (growthEvents stays put).
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/pixels.h"
 
 namespace sg {
@@ -83,6 +88,8 @@ public:
     void SaveScreenshot(const std::string& path) const;
 
     const Stats& stats() const { return frameStats; }
+    // The shading language its shaders were compiled as (that of the context it was made on).
+    GlslDialect dialect() const { return glsl; }
     // A small text drawn over the frame's top-left corner (empty: none); the frame-time overlay.
     void SetOverlayText(std::string text) { overlayText = std::move(text); }
 
@@ -129,6 +136,7 @@ private:
     }
 
     Options options;
+    GlslDialect glsl;
     Stats frameStats;
     std::string overlayText;
     std::unique_ptr<SpriteLibrary> spriteLibrary;
@@ -140,6 +148,7 @@ private:
     std::uint64_t frameNumber = 0;
     std::unordered_map<const Font*, unsigned> fontTextures;
     std::vector<float> uploadScratch;  // grows with the largest mesh uploaded
+    std::vector<int> uploadIndices;    // likewise
     std::vector<Camera*> sortedCameras;
     std::vector<Light*> lights;
     std::vector<unsigned> sheetTextures;

@@ -1,7 +1,8 @@
 #include "engine/render/offscreen_gl.h"
 
+#include "engine/render/gl.h"
+
 #include <epoxy/egl.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 
@@ -12,6 +13,9 @@ bool Fail(std::string* reason, const std::string& what) {
     if (reason) *reason = what;
     return false;
 }
+// Every context opens the same surfaceless display, and eglTerminate ends it for all of them:
+// the last context to go terminates it.
+int gDisplayUsers = 0;
 std::string Hex(EGLint e) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%04X", unsigned(e));
@@ -19,7 +23,7 @@ std::string Hex(EGLint e) {
 }
 }  // namespace
 
-std::unique_ptr<OffscreenGl> OffscreenGl::Create(std::string* reason) {
+std::unique_ptr<OffscreenGl> OffscreenGl::Create(Api api, std::string* reason) {
     std::unique_ptr<OffscreenGl> gl(new OffscreenGl());
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!clientExtensions ||
@@ -34,20 +38,24 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(std::string* reason) {
         return nullptr;
     }
     gl->display = d;
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        Fail(reason, "EGL offers no desktop OpenGL");
+    ++gDisplayUsers;
+    const bool es = api == Api::Es30;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        Fail(reason, es ? "EGL offers no OpenGL ES" : "EGL offers no desktop OpenGL");
         return nullptr;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-    EGLContext c = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    const EGLint core[] = {EGL_CONTEXT_MAJOR_VERSION,
+                           3,
+                           EGL_CONTEXT_MINOR_VERSION,
+                           3,
+                           EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                           EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                           EGL_NONE};
+    const EGLint es30[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext c = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, es ? es30 : core);
     if (c == EGL_NO_CONTEXT) {
-        Fail(reason, "no OpenGL 3.3 core context (" + Hex(eglGetError()) + ")");
+        Fail(reason, std::string(es ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context") + " (" +
+                         Hex(eglGetError()) + ")");
         return nullptr;
     }
     gl->context = c;
@@ -61,10 +69,11 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(std::string* reason) {
 OffscreenGl::~OffscreenGl() {
     if (!display) return;
     if (context) {
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (eglGetCurrentContext() == context)
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
     }
-    eglTerminate(display);
+    if (--gDisplayUsers == 0) eglTerminate(display);
 }
 
 void OffscreenGl::MakeCurrent() {

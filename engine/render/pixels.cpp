@@ -1,7 +1,15 @@
 #include "engine/render/pixels.h"
 
+#if __has_include(<stb_image.h>)
 #include <stb_image.h>
+#else
+#include <stb/stb_image.h>
+#endif
+#if __has_include(<stb_image_write.h>)
 #include <stb_image_write.h>
+#else
+#include <stb/stb_image_write.h>
+#endif
 
 #include <cstdlib>
 

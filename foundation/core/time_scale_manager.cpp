@@ -1,9 +1,9 @@
 #include "foundation/core/time_scale_manager.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/engine.h"
+#include "engine/core/number_text.h"
 
 namespace Foundation {
 
@@ -40,9 +40,7 @@ void TimeScaleDebug::OnDisable() {
 }
 
 std::string FormatTimeScale(float timeScale) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, timeScale);
-    return "TimeScale: " + std::string(buf, r.ptr);
+    return "TimeScale: " + sg::NumberText(timeScale);
 }
 
 }  // namespace Foundation

@@ -215,9 +215,7 @@ void CubeManager::CubeToGameElement(AbstractCube* cube, sg::GameObject* GameElem
         fireBoomManager->FireBoom(pos);
         const int coins = 2 * figur->LevelFigur();
         IDataMainManager* data = dataMainManager;
-        winCoinManager->ShowWinCoin(pos, coins, [data, coins] {
-            data->PlusDataMain(DataMainPeremen::countCoin, DataValue(std::int32_t{coins}), true);
-        });
+        winCoinManager->ShowWinCoin(pos, coins, [data, coins] { CreditWinCoins(*data, coins); });
         Del(cube);
         figurManager->FigurDie(figur);
     }

@@ -337,9 +337,7 @@ void PasserManager::BigBoom(sg::Vector3 posMir) {
     }
     if (count > 0) {
         IDataMainManager* data = dataMainManager;
-        winCoinManager->ShowWinCoin(posMir, count, [data, count] {
-            data->PlusDataMain(DataMainPeremen::countCoin, DataValue(std::int32_t{count}), true);
-        });
+        winCoinManager->ShowWinCoin(posMir, count, [data, count] { CreditWinCoins(*data, count); });
     }
 }
 

@@ -1,8 +1,11 @@
 #include "foundation/kit/texts.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/engine_error.h"
 #include "engine/core/game_object.h"
+#include "engine/graphics/camera.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas_units.h"
 
 namespace Foundation {
 
@@ -28,7 +31,7 @@ void TextStd::Rise(float height) {
     transform()->SetLocalRotation(sg::Quaternion::identity());
     const TextConfig* config = textManager->textConfig();
     const float duration = config ? config->TimeAmin : 4.0f;
-    sg::Tweens::LocalMoveY(transform(), transform()->localPosition().y + height, duration)
+    sg::Tweens::LocalMoveY(transform(), transform()->localPosition().y + height * riseScale, duration)
         .SetEase(sg::Ease::OutQuad)
         .OnComplete<&TextStd::Done>(this);
 }
@@ -54,9 +57,23 @@ void TextManager::Awake() {
 }
 
 AbstractText* TextManager::Place(sg::Transform* parent, sg::Vector3 posMir) {
+    if (parent || !canvas) {
+        AbstractText* text = textFactory->Spawn();
+        text->riseScale = 1.0f;
+        text->transform()->SetParent(parent);
+        text->transform()->SetPosition(posMir);
+        return text;
+    }
+    const sg::Camera* camera = sg::Camera::main(engine());
+    if (!camera)
+        throw sg::EngineError("TextManager on " + Path() + ": a text on the canvas needs a main camera");
     AbstractText* text = textFactory->Spawn();
-    text->transform()->SetParent(parent);
-    text->transform()->SetPosition(posMir);
+    const sg::Vector2 at = sg::CanvasPointFromWorld(*canvas, *camera, posMir);
+    const sg::Vector2 above = sg::CanvasPointFromWorld(*canvas, *camera, posMir + sg::Vector3::up());
+    text->riseScale = above.y - at.y;
+    text->transform()->SetParent(canvas->transform(), false);
+    const sg::Vector2 pixel = sg::ScreenPointFromCanvas(*canvas, at);
+    text->transform()->SetPosition({pixel.x, pixel.y, canvas->transform()->position().z});
     return text;
 }
 

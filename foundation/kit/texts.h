@@ -1,11 +1,15 @@
 #pragma once
 // Floating texts: pooled labels that rise a little above a point and are deleted when the rise
 // ends. A text deleted early is not deleted again: its tweens stop when its pool takes it back.
+// Labels are drawn only on a canvas: a text made without a parent goes onto the manager's screen
+// canvas (when it has one), at the screen point of its world point, and rises there as far as
+// its height in world units rises on the screen at that point.
 #include <string>
 #include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/di/pool.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/abstract_service.h"
@@ -32,6 +36,9 @@ class AbstractText : public AbstractBehaviour {
 public:
     class Factory : public sg::MemoryPool<AbstractText> {};
     sg::IDespawner* pool = nullptr;
+    // Local units of the rise per unit of height: 1 in the world, canvas units per world unit
+    // on the manager's canvas (set by the manager when it places the text).
+    float riseScale = 1.0f;
 
     // Taken back: the rise stops.
     virtual void OnDespawned();
@@ -81,6 +88,8 @@ class TextManager : public AbstractService<ITextManager>, public ITextManager {
 public:
     static constexpr std::string_view kTypeName = "TextManager";
     sg::Ref<TextConfig> _textConfig;
+    // Authored, optional: the screen canvas of the texts made without a parent.
+    sg::Ref<sg::Canvas> canvas;
     AbstractText::Factory* textFactory = nullptr;
     // The texts shown.
     KitSet<AbstractText> ListText;
@@ -91,7 +100,10 @@ public:
                         float sizeText, float HightAnim) override;
     void Del(AbstractText* text) override;
 
-    void Fields(sg::FieldVisitor& v) override { v.Field("_textConfig", _textConfig); }
+    void Fields(sg::FieldVisitor& v) override {
+        v.Field("_textConfig", _textConfig);
+        v.Field("canvas", canvas);
+    }
     void Inject(sg::Injector& in) override { in.Require(textFactory); }
     void Awake() override;
 

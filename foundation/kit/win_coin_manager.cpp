@@ -4,10 +4,17 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_error.h"
+#include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_units.h"
 
 namespace Foundation {
+
+void CreditWinCoins(IDataMainManager& data, int countCoin) {
+    data.PlusDataMain(DataMainPeremen::countCoin, DataValue(std::int32_t{countCoin}), true);
+    sg::Log::Info("Coins counted: " + std::to_string(countCoin) + " (" +
+                  std::to_string(data.GetDataMainInt(DataMainPeremen::countCoin)) + " in all)");
+}
 
 void WinCoinManager::Fields(sg::FieldVisitor& v) {
     v.Field("canvas", canvas);

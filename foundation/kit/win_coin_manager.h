@@ -2,7 +2,8 @@
 // The coin flight on the UI canvas. ShowWinCoin bursts coins out of the screen point of a world
 // position, scatters them, flies them to the coin counter and then runs the caller's callback
 // (which credits the coins; the service never changes the stored count there). Target4_to_posCan
-// flies coins from the counter to a point, spending one stored coin each.
+// flies coins from the counter to a point, spending one stored coin each. CreditWinCoins is the
+// callers' credit: the won coins go into the store, and the event line of the count is written.
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "engine/tween/tween_callback.h"
@@ -35,6 +36,10 @@ public:
     // stored coin (unsaved); one save after the last.
     virtual void Target4_to_posCan(sg::Vector3 posCan, int countCoin, float TimeGo) = 0;
 };
+
+// Adds `countCoin` won coins to the stored count (saved at once) and writes the level event
+// "Coins counted: N (M in all)" at info level, the moment the coins are credited.
+void CreditWinCoins(IDataMainManager& data, int countCoin);
 
 class WinCoinManager : public AbstractService<IWinCoinManager>, public IWinCoinManager {
 public:

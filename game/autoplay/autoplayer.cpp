@@ -90,6 +90,24 @@ constexpr double kThinkInterval = 0.1;
 // Half of the spread of a fly's track around its path (the spawner's default).
 constexpr float kTrackSpread = 2.5f;
 
+// Opens a batch of physics queries for its lifetime.
+class QueryBatch {
+public:
+    explicit QueryBatch(sg::PhysicsWorld& world) : world(world) { world.BeginQueryBatch(); }
+    ~QueryBatch() { world.EndQueryBatch(); }
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+private:
+    sg::PhysicsWorld& world;
+};
+
+// The name of the tree part a walkable belongs to (its collider's parent), for the trace.
+const char* PartName(const Autoplayer::Walkable& w) {
+    const sg::Transform* t = w.collider->transform();
+    return (t->parent() ? t->parent() : t)->gameObject()->name.c_str();
+}
+
 }  // namespace
 
 bool Autoplayer::Walkable::Contains(Vector2 p, float margin) const {
@@ -105,7 +123,7 @@ Vector2 Autoplayer::Walkable::ClosestOnAxis(Vector2 p, float inset) const {
     return centre + axis * t;
 }
 
-Autoplayer::Autoplayer() {
+Autoplayer::Autoplayer() : trace(std::getenv("SG_AUTOPLAY_TRACE") != nullptr) {
     // Grow once, then reused.
     finger.held.reserve(1024);
     finger.heldTime.reserve(1024);
@@ -117,6 +135,12 @@ Autoplayer::Autoplayer() {
     routeFrom.reserve(64);
     routeQueue.reserve(64);
     webLines.reserve(64);
+    pathCovered.reserve(16);
+    webAims.reserve(4096);
+    flyAims.reserve(256);
+    reach.reserve(64);
+    reached.reserve(64);
+    touch.reserve(64 * 64);
 }
 
 float Autoplayer::JoystickRadius(const sg::Engine& engine) {
@@ -235,7 +259,9 @@ void Autoplayer::FindLevel(sg::Engine& engine) {
     webs = engine.FindObjectOfType<SpiderWebManager>();
     flies = engine.FindObjectOfType<FlyingObjectManager>();
     lastStatus = -1;
+    walkables.clear();  // the last level's colliders are gone
     paths.clear();
+    pathBoxes.clear();
     if (!gm) return;
     treeMask = 1 << sg::PhysicsWorld::Of(engine).layers().NameToLayer("Tree");
     CollectPaths(engine);
@@ -290,12 +316,19 @@ void Autoplayer::CollectPaths(sg::Engine& engine) {
         std::vector<Vector2> line;
         constexpr int kSamples = 48;
         for (int i = 0; i <= kSamples; ++i) line.push_back(Flat(p->Evaluate(double(i) / kSamples)));
+        Vector2 lo = line.front(), hi = line.front();
+        for (const Vector2& q : line) {
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+        pathBoxes.emplace_back(lo, hi);
         paths.push_back(std::move(line));
     }
 }
 
 void Autoplayer::CollectWalkables(sg::Engine& engine) {
     walkables.clear();
+    touchSize = std::numeric_limits<std::size_t>::max();  // worked out again at first use
     std::vector<sg::BoxCollider*>& boxes = boxScratch;
     boxes.clear();
     engine.FindObjectsOfType(boxes);
@@ -357,22 +390,29 @@ const Autoplayer::Walkable* Autoplayer::WalkableAt(Vector2 p) const {
     return best;
 }
 
-bool Autoplayer::AimFrom(sg::Engine& engine, Vector2 from, Vector2 dir, Vector2& landing,
-                         float& length) const {
+Vector2 Autoplayer::AimDirection(Vector2 dir) const {
     PL_Main* pl = spider.get();
     if (pl && pl->pl_CheckJump && pl->pl_CheckJump->IsTutorial()) dir = {dir.x, 0};
+    return dir;
+}
+
+bool Autoplayer::Aim(sg::Engine& engine, Vector2 from, Vector2 dir, Vector2& landing, float& length) const {
+    dir = AimDirection(dir);
     if (dir.sqrMagnitude() < 1e-8f) return false;
     const Vector2 n = dir.normalized();
-    sg::PhysicsWorld& physics = sg::PhysicsWorld::Of(engine);
     sg::RaycastHit hit;
-    if (!physics.Raycast(Vector3(from.x, from.y, kAimZ), Vector3(n.x, n.y, 0), hit, kReach, treeMask,
-                         sg::QueryTriggerInteraction::Ignore))
+    if (!sg::PhysicsWorld::Of(engine).Raycast(Vector3(from.x, from.y, kAimZ), Vector3(n.x, n.y, 0), hit,
+                                              kReach, treeMask, sg::QueryTriggerInteraction::Ignore))
         return false;
     landing = Flat(hit.point) + n * kLandingOffset;
     length = hit.distance;
-    // The spider must land over the tree, or it could aim no further from there.
-    return physics.Raycast(Vector3(landing.x, landing.y, PL_CheckJump::kProbeStartZ), Vector3(0, 0, -1),
-                           PL_CheckJump::kProbeLength, treeMask, sg::QueryTriggerInteraction::Ignore);
+    return true;
+}
+
+bool Autoplayer::OverTree(sg::Engine& engine, Vector2 landing) const {
+    return sg::PhysicsWorld::Of(engine).Raycast(Vector3(landing.x, landing.y, PL_CheckJump::kProbeStartZ),
+                                                Vector3(0, 0, -1), PL_CheckJump::kProbeLength, treeMask,
+                                                sg::QueryTriggerInteraction::Ignore);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -392,47 +432,68 @@ Autoplayer::JumpPlan Autoplayer::PlanJumpTo(sg::Engine& engine, const Walkable& 
             const Vector2 target = area.End(fj * std::max(0.0f, area.halfLength - 0.25f));
             Vector2 landing;
             float length = 0;
-            if (!AimFrom(engine, from, target - from, landing, length)) continue;
+            if (!Aim(engine, from, target - from, landing, length)) continue;
             if (!area.Contains(landing, -0.05f)) continue;
             const float cost = walk / 2.5f + length / 5.0f + Vector2::Distance(landing, goal) / 2.5f;
-            if (!best.valid || cost < best.cost) best = {true, from, target - from, landing, cost};
+            if (best.valid && !(cost < best.cost)) continue;
+            if (OverTree(engine, landing)) best = {true, from, target - from, landing, cost};
         }
     }
     return best;
 }
 
-Autoplayer::JumpPlan Autoplayer::PlanJumpThrough(sg::Engine& engine, Vector2 point) const {
+Autoplayer::JumpPlan Autoplayer::PlanJumpThrough(sg::Engine& engine, Vector2 point, bool far) const {
     JumpPlan best;
     const Walkable* here = WalkableAt(body);
     if (!here) return best;
     PL_Main* pl = spider.get();
     const bool flat = pl && pl->pl_CheckJump && pl->pl_CheckJump->IsTutorial();
-    // From the part the spider stands on, or from one it can walk to over touching parts.
-    for (const Walkable& w : walkables) {
-        if (&w != here && !Touching(*here, w)) continue;
+    // From where the spider stands or a part that touches its own (`far`: any part it can walk
+    // to over touching parts): the cheapest jump that passes the point (of equal costs, the
+    // first met below).
+    std::vector<FlyAim>& aims = flyAims;
+    aims.clear();
+    int order = 0;
+    for (std::size_t k : WalkableFrom(*here)) {
+        const Walkable& w = walkables[k];
+        if (!far && &w != here && !Touches(w, *here)) continue;
         constexpr int kFrom = 12;
-        for (int i = 0; i <= kFrom; ++i) {
+        for (int i = 0; i <= kFrom; ++i, ++order) {
             const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
             if (i == 0 && &w != here) continue;
             const Vector2 from = i == 0 ? body : w.End(fi * std::max(0.0f, w.halfLength - 0.25f));
-            const Vector2 dir = point - from;
-            if (dir.magnitude() < 0.3f) continue;
-            Vector2 landing;
-            float length = 0;
-            if (!AimFrom(engine, from, dir, landing, length)) continue;
-            // The jump must pass the point on its way, not stop short of it.
-            const Vector2 aimed = flat ? Vector2(dir.x, 0) : dir;
-            if (DistanceToSegment(point, from, landing) > 0.3f) continue;
-            if (length < Vector2::Dot(dir, aimed.normalized()) + 0.1f) continue;
+            if ((point - from).magnitude() < 0.3f) continue;
             const float cost = Vector2::Distance(body, from) / 2.5f + Vector2::Distance(from, point) / 5.0f;
-            if (!best.valid || cost < best.cost) best = {true, from, dir, landing, cost, &w};
+            aims.push_back({cost, order, from, &w});
         }
+    }
+    std::sort(aims.begin(), aims.end(), [](const FlyAim& x, const FlyAim& y) {
+        return x.cost != y.cost ? x.cost < y.cost : x.order < y.order;
+    });
+    for (const FlyAim& aim : aims) {
+        const Vector2 dir = point - aim.from;
+        Vector2 landing;
+        float length = 0;
+        if (!Aim(engine, aim.from, dir, landing, length)) continue;
+        // The jump must pass the point on its way, not stop short of it.
+        const Vector2 aimed = flat ? Vector2(dir.x, 0) : dir;
+        if (DistanceToSegment(point, aim.from, landing) > 0.3f) continue;
+        if (length < Vector2::Dot(dir, aimed.normalized()) + 0.1f) continue;
+        if (OverTree(engine, landing)) return {true, aim.from, dir, landing, aim.cost, aim.area};
     }
     return best;
 }
 
+bool Autoplayer::NearPathBox(Vector2 a, Vector2 b, int path, float margin) const {
+    const auto& [lo, hi] = pathBoxes[static_cast<std::size_t>(path)];
+    return std::max(a.x, b.x) + margin >= lo.x && std::min(a.x, b.x) - margin <= hi.x &&
+           std::max(a.y, b.y) + margin >= lo.y && std::min(a.y, b.y) - margin <= hi.y;
+}
+
 float Autoplayer::WebCoverage(Vector2 a, Vector2 b, int path) const {
     float best = 0;
+    // A segment that crosses the path meets its box (the margin covers rounding).
+    if (!NearPathBox(a, b, path, 1e-3f)) return best;
     const float len = Vector2::Distance(a, b);
     const auto& line = paths[static_cast<std::size_t>(path)];
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -446,45 +507,132 @@ float Autoplayer::WebCoverage(Vector2 a, Vector2 b, int path) const {
     return best;
 }
 
+float Autoplayer::ScoreBound(Vector2 from, Vector2 dir) const {
+    if (dir.sqrMagnitude() < 1e-8f) return std::numeric_limits<float>::max();
+    const Vector2 n = dir.normalized();
+    const Vector2 across(-n.y, n.x);
+    // Every landing lies on a segment along `n` from `from`, no longer than the farthest jump,
+    // and a web to it crosses only paths that come near that segment: a path piece counts unless
+    // both its ends lie beyond the same side of the segment (with a margin for rounding). Each
+    // such path adds at most the full spread of its track, four times over when no web guards it.
+    constexpr float kNear = 0.05f;
+    const float reach = kReach + kLandingOffset;
+    float bound = 0;
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        if (!NearPathBox(from, from + n * reach, static_cast<int>(p), kNear)) continue;
+        const auto& line = paths[p];
+        float prevSide = 0, prevAlong = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Vector2 d = line[i] - from;
+            const float side = Vector2::Dot(d, across), along = Vector2::Dot(d, n);
+            if (i > 0 && !((side > kNear && prevSide > kNear) || (side < -kNear && prevSide < -kNear) ||
+                           (along < -kNear && prevAlong < -kNear) ||
+                           (along > reach + kNear && prevAlong > reach + kNear))) {
+                bound += pathCovered[p] ? kTrackSpread : 4 * kTrackSpread;
+                break;
+            }
+            prevSide = side;
+            prevAlong = along;
+        }
+    }
+    return bound;
+}
+
 bool Autoplayer::PathCovered(int path) const {
     for (const auto& [a, b] : webLines)
         if (WebCoverage(a, b, path) >= 1.5f) return true;
     return false;
 }
 
-Autoplayer::JumpPlan Autoplayer::PlanWebJump(sg::Engine& engine) const {
+Autoplayer::JumpPlan Autoplayer::PlanWebJump(sg::Engine& engine, bool far) const {
     JumpPlan best;
     const Walkable* here = WalkableAt(body);
     if (!here || paths.empty()) return best;
-    float bestScore = 0;
+    // Every aim, with what its web could score at most (ScoreBound, less the walk to its start).
+    std::vector<WebAim>& aims = webAims;
+    aims.clear();
+    // From the part the spider stands on (`far`: from the parts that touch it).
     constexpr int kFrom = 8, kTo = 8;
-    for (int i = 0; i <= kFrom; ++i) {
-        const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
-        const Vector2 from = i == 0 ? body : here->End(fi * std::max(0.0f, here->halfLength - 0.25f));
-        const float walk = Vector2::Distance(body, from);
-        for (const Walkable& w : walkables) {
-            if (&w == here) continue;
-            for (int j = 0; j <= kTo; ++j) {
-                const float fj = float(j) / kTo * 2 - 1;
-                const Vector2 target = w.End(fj * std::max(0.0f, w.halfLength - 0.2f));
-                Vector2 landing;
-                float length = 0;
-                if (!AimFrom(engine, from, target - from, landing, length)) continue;
-                float score = 0;
-                for (int p = 0; p < static_cast<int>(paths.size()); ++p) {
-                    const float c = WebCoverage(from, landing, p);
-                    // Paths no web guards yet count four times.
-                    score += PathCovered(p) ? c : 4 * c;
-                }
-                score -= 1.0f * walk;  // a jump from where the spider stands comes first
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = {true, from, target - from, landing, -score};
+    int order = 0;
+    for (const Walkable& src : walkables) {
+        if (far ? &src == here || !Touches(src, *here) : &src != here) continue;
+        for (int i = 0; i <= kFrom; ++i) {
+            if (i == 0 && &src != here) continue;
+            const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
+            const Vector2 from = i == 0 ? body : src.End(fi * std::max(0.0f, src.halfLength - 0.25f));
+            const float walk = Vector2::Distance(body, from);
+            for (const Walkable& w : walkables) {
+                if (&w == &src) continue;
+                for (int j = 0; j <= kTo; ++j, ++order) {
+                    const float fj = float(j) / kTo * 2 - 1;
+                    const Vector2 dir = w.End(fj * std::max(0.0f, w.halfLength - 0.2f)) - from;
+                    const float bound = ScoreBound(from, AimDirection(dir)) - walk;
+                    if (bound > 0) aims.push_back({bound, order, walk, from, dir, &src});
                 }
             }
         }
     }
+    // The best web: the highest score, and of equal scores the aim first in the order above
+    // (from where the spider stands first). The most promising aims are cast first; once the
+    // best so far scores more than the rest could, the rest are not cast.
+    std::sort(aims.begin(), aims.end(), [](const WebAim& x, const WebAim& y) {
+        return x.bound != y.bound ? x.bound > y.bound : x.order < y.order;
+    });
+    float bestScore = 0;
+    int bestOrder = 0;
+    for (const WebAim& aim : aims) {
+        if (best.valid && (aim.bound < bestScore || (aim.bound == bestScore && aim.order > bestOrder))) {
+            if (aim.bound < bestScore) break;
+            continue;
+        }
+        Vector2 landing;
+        float length = 0;
+        if (!Aim(engine, aim.from, aim.dir, landing, length)) continue;
+        float score = 0;
+        for (int p = 0; p < static_cast<int>(paths.size()); ++p) {
+            const float c = WebCoverage(aim.from, landing, p);
+            // Paths no web guards yet count four times.
+            score += pathCovered[static_cast<std::size_t>(p)] ? c : 4 * c;
+        }
+        score -= 1.0f * aim.walk;  // a jump from where the spider stands comes first
+        const bool better =
+            best.valid ? (score > bestScore || (score == bestScore && aim.order < bestOrder)) : score > 0;
+        if (better && OverTree(engine, landing)) {
+            bestScore = score;
+            bestOrder = aim.order;
+            best = {true, aim.from, aim.dir, landing, -score, aim.area};
+        }
+    }
     return best;
+}
+
+bool Autoplayer::Touches(const Walkable& a, const Walkable& b) const {
+    const std::size_t n = walkables.size();
+    if (touchSize != n) {
+        touch.assign(n * n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                touch[i * n + j] = touch[j * n + i] = Touching(walkables[i], walkables[j]) ? 1 : 0;
+        touchSize = n;
+    }
+    const auto i = static_cast<std::size_t>(&a - walkables.data());
+    const auto j = static_cast<std::size_t>(&b - walkables.data());
+    return touch[i * n + j] != 0;
+}
+
+const std::vector<std::size_t>& Autoplayer::WalkableFrom(const Walkable& here) const {
+    const std::size_t n = walkables.size();
+    reach.clear();
+    reach.push_back(static_cast<std::size_t>(&here - walkables.data()));
+    reached.assign(n, 0);
+    reached[reach[0]] = 1;
+    for (std::size_t qi = 0; qi < reach.size(); ++qi)
+        for (std::size_t j = 0; j < n; ++j)
+            if (!reached[j] && Touches(walkables[reach[qi]], walkables[j])) {
+                reached[j] = 1;
+                reach.push_back(j);
+            }
+    return reach;
 }
 
 bool Autoplayer::Touching(const Walkable& a, const Walkable& b) {
@@ -522,7 +670,7 @@ bool Autoplayer::NavigateTo(sg::Engine& engine, Vector2 goal, const Walkable* go
     for (std::size_t qi = 0; qi < routeQueue.size(); ++qi) {
         const std::size_t i = routeQueue[qi];
         for (std::size_t j = 0; j < n; ++j)
-            if (routeFrom[j] == n && Touching(walkables[i], walkables[j])) {
+            if (routeFrom[j] == n && Touches(walkables[i], walkables[j])) {
                 routeFrom[j] = i;
                 routeQueue.push_back(j);
             }
@@ -541,7 +689,7 @@ bool Autoplayer::NavigateTo(sg::Engine& engine, Vector2 goal, const Walkable* go
     // Otherwise a jump: to the goal's part, or to a part from which the goal can be walked to.
     JumpPlan best = PlanJumpTo(engine, *goalArea, goal);
     for (std::size_t j = 0; j < n; ++j) {
-        if (j == target || &walkables[j] == here || !Touching(walkables[j], *goalArea)) continue;
+        if (j == target || &walkables[j] == here || !Touches(walkables[j], *goalArea)) continue;
         const JumpPlan plan = PlanJumpTo(engine, walkables[j], goal);
         if (plan.valid && (!best.valid || plan.cost < best.cost)) best = plan;
     }
@@ -673,19 +821,6 @@ void Autoplayer::Play(sg::Engine& engine) {
     PL_Main* pl = spider.get();
     if (!pl) return;
     const double now = engine.time().time;
-    static const bool trace = std::getenv("SG_AUTOPLAY_TRACE") != nullptr;
-    if (trace) {
-        static double lastTrace = -1;
-        if (now - lastTrace > 0.5) {
-            lastTrace = now;
-            const Walkable* h = WalkableAt(body);
-            std::fprintf(
-                stderr, "t=%.2f body=(%.2f,%.2f) carry=%d jump=%d mode=%d finger=%d on=%s goal=(%.2f,%.2f)\n",
-                now, body.x, body.y, carrying, jumping, int(mode), finger.down,
-                h ? h->collider->gameObject()->transform()->parent()->gameObject()->name.c_str() : "-",
-                walkGoal.x, walkGoal.y);
-        }
-    }
     // Stuck for long: give the level up through the HUD's restart control.
     if (now - lastProgress > restartAfter && !restartPending) {
         if (sg::Button* b = FindRestartButton(engine)) {
@@ -710,6 +845,19 @@ void Autoplayer::Play(sg::Engine& engine) {
     const bool canWalk = pl->pl_Move && pl->pl_Move->isActiveAndEnabled() && pl->pl_Control &&
                          pl->pl_Control->isActiveAndEnabled();
     CollectWalkables(engine);
+    if (trace) {
+        static double lastTrace = -1;
+        if (now - lastTrace > 0.5) {
+            lastTrace = now;
+            const Walkable* h = WalkableAt(body);
+            std::fprintf(
+                stderr, "t=%.2f body=(%.2f,%.2f) carry=%d jump=%d mode=%d finger=%d on=%s goal=(%.2f,%.2f)\n",
+                now, body.x, body.y, carrying, jumping, int(mode), finger.down, h ? PartName(*h) : "-",
+                walkGoal.x, walkGoal.y);
+        }
+    }
+    // Nothing moves while it plans: the many aims below share one sync of the physics world.
+    const QueryBatch batch(sg::PhysicsWorld::Of(engine));
 
     // A walk that makes no headway (an obstacle, the end of a branch): drop it and plan again.
     if (mode == Mode::Walking && finger.down) {
@@ -793,7 +941,7 @@ void Autoplayer::Play(sg::Engine& engine) {
                 }
             }
         }
-        if (std::getenv("SG_AUTOPLAY_TRACE"))
+        if (trace)
             std::fprintf(stderr, "  carry: goal=(%.2f,%.2f) area=%d canWalk=%d\n", goal.x, goal.y,
                          goalArea ? 1 : 0, canWalk);
         if (goalArea && canWalk) {
@@ -825,7 +973,13 @@ void Autoplayer::Play(sg::Engine& engine) {
             }
         }
         if (any && canAim) {
-            const JumpPlan plan = PlanJumpThrough(engine, target);
+            // A part further away only when none near offers a jump (at a joint the walk
+            // over to another part can be blocked).
+            JumpPlan plan = PlanJumpThrough(engine, target, false);
+            if (!plan.valid) plan = PlanJumpThrough(engine, target, true);
+            if (trace)
+                std::fprintf(stderr, "  stuck fly at (%.2f,%.2f): %s\n", target.x, target.y,
+                             plan.valid ? "a jump through it" : "no jump passes it");
             if (plan.valid) {
                 if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
                     if (!NavigateTo(engine, plan.from, plan.area)) WalkToward(engine, plan.from);
@@ -841,13 +995,24 @@ void Autoplayer::Play(sg::Engine& engine) {
 
     // Nothing to catch: lay a web across a path no web guards yet.
     bool allCovered = !paths.empty();
-    for (int p = 0; p < static_cast<int>(paths.size()); ++p)
-        if (!PathCovered(p)) allCovered = false;
+    pathCovered.clear();
+    for (int p = 0; p < static_cast<int>(paths.size()); ++p) {
+        pathCovered.push_back(PathCovered(p));
+        if (!pathCovered.back()) allCovered = false;
+    }
     if ((!allCovered || lessonJump) && canAim) {
-        const JumpPlan plan = PlanWebJump(engine);
+        // From the parts beside the spider's only when its own offers no web (a short stub at
+        // a joint may offer none at all).
+        JumpPlan plan = PlanWebJump(engine, false);
+        if (!plan.valid) plan = PlanWebJump(engine, true);
+        if (trace) {
+            std::fprintf(stderr, "  paths guarded:");
+            for (bool c : pathCovered) std::fprintf(stderr, " %d", int(c));
+            std::fprintf(stderr, "; %s\n", plan.valid ? "a web to lay" : "no web to lay");
+        }
         if (plan.valid) {
             if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
-                WalkToward(engine, plan.from);
+                if (!NavigateTo(engine, plan.from, plan.area)) WalkToward(engine, plan.from);
             } else if (finger.down) {
                 StopWalking(engine);
             } else {

@@ -112,6 +112,25 @@ private:
         const Walkable* area = nullptr;  // the part to jump from
     };
 
+    // An aim PlanWebJump weighs: what its web could score at most, its place in the order of
+    // weighing, the walk to its start.
+    struct WebAim {
+        float bound = 0;
+        int order = 0;
+        float walk = 0;
+        sg::Vector2 from;
+        sg::Vector2 dir;
+        const Walkable* area = nullptr;  // the part `from` lies on
+    };
+    // A start PlanJumpThrough weighs: its cost, its place in the order of weighing, the point
+    // and its part.
+    struct FlyAim {
+        float cost = 0;
+        int order = 0;
+        sg::Vector2 from;
+        const Walkable* area = nullptr;
+    };
+
     void FindLevel(sg::Engine& engine);
     void Observe(sg::Engine& engine);
     void Decide(sg::Engine& engine);
@@ -132,14 +151,31 @@ private:
     void CollectPaths(sg::Engine& engine);
     const Walkable* WalkableAt(sg::Vector2 p) const;
     static bool Touching(const Walkable& a, const Walkable& b);
-    // The jump the game would make from `from` along `dir`: false when the aim misses or lands
-    // off a walkable part.
-    bool AimFrom(sg::Engine& engine, sg::Vector2 from, sg::Vector2 dir, sg::Vector2& landing,
-                 float& length) const;
+    // Touching for two of `walkables`, worked out once per look at the level.
+    bool Touches(const Walkable& a, const Walkable& b) const;
+    // The indices of the parts the spider can walk to from `here` (itself first), nearest steps
+    // first; valid until the next call.
+    const std::vector<std::size_t>& WalkableFrom(const Walkable& here) const;
+    // The jump the game would make from `from` along `dir` (the aim's direction as the game
+    // takes it, flattened in the tutorial): false when the aim hits no part. The spider must
+    // also land over the tree (OverTree), or it could aim no further from there; the planners
+    // ask that last, as it costs a second ray.
+    sg::Vector2 AimDirection(sg::Vector2 dir) const;
+    bool Aim(sg::Engine& engine, sg::Vector2 from, sg::Vector2 dir, sg::Vector2& landing,
+             float& length) const;
+    bool OverTree(sg::Engine& engine, sg::Vector2 landing) const;
     JumpPlan PlanJumpTo(sg::Engine& engine, const Walkable& area, sg::Vector2 goal) const;
-    JumpPlan PlanJumpThrough(sg::Engine& engine, sg::Vector2 point) const;
-    JumpPlan PlanWebJump(sg::Engine& engine) const;
+    // A jump through `point` (a stuck fly): from the spider's part or one touching it, or, with
+    // `far`, from any part it can walk to.
+    JumpPlan PlanJumpThrough(sg::Engine& engine, sg::Vector2 point, bool far) const;
+    // The web that guards the flight paths best: laid from the spider's part, or, with `far`,
+    // from the parts touching it.
+    JumpPlan PlanWebJump(sg::Engine& engine, bool far) const;
     float WebCoverage(sg::Vector2 a, sg::Vector2 b, int path) const;
+    // Whether segment ab comes within `margin` of the box around a path.
+    bool NearPathBox(sg::Vector2 a, sg::Vector2 b, int path, float margin) const;
+    // No web laid by a jump from `from` along `dir` scores more than this in PlanWebJump.
+    float ScoreBound(sg::Vector2 from, sg::Vector2 dir) const;
     bool PathCovered(int path) const;
 
     // The pointer.
@@ -172,13 +208,22 @@ private:
     std::size_t webCount = 0;
     std::vector<Walkable> walkables;
     std::vector<std::vector<sg::Vector2>> paths;
+    std::vector<std::pair<sg::Vector2, sg::Vector2>> pathBoxes;  // each path's lowest and highest corner
     std::vector<std::pair<sg::Vector2, sg::Vector2>> webLines;
+    // Whether a web guards each path (worked out once per decision).
+    std::vector<bool> pathCovered;
     // Scratch lists of the scene's look-ups, kept between decisions (grow once, then reused).
     std::vector<sg::BoxCollider*> boxScratch;
     mutable std::vector<sg::Button*> buttonScratch;
     std::vector<std::size_t> routeFrom;
     std::vector<std::size_t> routeQueue;
     mutable std::vector<LostLevelButton*> restartScratch;
+    mutable std::vector<WebAim> webAims;
+    mutable std::vector<FlyAim> flyAims;
+    mutable std::vector<std::size_t> reach;
+    mutable std::vector<char> reached;
+    mutable std::vector<char> touch;  // walkables.size() squared
+    mutable std::size_t touchSize = 0;
 
     // What it does.
     Finger finger;
@@ -199,6 +244,8 @@ private:
     bool restartPending = false;
     int stalls = 0;
 
+    // SG_AUTOPLAY_TRACE set: what it sees and plans, on stderr.
+    const bool trace;
     float restartAfter = 150.0f;
     std::function<void(const std::string&)> eventSink;
     std::vector<AutoplayLevelRecord> records;

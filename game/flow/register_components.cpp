@@ -4,6 +4,7 @@
 #include "game/flow/counters.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/lost_level_button.h"
+#include "game/flow/play_field_framing.h"
 #include "game/flow/salut_win.h"
 #include "game/flow/ui_state_panel.h"
 #include "game/flow/ui_state_smile.h"
@@ -20,6 +21,7 @@ void RegisterGameFlowComponents() {
     sg::ComponentRegistry::Register<UI_coin>("UI_coin");
     sg::ComponentRegistry::Register<UI_LineLevels>("UI_LineLevels");
     sg::ComponentRegistry::Register<LostLevelButton>("LostLevelButton");
+    sg::ComponentRegistry::Register<PlayFieldFraming>("PlayFieldFraming");
 }
 
 }  // namespace silkgrove

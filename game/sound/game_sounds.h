@@ -1,8 +1,9 @@
 #pragma once
 // The level's sound, in one component: it listens to the level events the game writes to the log
-// (one line each: "level 3 begun", "Web laid: ...", "Fly stuck: ...", "Tree part grown: ...") and
-// plays the matching sound, so no class of the game has to know about sound. The tune starts with
-// the level and pauses while the play state is paused; M toggles mute (kept in the preferences).
+// (one line each: "level 3 begun", "Web laid: ...", "Fly stuck: ...", "Tree part grown: ...",
+// "Coins counted: ..." when won coins are credited) and plays the matching sound, so no class of
+// the game has to know about sound. The tune starts with the level and pauses while the play
+// state is paused; M toggles mute (kept in the preferences).
 // Without a bound audio service it does nothing.
 #include <string_view>
 

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "tests/engine/io/mono_tool.h"
@@ -79,6 +80,37 @@ TEST_F(GameCommandTest, AnUnknownShowcaseIsRefusedWithTheListOfShowcases) {
     EXPECT_NE(r.out.find("the showcases are: kit, mesh, sandbox"), std::string::npos) << r.out;
     // a scene of the build is no showcase
     EXPECT_EQ(Game("--scene Level1 --frames 2").exitCode, 1);
+}
+
+// An autoplayed level recorded, then replayed without the autoplayer from a fresh save with the
+// same seed: the game goes through the same events and leaves the same save and analytics behind.
+TEST(GameRecording, AnAutoplayedLevelReplaysToTheSameWinAndTheSameSave) {
+    sg::test::TempDir dir;
+    const std::string rec = (dir.Path() / "level1.rec").string();
+    auto run = [&](const std::string& folder, const std::string& args) {
+        return sg::test::RunCommand("timeout 120 " + Quote(SG_GAME) +
+                                    " --headless --level 1 --seed 11 --data-dir " +
+                                    Quote((dir.Path() / folder).string()) + " " + args);
+    };
+    const auto recorded = run("recorded", "--autoplay --levels 1 --record " + Quote(rec));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+    ASSERT_NE(recorded.out.find("level 1 won; next level 2"), std::string::npos) << recorded.out;
+    const auto replayed = run("replayed", "--replay " + Quote(rec));
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+    // The replay prints what the game printed; the autoplayer's own lines are left out.
+    const std::regex autoplayerLine(
+        R"(level \d+ (begin \(|won in |lost in |restart$).*|level \d+  .*|autoplay: .*)");
+    std::string gameLines;
+    for (const std::string& line : LinesWith(recorded.out, ""))
+        if (!std::regex_match(line, autoplayerLine)) gameLines += line + "\n";
+    std::string replayLines;
+    for (const std::string& line : LinesWith(replayed.out, "")) replayLines += line + "\n";
+    EXPECT_EQ(replayLines, gameLines);
+    for (const char* file : {"DataMain.bin", "analytics.jsonl"}) {
+        const auto a = sg::test::ReadBytes(dir.Path() / "recorded" / file);
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_EQ(sg::test::ReadBytes(dir.Path() / "replayed" / file), a) << file;
+    }
 }
 
 TEST_F(GameCommandTest, SceneAndLevelExcludeEachOther) {

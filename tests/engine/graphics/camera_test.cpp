@@ -96,6 +96,42 @@ public:
 };
 }  // namespace
 
+TEST_F(CameraTest, AShiftedLensMovesThePictureItsRaysItsProjectionAndWhatItSees) {
+    GameObject* box = scene.CreateGameObject("Box");
+    box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+    auto* renderer = box->AddComponent<MeshRenderer>();
+    box->transform()->SetLocalScale({0.02f, 0.02f, 0.02f});
+    for (const bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera->orthographic = orthographic;
+        camera->lensShift = {0.1f, -0.05f};
+        ExpectNear(camera->WorldToScreenPoint({0, 0, 10}), {540 + 108, 960 - 96, 10});
+        const Matrix4x4 toClip = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        struct Case {
+            Vector2 pixel;
+            bool seen;
+        } cases[] = {
+            {{540, 1900}, true}, {{20, 20}, true},    {{1060, 1900}, true}, {{540, 1940}, false},
+            {{540, -20}, false}, {{-20, 960}, false}, {{1100, 960}, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.pixel.x << ", " << c.pixel.y);
+            const Vector3 world = camera->ScreenToWorldPoint({c.pixel.x, c.pixel.y, 10});
+            ExpectNear(camera->WorldToScreenPoint(world), {c.pixel.x, c.pixel.y, 10}, 0.05f);
+            const ScreenRay ray = camera->ScreenPointToRay(c.pixel);
+            const Vector3 alongRay = camera->WorldToScreenPoint(ray.GetPoint(orthographic ? 5 : 12));
+            EXPECT_NEAR(alongRay.x, c.pixel.x, 0.05f);
+            EXPECT_NEAR(alongRay.y, c.pixel.y, 0.05f);
+            const Vector4 clip = toClip * Vector4{world.x, world.y, world.z, 1};
+            EXPECT_NEAR((clip.x / clip.w + 1) * 540, c.pixel.x, 0.05f) << "the drawn picture agrees";
+            EXPECT_NEAR((clip.y / clip.w + 1) * 960, c.pixel.y, 0.05f);
+            box->transform()->SetPosition(world);
+            engine.Tick(1 / 60.f);
+            EXPECT_EQ(renderer->isVisible(), c.seen);
+        }
+    }
+}
+
 TEST_F(CameraTest, RenderersReportEnteringAndLeavingTheView) {
     GameObject* box = scene.CreateGameObject("Box");
     box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());

@@ -2,9 +2,9 @@
 // read there, files written there are read here, and both write the same bytes.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdio>
 
+#include "engine/core/bit_cast.h"
 #include "engine/io/nrbf.h"
 #include "engine/io/progress_table.h"
 #include "tests/engine/io/mono_tool.h"
@@ -38,7 +38,7 @@ std::string Notation(const ProgressEntry& e) {
     std::string s = std::to_string(e.key) + ":" + std::to_string(e.s) + ":";
     if (auto* i = std::get_if<std::int32_t>(&e.v)) return s + "i:" + std::to_string(*i);
     char hex[16];
-    std::snprintf(hex, sizeof hex, "%08x", std::bit_cast<std::uint32_t>(std::get<float>(e.v)));
+    std::snprintf(hex, sizeof hex, "%08x", sg::BitCast<std::uint32_t>(std::get<float>(e.v)));
     return s + "f:" + hex;
 }
 

@@ -132,6 +132,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, MovedColliderTest,
                          ::testing::Values(Move::Position, Move::Parent, Move::Scale, Move::KinematicBody,
                                            Move::DynamicBody));
 
+// A batch syncs at its first query only; its end, and a step inside it, make the next query sync.
+TEST_F(PhysicsTest, AQueryBatchSyncsOnceUntilItEndsOrTheWorldSteps) {
+    BoxCollider* box = Box("target", {5, 0, 0});
+    auto distance = [&] {
+        float d = -1;
+        HitName({0, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggerInteraction::UseGlobal, &d);
+        return d;
+    };
+    world.BeginQueryBatch();
+    world.BeginQueryBatch();
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+    box->transform()->SetPosition({8, 0, 0});
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f) << "a query inside the batch synced again";
+    world.EndQueryBatch();
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f) << "the inner batch's end ended the outer one";
+    Steps(1);
+    EXPECT_NEAR(distance(), 7.5f, 1e-3f) << "the step's poses were not seen";
+    box->transform()->SetPosition({10, 0, 0});
+    world.EndQueryBatch();
+    EXPECT_NEAR(distance(), 9.5f, 1e-3f) << "after the batch a query syncs again";
+    world.EndQueryBatch();  // one end too many changes nothing
+    box->transform()->SetPosition({6, 0, 0});
+    EXPECT_NEAR(distance(), 5.5f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, OverlapSphereFindsEveryColliderInItsRadiusAndNoOther) {
     // Around the origin, radius 2: inside, touching and outside, of every kind.
     Sphere("in-sphere", {1, 0, 0}, 0.5f);

@@ -53,9 +53,12 @@ public:
     }
 };
 
-using RenderAllocation = RenderFixture;
+class RenderAllocation : public RenderFixture, public ::testing::WithParamInterface<OffscreenGl::Api> {
+protected:
+    OffscreenGl::Api ContextApi() const override { return GetParam(); }
+};
 
-TEST_F(RenderAllocation, AWarmFrameAllocatesNothing) {
+TEST_P(RenderAllocation, AWarmFrameAllocatesNothing) {
     SG_REQUIRE_GL();
     MakeCamera();
     MakeLight();
@@ -91,5 +94,11 @@ TEST_F(RenderAllocation, AWarmFrameAllocatesNothing) {
     EXPECT_EQ(renderer->stats().growthEvents, growthBefore);
     EXPECT_GT(renderer->stats().drawCalls, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderAllocation,
+                         ::testing::Values(OffscreenGl::Api::Core33, OffscreenGl::Api::Es30),
+                         [](const ::testing::TestParamInfo<OffscreenGl::Api>& info) {
+                             return std::string(ApiName(info.param));
+                         });
 
 }  // namespace

@@ -28,13 +28,29 @@ inline std::filesystem::path SourceDir() {
     return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
 }
 
-// One context for the whole test binary: making and dropping EGL displays per test is slow.
+// One context of each API for the whole test binary (made on first use): making and dropping
+// EGL displays per test is slow. The one returned is made current.
+inline OffscreenGl* SharedContext(OffscreenGl::Api api, std::string& reason) {
+    struct Made {
+        std::unique_ptr<OffscreenGl> gl;
+        std::string why;
+        bool tried = false;
+    };
+    static Made made[2];
+    Made& m = made[api == OffscreenGl::Api::Es30 ? 1 : 0];
+    if (!m.tried) {
+        m.tried = true;
+        m.gl = OffscreenGl::Create(api, &m.why);
+    }
+    reason = m.why;
+    if (m.gl) m.gl->MakeCurrent();
+    return m.gl.get();
+}
 inline OffscreenGl* SharedContext(std::string& reason) {
-    static std::string why;
-    static std::unique_ptr<OffscreenGl> gl = OffscreenGl::Create(&why);
-    reason = why;
-    if (gl) gl->MakeCurrent();
-    return gl.get();
+    return SharedContext(OffscreenGl::Api::Core33, reason);
+}
+inline const char* ApiName(OffscreenGl::Api api) {
+    return api == OffscreenGl::Api::Es30 ? "Es30" : "Core33";
 }
 
 #define SG_REQUIRE_GL()                                                             \
@@ -51,9 +67,11 @@ protected:
     RenderFixture() : scene(engine.CreateScene("render")) {
         engine.screenWidth = kWidth;
         engine.screenHeight = kHeight;
-        gl = SharedContext(glReason);
     }
+    // The kind of context the test draws on.
+    virtual OffscreenGl::Api ContextApi() const { return OffscreenGl::Api::Core33; }
     void SetUp() override {
+        gl = SharedContext(ContextApi(), glReason);
         if (!gl) return;
         GlRenderer::Options options;
         options.contentDir = SourceDir() / "content";

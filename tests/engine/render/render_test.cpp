@@ -1,5 +1,7 @@
 // The renderer draws the graphics and UI data: a fixed scene compared with a committed reference
-// picture, and the behaviours a picture shows (sorting, outlines, fills, canvas groups, uploads).
+// picture, and the behaviours a picture shows (sorting, outlines, sub-meshes, fills, canvas
+// groups, uploads), on an OpenGL 3.3 core context and on an OpenGL ES 3.0 one alike: both must
+// draw the one reference picture.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,8 +19,10 @@ using namespace sg::testing;
 
 namespace {
 
-class Render : public RenderFixture {
+class Render : public RenderFixture, public ::testing::WithParamInterface<OffscreenGl::Api> {
 protected:
+    OffscreenGl::Api ContextApi() const override { return GetParam(); }
+
     // The fixed scene of the reference picture: lit and unlit meshes under a light, a transparent
     // strand over them, an outlined ball, a burst of particles, and a canvas with a sliced
     // panel, a radial fill, a text and a rich label with an inline sprite.
@@ -73,12 +77,15 @@ protected:
     }
 };
 
-TEST_F(Render, TheFixedSceneMatchesItsReferencePicture) {
+TEST_P(Render, TheFixedSceneMatchesItsReferencePicture) {
     SG_REQUIRE_GL();
     BuildReferenceScene();
+    EXPECT_EQ(renderer->dialect(),
+              GetParam() == OffscreenGl::Api::Es30 ? GlslDialect::Es300 : GlslDialect::Core330)
+        << gl->Description();
     const PixelImage frame = Frame(20);
     const std::string reference = (SourceDir() / "tests/engine/render/reference/scene.png").string();
-    if (std::getenv("SILKGROVE_UPDATE_REFERENCE")) {
+    if (std::getenv("SILKGROVE_UPDATE_REFERENCE") && GetParam() == OffscreenGl::Api::Core33) {
         WritePng(frame, reference);
         GTEST_SKIP() << "reference picture written: " << reference;
     }
@@ -87,15 +94,17 @@ TEST_F(Render, TheFixedSceneMatchesItsReferencePicture) {
     ASSERT_TRUE(d.sameSize) << frame.width << "x" << frame.height;
     if (d.differingShare > 0.005) {
         const std::string actual = (std::filesystem::temp_directory_path() /
-                                    ("silkgrove_render_scene_" + std::to_string(::getpid()) + ".png"))
+                                    ("silkgrove_render_scene_" + std::string(ApiName(GetParam())) + "_" +
+                                     std::to_string(::getpid()) + ".png"))
                                        .string();
         WritePng(frame, actual);
         ADD_FAILURE() << d.differingPixels << " pixels (" << d.differingShare * 100
-                      << "%) differ by more than 24 from " << reference << "; this frame: " << actual;
+                      << "%) differ by more than 24 from " << reference << "; this frame: " << actual << " ("
+                      << gl->Description() << ")";
     }
 }
 
-TEST_F(Render, TransparentMeshesBlendFromTheFarthestToTheNearest) {
+TEST_P(Render, TransparentMeshesBlendFromTheFarthestToTheNearest) {
     SG_REQUIRE_GL();
     MakeCamera({0, 0, 0, 1});
     // Enabled nearest first, so that the list order alone would blend them the wrong way round.
@@ -107,7 +116,7 @@ TEST_F(Render, TransparentMeshesBlendFromTheFarthestToTheNearest) {
     EXPECT_NEAR(c.b, 0.25f, 0.03f);
 }
 
-TEST_F(Render, AnEnabledOutlineDrawsABandAroundTheObjectAndItsChildren) {
+TEST_P(Render, AnEnabledOutlineDrawsABandAroundTheObjectAndItsChildren) {
     SG_REQUIRE_GL();
     MakeCamera({0, 0, 0, 1});
     MeshRenderer* parent = MakeMesh("Parent", Primitives::Cube(), {-1.5f, 0, 0}, {0, 0, 0, 1}, "Unlit");
@@ -131,7 +140,56 @@ TEST_F(Render, AnEnabledOutlineDrawsABandAroundTheObjectAndItsChildren) {
     EXPECT_LT(PixelAt(f, parentEdgeX, kHeight / 2).g, 0.1f);
 }
 
-TEST_F(Render, AMeshIsUploadedWhenFirstDrawnAndAgainOnlyAfterAnEdit) {
+TEST_P(Render, EverySubMeshDrawsTheVerticesItsBaseVertexPointsAtAndItsOutlineGoesAroundThem) {
+    SG_REQUIRE_GL();
+    MakeCamera({0, 0, 0, 1});
+    // Two cubes in one vertex list, drawn from one shared index range: the left one as it is,
+    // the right one under a base vertex; a sub-mesh of lines comes first and is not drawn.
+    const std::shared_ptr<Mesh> cube = Primitives::Cube();
+    const int n = cube->vertexCount();
+    std::vector<Vector3> vertices, normals;
+    for (float dx : {-1.5f, 1.5f})
+        for (int i = 0; i < n; ++i) {
+            vertices.push_back(cube->vertices()[std::size_t(i)] + Vector3{dx, 0, 0});
+            normals.push_back(cube->normals()[std::size_t(i)]);
+        }
+    std::vector<int> indices = cube->triangles();
+    const int cubeIndices = int(indices.size());
+    indices.insert(indices.end(), {0, 1});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices(vertices);
+    mesh->SetNormals(normals);
+    mesh->SetIndexBuffer(indices);
+    SubMeshDescriptor lines(cubeIndices, 2, MeshTopology::Lines);
+    SubMeshDescriptor left(0, cubeIndices);
+    SubMeshDescriptor right(0, cubeIndices);
+    right.baseVertex = n;
+    mesh->SetSubMeshes({lines, left, right});
+    MeshRenderer* r = MakeMesh("Pair", mesh, {0, 0, 0}, Color::white(), "Unlit");
+    auto material = [](Color c) {
+        auto m = std::make_shared<Material>(c);
+        m->shader = "Unlit";
+        return m;
+    };
+    r->SetSharedMaterials({material({1, 1, 1, 1}), material({1, 0, 0, 1}), material({0, 0, 1, 1})});
+    auto* outline = r->gameObject()->AddComponent<Outline>();
+    outline->color = {0, 1, 0, 1};
+    outline->width = 4;
+    const PixelImage f = Frame();
+    const float ppu = kHeight / 9.5f;  // on the cubes' front faces
+    const Color leftMiddle = PixelAt(f, int(kWidth / 2 - 1.5f * ppu), kHeight / 2);
+    const Color rightMiddle = PixelAt(f, int(kWidth / 2 + 1.5f * ppu), kHeight / 2);
+    EXPECT_GT(leftMiddle.r, 0.9f);
+    EXPECT_LT(leftMiddle.b, 0.1f);
+    EXPECT_GT(rightMiddle.b, 0.9f) << "the right cube is the vertices after the base vertex";
+    EXPECT_LT(rightMiddle.r, 0.1f);
+    EXPECT_GT(PixelAt(f, int(kWidth / 2 + 2.0f * ppu + 2), kHeight / 2).g, 0.9f)
+        << "the band goes around the right cube too";
+    EXPECT_GT(PixelAt(f, int(kWidth / 2 - 2.0f * ppu - 2), kHeight / 2).g, 0.9f);
+    EXPECT_EQ(renderer->stats().drawCalls, 1 + 2 + 2) << "background, two cubes, the outline's two passes";
+}
+
+TEST_P(Render, AMeshIsUploadedWhenFirstDrawnAndAgainOnlyAfterAnEdit) {
     SG_REQUIRE_GL();
     MakeCamera();
     auto mesh = std::make_shared<Mesh>(*Primitives::Cube());
@@ -218,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.2f, 0.9f}}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Render, ACameraCanvasStandsAtItsPlaneDistanceBetweenNearerAndFartherMeshes) {
+TEST_P(Render, ACameraCanvasStandsAtItsPlaneDistanceBetweenNearerAndFartherMeshes) {
     SG_REQUIRE_GL();
     Camera* camera = MakeCamera({0, 0, 0, 1});
     // The canvas 10 units in front of the camera, at the world's origin plane; one cube in front
@@ -239,7 +297,7 @@ TEST_F(Render, ACameraCanvasStandsAtItsPlaneDistanceBetweenNearerAndFartherMeshe
     EXPECT_LT(farPixel.b, 0.1f);
 }
 
-TEST_F(Render, CanvasGroupsAndButtonsTintWhatTheyHold) {
+TEST_P(Render, CanvasGroupsAndButtonsTintWhatTheyHold) {
     SG_REQUIRE_GL();
     MakeCamera({0, 0, 0, 1});
     Canvas* canvas = MakeCanvas();
@@ -257,7 +315,7 @@ TEST_F(Render, CanvasGroupsAndButtonsTintWhatTheyHold) {
     EXPECT_LT(PixelAt(f, 130, 40).r, 0.6f) << "a button that cannot be clicked is faded";
 }
 
-TEST_F(Render, ATextDrawsItsGlyphsInsideItsRectAndTheRichLabelItsSprite) {
+TEST_P(Render, ATextDrawsItsGlyphsInsideItsRectAndTheRichLabelItsSprite) {
     SG_REQUIRE_GL();
     MakeCamera({0, 0, 0, 1});
     Canvas* canvas = MakeCanvas();
@@ -282,5 +340,11 @@ TEST_F(Render, ATextDrawsItsGlyphsInsideItsRectAndTheRichLabelItsSprite) {
     EXPECT_GT(green, 200) << "the H strokes";
     EXPECT_EQ(outside, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, Render,
+                         ::testing::Values(OffscreenGl::Api::Core33, OffscreenGl::Api::Es30),
+                         [](const ::testing::TestParamInfo<OffscreenGl::Api>& info) {
+                             return std::string(ApiName(info.param));
+                         });
 
 }  // namespace

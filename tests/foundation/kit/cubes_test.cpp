@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/box_collider.h"
 #include "foundation/kit/cubes.h"
@@ -180,20 +181,25 @@ TEST(CubeManagerTest, PlacedCubeRaisedALevelIsDestroyedAndLeavesTheSet) {
 TEST(CubeManagerTest, CubeHittingAFigureOfItsLevelPaysTwiceTheLevelWhenTheCoinsArrive) {
     for (int figurLevel : {2, 1}) {
         CubeScene k;
+        sg::LogCapture log;
         Figur* f = k.FigurAt(figurLevel, {0, 0, 5});
         AbstractCube* c = k.CubeAt(2, {0, 0, 4});
         k.cubes->CubeToGameElement(c, f->gameObject());
         if (figurLevel != 2) {
             EXPECT_TRUE(k.cubes->ListCube.Contains(c)) << "another level: the cube stays";
             EXPECT_EQ(k.figurs->GetCountFigur(), 1);
+            k.Run(1.8f);
+            EXPECT_FALSE(log.Contains("Coins counted"));
             continue;
         }
         EXPECT_FALSE(k.cubes->ListCube.Contains(c));
         EXPECT_EQ(k.figurs->GetCountFigur(), 0);
         EXPECT_EQ(SoftImpacts(k), 1);
         EXPECT_EQ(k.data->coins, 0) << "paid when the coins arrive";
+        EXPECT_FALSE(log.Contains("Coins counted"));
         k.Run(1.8f);
         EXPECT_EQ(k.data->coins, 4);
+        EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Coins counted: 4 (4 in all)"));
         EXPECT_EQ(k.data->saves, 1);
     }
 }

@@ -149,6 +149,28 @@ TEST(TextManagerTest, TextRisesUnderItsParentAndIsDeletedWhenTheRiseEnds) {
     EXPECT_EQ(big->pool, nullptr);
 }
 
+TEST(TextManagerTest, TextWithoutAParentRisesOnTheCanvasFromTheScreenPointOfItsWorldPoint) {
+    TextScene k;
+    k.manager->canvas.Reset(k.canvas);
+    const Vector3 at{3, 1, 5};
+    AbstractText* t = k.manager->Creat(nullptr, at, "+1");
+    EXPECT_EQ(t->transform()->parent(), k.canvas->transform()) << "labels are drawn only on a canvas";
+    const Vector3 start = k.camera->WorldToScreenPoint(at);
+    EXPECT_NEAR(t->transform()->position().x, start.x, 0.01f);
+    EXPECT_NEAR(t->transform()->position().y, start.y, 0.01f);
+    k.Run(4.04f);
+    EXPECT_EQ(t->pool, nullptr);
+    const Vector3 top = k.camera->WorldToScreenPoint(at + Vector3(0, 2, 0));
+    EXPECT_NEAR(t->transform()->position().y, top.y, 0.05f) << "as far as 2 world units rise there";
+    EXPECT_NEAR(t->transform()->position().x, start.x, 0.01f);
+
+    AbstractText* placed = k.manager->Creat(k.parent->transform(), at, "+2");
+    EXPECT_EQ(placed->transform()->parent(), k.parent->transform()) << "a given parent keeps its text";
+    EXPECT_EQ(placed->transform()->position(), at);
+    k.Run(4.04f);
+    EXPECT_FLOAT_EQ(placed->transform()->position().y, 3.0f);
+}
+
 TEST(TextManagerTest, TextDeletedWhileRisingIsNotDeletedAgainWhenItsOldRiseWouldEnd) {
     TextScene k;
     AbstractText* first = k.manager->Creat(k.parent->transform(), {0, 0, 0}, "a");

@@ -132,8 +132,8 @@ TEST(SandboxScenario, TheRestartControlLosesTheLevel) {
     s.Step(20);
     s.Tap();
     s.Step(10);
-    // the HUD's restart control sits at the top left: (100, 90 from the top) in canvas units
-    const Vector2 restart{100, 1920 - 90};
+    // the HUD's restart control sits in the top-left corner: (80, 75 from the top) in canvas units
+    const Vector2 restart{80, 1920 - 75};
     s.pointer.Press(restart);
     s.pointer.Release(restart);
     s.pointer.Idle(2);

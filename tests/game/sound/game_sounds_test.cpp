@@ -43,6 +43,7 @@ TEST_F(GameSoundsTest, EachLevelEventPlaysItsSoundOnce) {
         {"Spider improoved", {Sound::WebUpgraded}},
         {"level 3 won; next level 4", {Sound::LevelWon}},
         {"level 3 lost", {Sound::LevelLost}},
+        {"Coins counted: 3 (103 in all)", {Sound::Coins}},
         {"level 3 begun", {}},
         {"restart asked for", {}},
     };
