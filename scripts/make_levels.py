@@ -28,8 +28,13 @@ T_ENEMY = "enemy"
 T_BASE = "spider_base"
 T_HUD = "hud"
 T_HAND = "hand"
-T_RESULTS = {"smile": "result_smile", "panel": "result_panel_win"}
-T_LOST = "result_panel_lost"
+# The result screens of a level, by its table's `result`: the emoji screen answers both a win
+# and a loss on its own; the panel style is a win panel and a lost panel. A level places one
+# style only, so that each outcome brings up exactly one screen with one button.
+T_RESULTS = {"smile": [("result_smile", "ResultSmile")],
+             "panel": [("result_panel_win", "ResultWin"), ("result_panel_lost", "ResultLost")]}
+# Fireworks on a win, whichever style: in front of the camera, so that they are in view.
+T_FIREWORKS = "result_fireworks"
 
 # The parts' look (as the tree templates draw them).
 BARK = "color:#7A4E2D"
@@ -408,7 +413,7 @@ def level_scene(n, L):
                obj("Play", [comp("SceneState", updateParentState=False)]),
                obj("BeforePlay", [comp("ObjectContext"), comp("SceneState", updateParentState=True)]),
                obj("Main Camera", [tf([round(v, 3) for v in cam]), comp("Camera", fieldOfView=FOV)],
-                   tag="MainCamera"),
+                   [{"template": T_FIREWORKS, "name": "Fireworks"}], tag="MainCamera"),
                obj("Light", [tf(None, [50, -30, 0]), comp("Light")]),
                obj("Elements", [comp("ElementManager")],
                    [{"template": T_FLY}, {"template": T_ENEMY}] + [{"template": t} for t in T_WEBS])]
@@ -431,9 +436,8 @@ def level_scene(n, L):
     # The spider.
     sx, sy = L["start"]
     objects.append(obj("SpiderPlace", [tf([sx, sy, 0])], [{"template": T_SPIDER, "name": "Spider"}]))
-    objects += [{"template": T_HUD, "name": "HUD"}, {"template": T_HAND, "name": "Hand"},
-                {"template": T_RESULTS[L["result"]], "name": "ResultWin"},
-                {"template": T_LOST, "name": "ResultLost"}]
+    objects += [{"template": T_HUD, "name": "HUD"}, {"template": T_HAND, "name": "Hand"}]
+    objects += [{"template": t, "name": name} for t, name in T_RESULTS[L["result"]]]
     tut = L.get("tutorial")
     if tut == "TutorialManager2":
         # Targets: the first swipe to the right post, the second back toward the fly, the walk to

@@ -3,8 +3,16 @@
 # Debian's emscripten and the header-only libraries from apt, SDL2 and Bullet from Debian's own
 # source packages (emscripten's "ports" download from the web and are not used). The libraries
 # land in build/web-deps/prefix and are reused until that folder is removed.
+# `--packages` installs the packages only (so that the libraries can then be built in the
+# background while something else runs, as scripts/test.sh does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+packages_only=0
+case "${1:-}" in
+  "") ;;
+  --packages) packages_only=1 ;;
+  *) echo "usage: scripts/web-deps.sh [--packages]" >&2; exit 2 ;;
+esac
 root=$PWD/build/web-deps
 prefix=$root/prefix
 export NODE_PATH=/usr/share/nodejs
@@ -28,7 +36,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-[ -f "$prefix/.complete" ] && exit 0
+[ $packages_only -eq 1 ] || [ -f "$prefix/.complete" ] && exit 0
 
 # Debian's source packages: a deb-src entry beside each deb entry the machine already uses.
 src_list=/etc/apt/sources.list.d/silkgrove-deb-src.sources

@@ -41,6 +41,8 @@ void MeshFilter::Fields(FieldVisitor& v) {
     std::string before = meshName;
     v.Field("mesh", meshName);
     if (meshName != before) ownCopy = false;
+    // Found as the fields are read: an object loaded inactive has its mesh before it first wakes.
+    Resolve();
 }
 
 }  // namespace sg

@@ -38,8 +38,10 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
-    Collider() = default;
+    Collider();
     ~Collider() override;
+    Collider(const Collider&) = delete;
+    Collider& operator=(const Collider&) = delete;
 
     // A trigger reports overlaps and pushes nothing.
     bool isTrigger = false;
@@ -65,7 +67,8 @@ public:
 
 private:
     friend class PhysicsWorld;
-    PhysicsWorld* world = nullptr;
+    PhysicsWorld* world = nullptr;  // the world it has joined
+    // The world's side of the collider, made with it so that joining a world allocates nothing.
     ColliderProxy* proxy = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -29,8 +30,11 @@ bool ColliderShape::SameAs(const ColliderShape& o) const {
 
 // --- Collider ---
 
+Collider::Collider() : proxy(new ColliderProxy(*this)) {}
+
 Collider::~Collider() {
     if (world) world->ReleaseCollider(*this);
+    delete proxy;
 }
 
 void Collider::OnEnable() {

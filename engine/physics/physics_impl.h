@@ -108,6 +108,45 @@ struct Event {
     Vector3 velocityA, velocityB;
 };
 
+// Bullet's tree broadphase, keeping what an object taken out of the world leaves (its proxy, its
+// leaf and the branch node it hung from) for the next one added: removing objects and adding
+// them (colliders switched off and on) allocates nothing, where the plain tree frees and
+// allocates a proxy and nodes each time. What is kept is out of the tree and of every list, so
+// nothing meets it and no step pays for it. Reserve makes proxies ahead for the objects to come.
+class Broadphase : public btDbvtBroadphase {
+public:
+    Broadphase() = default;
+    ~Broadphase() override;
+    Broadphase(const Broadphase&) = delete;
+    Broadphase& operator=(const Broadphase&) = delete;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    // Room for `count` proxies in all, in use or kept.
+    void Reserve(int count);
+
+private:
+    // A leaf into the dynamic tree beside its nearest leaf, and out of it again.
+    void Link(btDbvtNode* leaf);
+    void Unlink(btDbvtNode* leaf);
+    btDbvtNode* NewNodeOrKept();
+    std::vector<btDbvtProxy*> kept;     // each with its own leaf
+    std::vector<btDbvtNode*> branches;  // internal nodes
+    int inUse = 0;
+};
+
+// Bullet's dynamics world with room made ahead in its lists of objects and moving bodies.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void Reserve(int objects) {
+        getCollisionObjectArray().reserve(objects);
+        m_nonStaticRigidBodies.reserve(objects);
+    }
+};
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
@@ -119,16 +158,24 @@ struct PhysicsWorld::Impl {
     PhysicsSettings settings;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<physics_detail::Broadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<physics_detail::DynamicsWorld> world;
     PairFilter filter;
     std::unique_ptr<btSphereShape> querySphere;
     std::unique_ptr<btCollisionObject> queryObject;
 
     std::vector<ColliderProxy*> colliders;  // in the world, by serial
     std::vector<BodyProxy*> bodies;         // in the world, by serial
-    std::vector<std::unique_ptr<ColliderProxy>> ownedColliders;
+    // Every collider attached to this world (the proxies are the colliders' own).
+    std::vector<ColliderProxy*> attached;
+    // The colliders and bodies of the engine's scenes, active or not, are attached and Bullet has
+    // room for them before their first enable (an object loaded inactive joins mid-play without
+    // allocating): looked for at the first step after a collider attached that had not been.
+    std::uint64_t attachSerial = 0;
+    std::uint64_t preparedSerial = 0;
+    std::vector<Collider*> foundColliders;
+    std::vector<Rigidbody*> foundBodies;
     std::vector<std::unique_ptr<BodyProxy>> ownedBodies;
     std::uint64_t nextSerial = 1;
     bool attachAll = true;
@@ -147,6 +194,9 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     // --- membership and the step (physics_world.cpp) ---
+    void Attach(Collider& c, PhysicsWorld* owner);
+    void MakeBody(Rigidbody& r, PhysicsWorld* owner);
+    void Prepare(Engine& engine, PhysicsWorld* owner);
     void AddCollider(Collider& c, PhysicsWorld* owner);
     void RemoveCollider(Collider& c);
     void ReleaseCollider(Collider& c);

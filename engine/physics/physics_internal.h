@@ -1,13 +1,15 @@
 #pragma once
-// The world's Bullet side (only the physics sources include this). Each collider in the world
-// has a ColliderProxy: its shape and either a collision object of its own (static colliders,
-// triggers, non-convex meshes) or a place in its rigid body's compound shape (solid colliders of
-// a body). Each rigid body has a BodyProxy: a Bullet rigid body over a compound shape.
+// The world's Bullet side (only the physics sources include this). Each collider has a
+// ColliderProxy from its construction on (joining a world allocates nothing): its shape and, in
+// the world, either a collision object of its own (static colliders, triggers, non-convex meshes)
+// or a place in its rigid body's compound shape (solid colliders of a body). Each rigid body has
+// a BodyProxy: a Bullet rigid body over a compound shape.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -35,7 +37,12 @@ struct WorldObject {
 };
 
 struct ColliderProxy : WorldObject {
-    ColliderProxy() : WorldObject(kCollider) {}
+    explicit ColliderProxy(Collider& c) : WorldObject(kCollider), collider(&c) {
+        object.setUserPointer(static_cast<WorldObject*>(this));
+        object.setActivationState(DISABLE_DEACTIVATION);
+    }
+    ColliderProxy(const ColliderProxy&) = delete;
+    ColliderProxy& operator=(const ColliderProxy&) = delete;
     enum class Rep { None, Standalone, Child };
 
     Collider* collider = nullptr;
@@ -48,14 +55,18 @@ struct ColliderProxy : WorldObject {
     ColliderShape desc;
     bool hasDesc = false;
     btVector3 scale{1, 1, 1};
-    std::unique_ptr<btCollisionShape> shape;
+    // The shape: a primitive built in place (building one allocates nothing), or a mesh shape.
+    btCollisionShape* shape = nullptr;
+    std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShapeX, btCapsuleShape, btCapsuleShapeZ>
+        primitive;
+    std::unique_ptr<btCollisionShape> meshOwned;
     // Triangle mesh data (own copies) behind a non-convex mesh shape.
     std::vector<int> meshIndices;
     std::vector<btScalar> meshVertices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btBvhTriangleMeshShape> meshShape;
 
-    std::unique_ptr<btCollisionObject> object;  // Rep::Standalone
+    btCollisionObject object;  // in the Bullet world as Rep::Standalone
     Rep rep = Rep::None;
     BodyProxy* repBody = nullptr;  // Rep::Child: the compound it is in
     BodyProxy* body = nullptr;     // the body it belongs to

@@ -82,7 +82,7 @@ btTransform PhysicsWorld::Impl::LeafPose(const ColliderProxy& c, const btCollisi
         index = static_cast<int>(it - c.repBody->children.begin());
         return owner->getWorldTransform() * c.repBody->compound->getChildTransform(index);
     }
-    owner = c.object.get();
+    owner = &c.object;
     index = -1;
     return owner->getWorldTransform();
 }
@@ -148,7 +148,7 @@ int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, Collider**
         btVector3 aMin, aMax;
         c->shape->getAabb(leaf, aMin, aMax);
         if (!TestAabbAgainstAabb2(aMin, aMax, sMin, sMax)) continue;
-        btCollisionObjectWrapper leafWrap(nullptr, c->shape.get(), owner, leaf, -1, index);
+        btCollisionObjectWrapper leafWrap(nullptr, c->shape, owner, leaf, -1, index);
         btCollisionAlgorithm* algorithm =
             impl->dispatcher->findAlgorithm(&sphereWrap, &leafWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
         if (!algorithm) continue;

@@ -63,7 +63,9 @@ void PhysicsWorld::Impl::FitBoxMargin(btBoxShape& box, const btVector3& worldHal
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderProxy& c, const ColliderShape& d, const btVector3& s) {
-    c.shape.reset();
+    c.shape = nullptr;
+    c.primitive.emplace<std::monostate>();
+    c.meshOwned.reset();
     c.meshShape.reset();
     c.meshArray.reset();
     c.desc = d;
@@ -74,17 +76,17 @@ void PhysicsWorld::Impl::BuildShape(ColliderProxy& c, const ColliderShape& d, co
             btVector3 half(std::max(std::fabs(d.size.x) * 0.5f, kMinExtent),
                            std::max(std::fabs(d.size.y) * 0.5f, kMinExtent),
                            std::max(std::fabs(d.size.z) * 0.5f, kMinExtent));
-            auto box = std::make_unique<btBoxShape>(half);
-            box->setLocalScaling(s);
-            FitBoxMargin(*box, half * s);
-            c.shape = std::move(box);
+            auto& box = c.primitive.emplace<btBoxShape>(half);
+            box.setLocalScaling(s);
+            FitBoxMargin(box, half * s);
+            c.shape = &box;
             break;
         }
         case ColliderShape::Kind::Sphere: {
-            auto sphere = std::make_unique<btSphereShape>(std::max(d.radius, kMinExtent));
+            auto& sphere = c.primitive.emplace<btSphereShape>(std::max(d.radius, kMinExtent));
             btScalar m = s[s.maxAxis()];
-            sphere->setLocalScaling(btVector3(m, m, m));
-            c.shape = std::move(sphere);
+            sphere.setLocalScaling(btVector3(m, m, m));
+            c.shape = &sphere;
             break;
         }
         case ColliderShape::Kind::Capsule: {
@@ -93,11 +95,11 @@ void PhysicsWorld::Impl::BuildShape(ColliderProxy& c, const ColliderShape& d, co
             btScalar r = std::max(d.radius * radial, kMinExtent);
             btScalar cylinder = std::max<btScalar>(0, d.height * s[axis] - 2 * r);
             if (axis == 0)
-                c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+                c.shape = &c.primitive.emplace<btCapsuleShapeX>(r, cylinder);
             else if (axis == 1)
-                c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+                c.shape = &c.primitive.emplace<btCapsuleShape>(r, cylinder);
             else
-                c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                c.shape = &c.primitive.emplace<btCapsuleShapeZ>(r, cylinder);
             break;
         }
         case ColliderShape::Kind::Mesh: {
@@ -108,7 +110,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderProxy& c, const ColliderShape& d, co
                 hull->recalcLocalAabb();
                 hull->setLocalScaling(s);
                 hull->setMargin(kHullMargin);
-                c.shape = std::move(hull);
+                c.meshOwned = std::move(hull);
             } else {
                 if (!d.indices || d.indices->size() < 3) break;
                 c.meshIndices.assign(d.indices->begin(), d.indices->end());
@@ -124,8 +126,9 @@ void PhysicsWorld::Impl::BuildShape(ColliderProxy& c, const ColliderShape& d, co
                     static_cast<int>(3 * sizeof(int)), static_cast<int>(d.vertices->size()),
                     c.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
                 c.meshShape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true, true);
-                c.shape = std::make_unique<btScaledBvhTriangleMeshShape>(c.meshShape.get(), s);
+                c.meshOwned = std::make_unique<btScaledBvhTriangleMeshShape>(c.meshShape.get(), s);
             }
+            c.shape = c.meshOwned.get();
             break;
         }
     }
@@ -136,7 +139,7 @@ void PhysicsWorld::Impl::ApplyScale(ColliderProxy& c) {
     const btVector3& s = c.scale;
     switch (c.desc.kind) {
         case ColliderShape::Kind::Box: {
-            auto* box = static_cast<btBoxShape*>(c.shape.get());
+            auto* box = static_cast<btBoxShape*>(c.shape);
             btVector3 half(std::max(std::fabs(c.desc.size.x) * 0.5f, kMinExtent),
                            std::max(std::fabs(c.desc.size.y) * 0.5f, kMinExtent),
                            std::max(std::fabs(c.desc.size.z) * 0.5f, kMinExtent));
@@ -211,20 +214,15 @@ void PhysicsWorld::Impl::Place(ColliderProxy& c, int layer, bool trigger) {
         c.hasPose = true;
         return;
     }
-    if (!c.object) {
-        c.object = std::make_unique<btCollisionObject>();
-        c.object->setUserPointer(static_cast<WorldObject*>(&c));
-        c.object->setActivationState(DISABLE_DEACTIVATION);
-    }
-    c.object->setCollisionShape(c.shape.get());
+    c.object.setCollisionShape(c.shape);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
                 (c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    c.object->setCollisionFlags(flags);
+    c.object.setCollisionFlags(flags);
     btTransform pose = StandalonePose(c);
-    c.object->setWorldTransform(pose);
-    c.object->setInterpolationWorldTransform(pose);
-    world->addCollisionObject(c.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    c.object.setWorldTransform(pose);
+    c.object.setInterpolationWorldTransform(pose);
+    world->addCollisionObject(&c.object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     c.rep = ColliderProxy::Rep::Standalone;
     c.pose = pose;
     c.hasPose = true;
@@ -281,7 +279,7 @@ void PhysicsWorld::Impl::ConfigureBody(BodyProxy& b) {
         if (r.isKinematic) {
             body.setMassProps(0, inertia);
         } else {
-            btCollisionShape* shape = direct ? b.children.front()->shape.get() : b.compound.get();
+            btCollisionShape* shape = direct ? b.children.front()->shape : b.compound.get();
             if (!b.children.empty()) shape->calculateLocalInertia(mass, inertia);
             body.setMassProps(mass, inertia);
         }
@@ -305,7 +303,7 @@ void PhysicsWorld::Impl::ConfigureBody(BodyProxy& b) {
     if (readd) {
         if (b.added) world->removeRigidBody(&body);
         b.direct = direct;
-        body.setCollisionShape(direct ? b.children.front()->shape.get()
+        body.setCollisionShape(direct ? b.children.front()->shape
                                       : static_cast<btCollisionShape*>(b.compound.get()));
         world->addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
         b.added = true;
@@ -390,9 +388,9 @@ void PhysicsWorld::Impl::PoseCollider(ColliderProxy& c) {
     if (c.rep != ColliderProxy::Rep::Standalone) return;
     btTransform pose = StandalonePose(c);
     if (c.hasPose && pose == c.pose) return;
-    c.object->setWorldTransform(pose);
-    c.object->setInterpolationWorldTransform(pose);
-    world->updateSingleAabb(c.object.get());
+    c.object.setWorldTransform(pose);
+    c.object.setInterpolationWorldTransform(pose);
+    world->updateSingleAabb(&c.object);
     c.pose = pose;
     c.hasPose = true;
 }

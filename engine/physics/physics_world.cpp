@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics/physics_impl.h"
 #include "engine/physics/rigidbody.h"
 
@@ -50,17 +52,173 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 
 }  // namespace
 
+// --- the broadphase ---
+
+namespace physics_detail {
+
+namespace {
+
+btDbvtNode* NewNode() {
+    return new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+}
+
+int ChildIndex(const btDbvtNode* parent, const btDbvtNode* child) {
+    return parent->childs[1] == child ? 1 : 0;
+}
+
+}  // namespace
+
+Broadphase::~Broadphase() {
+    // Nodes in the tree are the tree's to free; these are out of it.
+    for (btDbvtProxy* p : kept) {
+        btAlignedFree(p->leaf);
+        btAlignedFree(p);
+    }
+    for (btDbvtNode* n : branches) btAlignedFree(n);
+}
+
+void Broadphase::Link(btDbvtNode* leaf) {
+    btDbvt& tree = m_sets[0];
+    ++tree.m_leaves;
+    if (!tree.m_root) {
+        tree.m_root = leaf;
+        leaf->parent = nullptr;
+        return;
+    }
+    // Down to the leaf nearest the new one, which the two then share a branch under.
+    btDbvtNode* at = tree.m_root;
+    while (at->isinternal())
+        at = at->childs[Select(leaf->volume, at->childs[0]->volume, at->childs[1]->volume)];
+    btDbvtNode* branch = NewNodeOrKept();
+    btDbvtNode* up = at->parent;
+    branch->parent = up;
+    branch->childs[0] = at;
+    branch->childs[1] = leaf;
+    Merge(at->volume, leaf->volume, branch->volume);
+    at->parent = branch;
+    leaf->parent = branch;
+    if (!up) {
+        tree.m_root = branch;
+        return;
+    }
+    up->childs[ChildIndex(up, at)] = branch;
+    // The volumes above grow until one already holds the new leaf.
+    for (btDbvtNode* n = up; n && !n->volume.Contain(leaf->volume); n = n->parent)
+        Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
+}
+
+void Broadphase::Unlink(btDbvtNode* leaf) {
+    btDbvt& tree = m_sets[0];
+    --tree.m_leaves;
+    if (leaf == tree.m_root) {
+        tree.m_root = nullptr;
+        return;
+    }
+    // The sibling takes its branch's place; the branch is kept.
+    btDbvtNode* branch = leaf->parent;
+    btDbvtNode* sibling = branch->childs[1 - ChildIndex(branch, leaf)];
+    btDbvtNode* up = branch->parent;
+    sibling->parent = up;
+    leaf->parent = nullptr;
+    branches.push_back(branch);
+    if (!up) {
+        tree.m_root = sibling;
+        return;
+    }
+    up->childs[ChildIndex(up, branch)] = sibling;
+    // The volumes above shrink until one stays as it was.
+    for (btDbvtNode* n = up; n; n = n->parent) {
+        const btDbvtVolume before = n->volume;
+        Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
+        if (!NotEqual(before, n->volume)) break;
+    }
+}
+
+btDbvtNode* Broadphase::NewNodeOrKept() {
+    if (branches.empty()) return NewNode();
+    btDbvtNode* n = branches.back();
+    branches.pop_back();
+    return n;
+}
+
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                           void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                           btDispatcher* dispatcher) {
+    ++inUse;
+    if (kept.empty())
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                             collisionFilterMask, dispatcher);
+    btDbvtProxy* p = kept.back();
+    kept.pop_back();
+    p->m_clientObject = userPtr;
+    p->m_collisionFilterGroup = collisionFilterGroup;
+    p->m_collisionFilterMask = collisionFilterMask;
+    p->m_uniqueId = ++m_gid;
+    p->leaf->volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    Link(p->leaf);
+    // Into the current stage, as a new proxy goes; the forced update then collects its pairs
+    // (moving a leaf within the tree keeps its nodes).
+    p->stage = m_stageCurrent;
+    p->links[0] = nullptr;
+    p->links[1] = m_stageRoots[m_stageCurrent];
+    if (p->links[1]) p->links[1]->links[0] = p;
+    m_stageRoots[m_stageCurrent] = p;
+    setAabbForceUpdate(p, aabbMin, aabbMax, dispatcher);
+    return p;
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    --inUse;
+    // A proxy of the fixed set (an object left unmoved, which the world's steps do not make)
+    // goes as the tree would have it.
+    if (p->stage == STAGECOUNT) {
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+        return;
+    }
+    if (p->links[0])
+        p->links[0]->links[1] = p->links[1];
+    else
+        m_stageRoots[p->stage] = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    p->links[0] = p->links[1] = nullptr;
+    m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
+    Unlink(p->leaf);
+    p->m_clientObject = nullptr;
+    p->stage = -1;
+    m_needcleanup = true;
+    kept.push_back(p);
+}
+
+void Broadphase::Reserve(int count) {
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    kept.reserve(n);
+    branches.reserve(n);
+    while (inUse + static_cast<int>(kept.size()) < count) {
+        auto* p = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+            btDbvtProxy(btVector3(0, 0, 0), btVector3(0, 0, 0), nullptr, 0, 0);
+        p->leaf = NewNode();
+        p->leaf->data = p;
+        p->stage = -1;
+        kept.push_back(p);
+        branches.push_back(NewNode());
+    }
+}
+
+}  // namespace physics_detail
+
+// --- the world ---
+
 PhysicsWorld::Impl::Impl() {
     // Room for a busy level's colliders from the start: enabling a pooled object mid-play
     // allocates nothing.
     colliders.reserve(1024);
-    ownedColliders.reserve(1024);
+    attached.reserve(1024);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<Broadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(ToBt(settings.gravity));
     // Pure functions of the shapes' colliders, so one setting serves every world.
@@ -80,30 +238,70 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& c : ownedColliders) {
+    // The colliders outlive the world with proxies that are in no world.
+    for (ColliderProxy* c : attached) {
         RemoveRep(*c);
+        c->inWorld = false;
+        c->body = nullptr;
+        c->owner = nullptr;
         c->collider->world = nullptr;
-        c->collider->proxy = nullptr;
     }
     for (auto& b : ownedBodies) {
         if (b->added) world->removeRigidBody(b->body.get());
         b->rb->world = nullptr;
         b->rb->proxy = nullptr;
     }
-    ownedColliders.clear();
+    attached.clear();
     ownedBodies.clear();
 }
 
 // --- membership ---
 
+void PhysicsWorld::Impl::Attach(Collider& c, PhysicsWorld* owner) {
+    c.world = owner;
+    attached.push_back(c.proxy);
+    ++attachSerial;
+}
+
+void PhysicsWorld::Impl::MakeBody(Rigidbody& r, PhysicsWorld* owner) {
+    auto p = std::make_unique<BodyProxy>();
+    p->rb = &r;
+    p->compound = std::make_unique<btCompoundShape>(false, 0);
+    p->placeholder = std::make_unique<btEmptyShape>();
+    p->compound->addChildShape(btTransform::getIdentity(), p->placeholder.get());
+    p->placeholderIn = true;
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, p->compound.get(), btVector3(0, 0, 0));
+    p->body = std::make_unique<btRigidBody>(info);
+    p->body->setUserPointer(static_cast<WorldObject*>(p.get()));
+    p->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    p->body->setFlags(p->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    p->body->setDamping(0, 0);
+    p->body->setCollisionFlags(p->body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    p->owner = p.get();
+    r.proxy = p.get();
+    r.world = owner;
+    ownedBodies.push_back(std::move(p));
+}
+
+void PhysicsWorld::Impl::Prepare(Engine& engine, PhysicsWorld* owner) {
+    if (preparedSerial == attachSerial) return;
+    engine.FindObjectsOfType<Collider>(foundColliders, true);
+    engine.FindObjectsOfType<Rigidbody>(foundBodies, true);
+    for (Collider* c : foundColliders)
+        if (!c->world) Attach(*c, owner);
+    for (Rigidbody* r : foundBodies)
+        if (!r->proxy) MakeBody(*r, owner);
+    // At most one Bullet object per collider (a collision object of its own) and per body.
+    const int objects = static_cast<int>(attached.size() + ownedBodies.size());
+    broadphase->Reserve(objects);
+    world->Reserve(objects);
+    foundColliders.clear();
+    foundBodies.clear();
+    preparedSerial = attachSerial;
+}
+
 void PhysicsWorld::Impl::AddCollider(Collider& c, PhysicsWorld* owner) {
-    if (!c.proxy) {
-        auto p = std::make_unique<ColliderProxy>();
-        p->collider = &c;
-        c.proxy = p.get();
-        c.world = owner;
-        ownedColliders.push_back(std::move(p));
-    }
+    if (!c.world) Attach(c, owner);
     ColliderProxy* p = c.proxy;
     if (p->inWorld) return;
     p->inWorld = true;
@@ -129,36 +327,13 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::Impl::ReleaseCollider(Collider& c) {
-    if (!c.proxy) return;
     RemoveCollider(c);
-    ColliderProxy* p = c.proxy;
-    ownedColliders.erase(std::find_if(ownedColliders.begin(), ownedColliders.end(),
-                                      [p](const auto& o) { return o.get() == p; }));
-    c.proxy = nullptr;
+    attached.erase(std::find(attached.begin(), attached.end(), c.proxy));
     c.world = nullptr;
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& r, PhysicsWorld* owner) {
-    if (!r.proxy) {
-        auto p = std::make_unique<BodyProxy>();
-        p->rb = &r;
-        p->compound = std::make_unique<btCompoundShape>(false, 0);
-        p->placeholder = std::make_unique<btEmptyShape>();
-        p->compound->addChildShape(btTransform::getIdentity(), p->placeholder.get());
-        p->placeholderIn = true;
-        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, p->compound.get(), btVector3(0, 0, 0));
-        p->body = std::make_unique<btRigidBody>(info);
-        p->body->setUserPointer(static_cast<WorldObject*>(p.get()));
-        p->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
-        p->body->setFlags(p->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        p->body->setDamping(0, 0);
-        p->body->setCollisionFlags(p->body->getCollisionFlags() |
-                                   btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-        p->owner = p.get();
-        r.proxy = p.get();
-        r.world = owner;
-        ownedBodies.push_back(std::move(p));
-    }
+    if (!r.proxy) MakeBody(r, owner);
     BodyProxy* p = r.proxy;
     if (p->inWorld) return;
     p->inWorld = true;
@@ -209,14 +384,14 @@ void PhysicsWorld::Impl::AddChild(BodyProxy& b, ColliderProxy& c, const btTransf
         b.compound->removeChildShapeByIndex(0);
         b.placeholderIn = false;
     }
-    b.compound->addChildShape(local, c.shape.get());
+    b.compound->addChildShape(local, c.shape);
     b.children.push_back(&c);
     b.structureDirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveRep(ColliderProxy& c) {
     if (c.rep == ColliderProxy::Rep::Standalone) {
-        world->removeCollisionObject(c.object.get());
+        world->removeCollisionObject(&c.object);
     } else if (c.rep == ColliderProxy::Rep::Child) {
         BodyProxy& b = *c.repBody;
         if (b.direct) {
@@ -286,6 +461,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::FixedStep(Engine& engine) {
+    impl->Prepare(engine, this);
     impl->Step(engine.time().fixedDeltaTime);
 }
 

@@ -153,6 +153,89 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeaveInsideTest,
                          ::testing::Values(Leave::DisableCollider, Leave::DeactivateObject,
                                            Leave::DestroyObject));
 
+enum class SwitchOff { DisableCollider, DeactivateObject };
+
+class SwitchedOffTest : public PhysicsTest, public ::testing::WithParamInterface<SwitchOff> {
+protected:
+    void Switch(Collider* c, bool on) {
+        if (GetParam() == SwitchOff::DisableCollider)
+            c->SetEnabled(on);
+        else
+            c->gameObject()->SetActive(on);
+    }
+    std::vector<std::string> Overlapping(Vector3 centre, float radius) {
+        Collider* found[8];
+        const int n = world.OverlapSphereNonAlloc(centre, radius, found, 8, kAllLayers,
+                                                  QueryTriggerInteraction::Collide);
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i) names.push_back(found[i]->gameObject()->name);
+        return names;
+    }
+};
+
+TEST_P(SwitchedOffTest, NothingMeetsASwitchedOffColliderAndSwitchingItOnGivesEnters) {
+    BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+    EventRecorder* zoneLog = Recorder(zone);
+    SphereCollider* ball = Sphere("ball", {0, 0, 0}, 0.25f);
+    Body(ball, true);
+    EventRecorder* ballLog = Recorder(ball);
+    BoxCollider* floor = Box("floor", {0, -5, 0}, {4, 1, 4});
+    EventRecorder* floorLog = Recorder(floor);
+    SphereCollider* stone = Sphere("stone", {0, -3, 0}, 0.25f);
+    Body(stone, false);
+    Steps(1);
+    ASSERT_EQ(zoneLog->events, (Events{"enter ball"}));
+    Switch(zone, false);
+    Switch(floor, false);
+    // A collider that joins while they are off takes what they left in the world, as itself.
+    Box("late", {0, 0, 0}, {1, 1, 1}, 0, true);
+    Steps(60);
+    EXPECT_EQ(zoneLog->events, (Events{"enter ball"}));  // no exit: it left the world
+    EXPECT_EQ(ballLog->events, (Events{"enter zone", "enter late"}));
+    EXPECT_TRUE(floorLog->events.empty());
+    EXPECT_LT(stone->transform()->position().y, -6.0f);  // fell through the floor
+    EXPECT_EQ(
+        HitName({-10, 0.75f, 0}, {1, 0, 0}, 1000, kDefaultRaycastLayers, QueryTriggerInteraction::Collide),
+        "");
+    EXPECT_EQ(HitName({0, -10, 0}, {0, 1, 0}, 4.9f), "");
+    EXPECT_TRUE(Overlapping({0, 0.75f, 0}, 0.1f).empty());
+    EXPECT_TRUE(Overlapping({0, -5, 0}, 0.1f).empty());
+
+    // Back on around the ball at rest: enters on both sides, and the queries see them again.
+    Switch(zone, true);
+    Switch(floor, true);
+    Steps(1);
+    EXPECT_EQ(zoneLog->events, (Events{"enter ball", "enter ball"}));
+    EXPECT_EQ(ballLog->events, (Events{"enter zone", "enter late", "enter zone"}));
+    EXPECT_EQ(
+        HitName({-10, 0.75f, 0}, {1, 0, 0}, 1000, kDefaultRaycastLayers, QueryTriggerInteraction::Collide),
+        "zone");
+    EXPECT_EQ(HitName({0, -10, 0}, {0, 1, 0}, 4.9f), "floor");
+    EXPECT_EQ(Overlapping({0, 0.75f, 0}, 0.1f), (std::vector<std::string>{"zone"}));
+    EXPECT_EQ(Overlapping({0, -5, 0}, 0.1f), (std::vector<std::string>{"floor"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SwitchedOffTest,
+                         ::testing::Values(SwitchOff::DisableCollider, SwitchOff::DeactivateObject));
+
+TEST_F(PhysicsTest, ObjectMadeInactiveJoinsWhenFirstActivated) {
+    // Never enabled before play: the world only knows of it from its first step on.
+    BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+    zone->gameObject()->SetActive(false);
+    EventRecorder* zoneLog = Recorder(zone);
+    SphereCollider* ball = Sphere("ball", {0, 0, 0}, 0.25f);
+    Rigidbody* body = Body(ball, true);
+    body->gameObject()->SetActive(false);
+    Steps(3);
+    EXPECT_EQ(world.ColliderCount(), 0);
+    EXPECT_FALSE(zone->IsInWorld());
+    zone->gameObject()->SetActive(true);
+    ball->gameObject()->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(zoneLog->events, (Events{"enter ball"}));
+    EXPECT_EQ(ball->attachedRigidbody(), body);
+}
+
 TEST_F(PhysicsTest, HandlerSwitchingTheOtherColliderOffStopsItsEvents) {
     // The zone's handler switches the ball's collider off on enter; the ball hears nothing.
     class Killer : public Component, public ICollisionHandler {

@@ -17,7 +17,9 @@ TEST(Webs, HoldingTimeFollowsTheLevel) {
 // web handed out carries that holding time.
 TEST(Webs, EveryWebOfTheLevelHoldsForTheLevelsTime) {
     for (auto [level, seconds] : {std::pair{1, 1000.0f}, std::pair{5, 3.0f}, std::pair{40, 2.0f}}) {
-        SpiderLevel l({level});
+        LevelOptions options;
+        options.nLevel = level;
+        SpiderLevel l(options);
         l.Step();
         auto* element = l.webs->CreateWeb(ConfigElement::TypeElement::DoubleWeb, {1, 2, 0});
         auto* web = element->gameObject()->GetComponent<AbstractSpiderWeb>();
