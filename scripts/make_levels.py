@@ -33,6 +33,8 @@ T_HAND = "hand"
 # style only, so that each outcome brings up exactly one screen with one button.
 T_RESULTS = {"smile": [("result_smile", "ResultSmile")],
              "panel": [("result_panel_win", "ResultWin"), ("result_panel_lost", "ResultLost")]}
+# Fireworks on a win, whichever style: in front of the camera, so that they are in view.
+T_FIREWORKS = "result_fireworks"
 
 # The parts' look (as the tree templates draw them).
 BARK = "color:#7A4E2D"
@@ -411,7 +413,7 @@ def level_scene(n, L):
                obj("Play", [comp("SceneState", updateParentState=False)]),
                obj("BeforePlay", [comp("ObjectContext"), comp("SceneState", updateParentState=True)]),
                obj("Main Camera", [tf([round(v, 3) for v in cam]), comp("Camera", fieldOfView=FOV)],
-                   tag="MainCamera"),
+                   [{"template": T_FIREWORKS, "name": "Fireworks"}], tag="MainCamera"),
                obj("Light", [tf(None, [50, -30, 0]), comp("Light")]),
                obj("Elements", [comp("ElementManager")],
                    [{"template": T_FLY}, {"template": T_ENEMY}] + [{"template": t} for t in T_WEBS])]

@@ -1,16 +1,19 @@
 // The result screens of the shipped levels as a player meets them: each end of a level brings up
 // exactly one screen, the style its level table names, with one button that a tap reaches and
-// that takes the player on to the right scene.
+// that takes the player on to the right scene; a win also sets off fireworks in view.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/graphics/camera.h"
+#include "engine/graphics/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/scenes/scene_load_button.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/salut_win.h"
 #include "game/flow/ui_state_panel.h"
 #include "game/flow/ui_state_smile.h"
 #include "tests/app/game/game_run.h"
@@ -67,6 +70,30 @@ std::vector<sg::Button*> ReachableSceneButtons(sg::Engine& engine) {
     return reachable;
 }
 
+// The fireworks' particles alive now, and how many of them the camera sees.
+struct Sparks {
+    int alive = 0;
+    int inView = 0;
+};
+Sparks FireworkSparks(sg::Engine& engine) {
+    Sparks sparks;
+    sg::Camera* camera = sg::Camera::main(engine);
+    std::vector<silkgrove::SalutWin*> salutes;
+    engine.FindObjectsOfType(salutes);
+    for (auto* salut : salutes) {
+        std::vector<sg::ParticleSystem*> systems;
+        salut->gameObject()->GetComponentsInChildren(systems);
+        for (auto* ps : systems)
+            for (const auto& p : ps->particles()) {
+                ++sparks.alive;
+                const sg::Vector3 v =
+                    camera ? camera->WorldToViewportPoint(p.position) : sg::Vector3{-1, -1, -1};
+                if (v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1) ++sparks.inView;
+            }
+    }
+    return sparks;
+}
+
 void PrintTo(const Outcome& o, std::ostream* os) {
     *os << Describe(o);
 }
@@ -103,6 +130,14 @@ TEST_P(LevelResult, ShowsOneScreenWhoseButtonGoesOn) {
     const std::vector<sg::Button*> buttons = ReachableSceneButtons(*run.engine);
     ASSERT_EQ(buttons.size(), 1u) << Describe(o);
     EXPECT_TRUE(buttons[0]->transform()->IsChildOf(shown[0]->transform())) << Describe(o);
+    // A win sets the fireworks off where the player looks; a loss leaves them dark.
+    const Sparks sparks = FireworkSparks(*run.engine);
+    if (o.won) {
+        EXPECT_GT(sparks.alive, 0) << Describe(o);
+        EXPECT_GT(sparks.inView, sparks.alive / 2) << Describe(o);  // a few fall out of the frame
+    } else {
+        EXPECT_EQ(sparks.alive, 0) << Describe(o);
+    }
 
     // The tap loads the start scene, which plays the stored level: the next after a win, the same
     // one again after a loss.
