@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+void btAlignedAllocSetCustom(void* (*allocFunc)(std::size_t), void (*freeFunc)(void*));
+
 namespace {
 std::atomic<std::uint64_t> gCount{0};
 std::atomic<std::uint64_t> gBytes{0};
@@ -22,9 +24,23 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
     throw std::bad_alloc();
 }
+void* PhysicsAllocate(std::size_t size) {
+    gCount.fetch_add(1, std::memory_order_relaxed);
+    gBytes.fetch_add(size, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void PhysicsFree(void* p) {
+    std::free(p);
+}
 }  // namespace
 
 namespace bench {
+void CountPhysicsAllocations(bool on) {
+    if (on)
+        btAlignedAllocSetCustom(PhysicsAllocate, PhysicsFree);
+    else
+        btAlignedAllocSetCustom(std::malloc, std::free);
+}
 std::uint64_t AllocationCount() {
     return gCount.load(std::memory_order_relaxed);
 }

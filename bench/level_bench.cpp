@@ -6,7 +6,6 @@
 // which must be 0 once the level has run a few seconds.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -28,18 +27,7 @@
 #include "foundation/data/data_main_store.h"
 #include "game/autoplay/autoplayer.h"
 
-void btAlignedAllocSetCustom(void* (*allocFunc)(std::size_t), void (*freeFunc)(void*));
-
 namespace {
-
-std::uint64_t gPhysicsAllocs = 0;
-void* CountingAlloc(std::size_t size) {
-    ++gPhysicsAllocs;
-    return std::malloc(size);
-}
-void CountingFree(void* p) {
-    std::free(p);
-}
 
 class QuietLog : public sg::LogSink {
 public:
@@ -95,18 +83,17 @@ void BM_Level20Frame(benchmark::State& state) {
     Level20 level;
     // Into the level and well into play: webs laid, flies stuck and caught.
     for (int i = 0; i < 60 * 20; ++i) level.Frame();
-    btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    bench::CountPhysicsAllocations(true);
     // Allocations are counted over ten seconds of play in a fixed window: the timed loop below
     // runs for as long as the benchmark library wants and may reach the win and the next
     // scene's load, which is not a frame of play.
     constexpr int kCounted = 600;
-    const std::uint64_t heapBefore = bench::AllocationCount();
-    const std::uint64_t physicsBefore = gPhysicsAllocs;
+    const std::uint64_t before = bench::AllocationCount();
     for (int i = 0; i < kCounted; ++i) level.Frame();
-    const std::uint64_t made = bench::AllocationCount() - heapBefore + (gPhysicsAllocs - physicsBefore);
+    const std::uint64_t made = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(kCounted);
     for (auto _ : state) level.Frame();
-    btAlignedAllocSetCustom(std::malloc, std::free);
+    bench::CountPhysicsAllocations(false);
     sg::Log::PopSink(&quiet);
 }
 BENCHMARK(BM_Level20Frame)

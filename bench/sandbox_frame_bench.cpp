@@ -2,8 +2,9 @@
 // through the pointer: a tap begins play, then every four seconds a flick up or down (alternating)
 // jumps between the home branch and the bough, laying a web. The level number is stored as 40, so
 // a fly held in a web breaks it after 2 s and flies on: flies spawn, stick, break webs and go
-// back to their pool, webs too. Reports the time per frame and allocs_per_frame, which must be 0
-// once the level has run for a few seconds.
+// back to their pool, webs too. Reports the time per frame and allocs_per_frame (heap allocations
+// per frame including the physics library's own allocator), which must be 0 once the level has
+// run for a few seconds.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -97,11 +98,13 @@ void BM_SandboxFrame(benchmark::State& state) {
     {
         SandboxLevel level;
         for (int i = 0; i < 1200; ++i) level.Frame();  // twenty seconds: flies spawned, stuck, freed
+        bench::CountPhysicsAllocations(true);
         const std::uint64_t allocs = bench::AllocationCount();
         constexpr int kCounted = 960;  // four cycles, four jumps
         for (int i = 0; i < kCounted; ++i) level.Frame();
         // Counted before the counter's own key is made (that allocates too).
         const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+        bench::CountPhysicsAllocations(false);
         state.counters["allocs_per_frame"] =
             static_cast<double>(madeInWindow) / static_cast<double>(kCounted);
         state.counters["flies"] = static_cast<double>(level.spawner->SpawnedFlyingObjects().size());

@@ -115,7 +115,7 @@ struct Event {
 // nothing meets it and no step pays for it. Reserve makes proxies ahead for the objects to come.
 class Broadphase : public btDbvtBroadphase {
 public:
-    Broadphase() = default;
+    explicit Broadphase(btOverlappingPairCache* pairs) : btDbvtBroadphase(pairs) {}
     ~Broadphase() override;
     Broadphase(const Broadphase&) = delete;
     Broadphase& operator=(const Broadphase&) = delete;
@@ -135,6 +135,27 @@ private:
     std::vector<btDbvtProxy*> kept;     // each with its own leaf
     std::vector<btDbvtNode*> branches;  // internal nodes
     int inUse = 0;
+};
+
+// Bullet's pair cache with room for `pairs` pairs (a power of two) from the start; it grows its
+// list and hash table to the most pairs so far, and keeps them.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    explicit PairCache(int pairs) {
+        // Empty still: the hash table only needs the new size, every slot free.
+        getOverlappingPairArray().reserve(pairs);
+        m_hashTable.resize(pairs);
+        m_next.resize(pairs);
+        for (int i = 0; i < pairs; ++i) m_hashTable[i] = m_next[i] = BT_NULL_PAIR;
+    }
+};
+
+// Bullet's dispatcher with room for `manifolds` contact manifolds in its list from the start.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, int manifolds) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(manifolds);
+    }
 };
 
 // Bullet's contact solver with room made ahead in its per-step pools of bodies, contacts and
@@ -168,7 +189,8 @@ struct PhysicsWorld::Impl {
 
     PhysicsSettings settings;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<physics_detail::Dispatcher> dispatcher;
+    std::unique_ptr<physics_detail::PairCache> pairCache;
     std::unique_ptr<physics_detail::Broadphase> broadphase;
     std::unique_ptr<physics_detail::ConstraintSolver> solver;
     std::unique_ptr<physics_detail::DynamicsWorld> world;

@@ -245,8 +245,10 @@ PhysicsWorld::Impl::Impl() {
     colliders.reserve(1024);
     attached.reserve(1024);
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<Broadphase>();
+    // Room for the pairs and contacts of a busy level from the start.
+    dispatcher = std::make_unique<Dispatcher>(config.get(), 1024);
+    pairCache = std::make_unique<PairCache>(1024);
+    broadphase = std::make_unique<Broadphase>(pairCache.get());
     solver = std::make_unique<ConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -326,6 +328,8 @@ void PhysicsWorld::Impl::Prepare(Engine& engine, PhysicsWorld* owner) {
         if (!r->proxy) MakeBody(*r, owner);
     // At most one Bullet object per collider (a collision object of its own) and per body.
     const int objects = static_cast<int>(attached.size() + ownedBodies.size());
+    colliders.reserve(attached.size());
+    bodies.reserve(ownedBodies.size());
     broadphase->Reserve(objects);
     world->Reserve(objects, 8 * objects);
     // A body touches a few others at up to four points each.
