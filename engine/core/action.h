@@ -14,6 +14,10 @@ class Action {
 public:
     using Thunk = void (*)(void*, Args...);
 
+    Action() = default;
+    // Room for `capacity` handlers from the start: adding that many allocates nothing.
+    explicit Action(std::size_t capacity) { handlers.reserve(capacity); }
+
     template <auto Method, class C>
     void Add(C* target) {
         AddRaw(target, &Call<Method, C>);

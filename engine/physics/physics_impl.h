@@ -137,14 +137,25 @@ private:
     int inUse = 0;
 };
 
-// Bullet's dynamics world with room made ahead in its lists of objects and moving bodies.
+// Bullet's contact solver with room made ahead in its per-step pools of bodies, contacts and
+// their friction rows (they grow to the busiest step so far, and keep their size).
+class ConstraintSolver : public btSequentialImpulseConstraintSolver {
+public:
+    void Reserve(int bodies, int contacts) {
+        m_tmpSolverBodyPool.reserve(bodies);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(contacts);
+    }
+};
+
+// Bullet's dynamics world with room made ahead in its lists of objects, moving bodies and the
+// contacts its islands are built from.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void Reserve(int objects) {
-        getCollisionObjectArray().reserve(objects);
-        m_nonStaticRigidBodies.reserve(objects);
-    }
+    void Reserve(int objects, int manifolds);
 };
 
 }  // namespace physics_detail
@@ -159,7 +170,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<physics_detail::Broadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<physics_detail::ConstraintSolver> solver;
     std::unique_ptr<physics_detail::DynamicsWorld> world;
     PairFilter filter;
     std::unique_ptr<btSphereShape> querySphere;

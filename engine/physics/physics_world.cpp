@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 
@@ -205,6 +206,35 @@ void Broadphase::Reserve(int count) {
     }
 }
 
+void DynamicsWorld::Reserve(int objects, int manifolds) {
+    getCollisionObjectArray().reserve(objects);
+    m_nonStaticRigidBodies.reserve(objects);
+    // The island manager keeps its list of the step's contacts to itself and grows it to the
+    // busiest step so far. It is shown that many contacts once, between two stand-in bodies in a
+    // world of their own, and then none (its islands are found afresh at every step).
+    struct Listing : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        btPersistentManifold* one = nullptr;
+        int count = 0;
+        int getNumManifolds() const override { return count; }
+        btPersistentManifold* getManifoldByIndexInternal(int) override { return one; }
+    };
+    btCollisionObject a, b;
+    a.setCollisionFlags(0);  // dynamic: the pair needs a response
+    btPersistentManifold manifold(&a, &b, 0, 0, 0);
+    Listing listing(getDispatcher()
+                        ? static_cast<btCollisionDispatcher*>(getDispatcher())->getCollisionConfiguration()
+                        : nullptr);
+    listing.one = &manifold;
+    listing.count = manifolds;
+    btCollisionWorld standIn(&listing, getBroadphase(), listing.getCollisionConfiguration());
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    islands.getUnionFind().reset(0);
+    islands.buildIslands(&listing, &standIn);
+    listing.count = 0;
+    islands.buildIslands(&listing, &standIn);
+}
+
 }  // namespace physics_detail
 
 // --- the world ---
@@ -217,10 +247,13 @@ PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<Broadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<ConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(ToBt(settings.gravity));
+    // Each island of touching bodies is solved on its own (they share nothing, so the results
+    // are those of solving them together), without the batch lists Bullet grows per step.
+    world->getSolverInfo().m_minimumSolverBatchSize = 1;
     // Pure functions of the shapes' colliders, so one setting serves every world.
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -294,7 +327,9 @@ void PhysicsWorld::Impl::Prepare(Engine& engine, PhysicsWorld* owner) {
     // At most one Bullet object per collider (a collision object of its own) and per body.
     const int objects = static_cast<int>(attached.size() + ownedBodies.size());
     broadphase->Reserve(objects);
-    world->Reserve(objects);
+    world->Reserve(objects, 8 * objects);
+    // A body touches a few others at up to four points each.
+    solver->Reserve(objects + 1, 16 * objects);
     foundColliders.clear();
     foundBodies.clear();
     preparedSerial = attachSerial;

@@ -13,6 +13,7 @@
 #include "engine/paths/path_follower.h"
 #include "engine/paths/spline_path.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -141,6 +142,7 @@ Autoplayer::Autoplayer() : trace(std::getenv("SG_AUTOPLAY_TRACE") != nullptr) {
     reach.reserve(64);
     reached.reserve(64);
     touch.reserve(64 * 64);
+    colliderScratch.reserve(512);
 }
 
 float Autoplayer::JoystickRadius(const sg::Engine& engine) {
@@ -260,6 +262,8 @@ void Autoplayer::FindLevel(sg::Engine& engine) {
     flies = engine.FindObjectOfType<FlyingObjectManager>();
     lastStatus = -1;
     walkables.clear();  // the last level's colliders are gone
+    aimMemo.Clear();
+    probeMemo.Clear();
     paths.clear();
     pathBoxes.clear();
     if (!gm) return;
@@ -399,20 +403,80 @@ Vector2 Autoplayer::AimDirection(Vector2 dir) const {
 bool Autoplayer::Aim(sg::Engine& engine, Vector2 from, Vector2 dir, Vector2& landing, float& length) const {
     dir = AimDirection(dir);
     if (dir.sqrMagnitude() < 1e-8f) return false;
+    if (const RayMemo::Result* known = aimMemo.Find(from.x, from.y, dir.x, dir.y)) {
+        KeepSync(engine);
+        landing = known->point;
+        length = known->length;
+        return known->hit;
+    }
     const Vector2 n = dir.normalized();
     sg::RaycastHit hit;
-    if (!sg::PhysicsWorld::Of(engine).Raycast(Vector3(from.x, from.y, kAimZ), Vector3(n.x, n.y, 0), hit,
-                                              kReach, treeMask, sg::QueryTriggerInteraction::Ignore))
-        return false;
-    landing = Flat(hit.point) + n * kLandingOffset;
-    length = hit.distance;
-    return true;
+    RayMemo::Result r;
+    if (sg::PhysicsWorld::Of(engine).Raycast(Vector3(from.x, from.y, kAimZ), Vector3(n.x, n.y, 0), hit,
+                                             kReach, treeMask, sg::QueryTriggerInteraction::Ignore))
+        r = {true, Flat(hit.point) + n * kLandingOffset, hit.distance};
+    syncedThisLook = true;
+    aimMemo.Put(from.x, from.y, dir.x, dir.y, r);
+    landing = r.point;
+    length = r.length;
+    return r.hit;
 }
 
 bool Autoplayer::OverTree(sg::Engine& engine, Vector2 landing) const {
-    return sg::PhysicsWorld::Of(engine).Raycast(Vector3(landing.x, landing.y, PL_CheckJump::kProbeStartZ),
-                                                Vector3(0, 0, -1), PL_CheckJump::kProbeLength, treeMask,
-                                                sg::QueryTriggerInteraction::Ignore);
+    if (const RayMemo::Result* known = probeMemo.Find(landing.x, landing.y, 0, 0)) {
+        KeepSync(engine);
+        return known->hit;
+    }
+    const bool over = sg::PhysicsWorld::Of(engine).Raycast(
+        Vector3(landing.x, landing.y, PL_CheckJump::kProbeStartZ), Vector3(0, 0, -1),
+        PL_CheckJump::kProbeLength, treeMask, sg::QueryTriggerInteraction::Ignore);
+    syncedThisLook = true;
+    probeMemo.Put(landing.x, landing.y, 0, 0, {over, landing, 0});
+    return over;
+}
+
+void Autoplayer::KeepSync(sg::Engine& engine) const {
+    // A query reads every collider's pose from its transform, and what it read is what the next
+    // physics step starts from: a look that casts no ray because it knows the answers still
+    // syncs as its first ray would have, so that the game plays on exactly as with the rays.
+    if (syncedThisLook) return;
+    sg::PhysicsWorld::Of(engine).SyncTransforms();
+    syncedThisLook = true;
+}
+
+std::uint64_t Autoplayer::TreeSignature(sg::Engine& engine) {
+    // What the aims' rays can hit: the colliders on the tree's layers that take part in the
+    // world, each with its shape and the local poses of its transform and every ancestor (what
+    // the physics world places it by).
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+    };
+    auto mixFloats = [&mix](std::initializer_list<float> values) {
+        for (float v : values) mix(&v, sizeof v);
+    };
+    std::vector<sg::Collider*>& all = colliderScratch;
+    all.clear();
+    engine.FindObjectsOfType(all);
+    for (const sg::Collider* c : all) {
+        if (c->isTrigger || !((1 << c->gameObject()->layer) & treeMask) || !c->isActiveAndEnabled()) continue;
+        const std::uintptr_t id = reinterpret_cast<std::uintptr_t>(c);
+        mix(&id, sizeof id);
+        const sg::ColliderShape d = c->Shape();
+        const int ints[3] = {static_cast<int>(d.kind), d.direction, d.convex ? 1 : 0};
+        mix(ints, sizeof ints);
+        mixFloats({d.center.x, d.center.y, d.center.z, d.size.x, d.size.y, d.size.z, d.radius, d.height});
+        const std::uintptr_t mesh[3] = {reinterpret_cast<std::uintptr_t>(d.vertices),
+                                        reinterpret_cast<std::uintptr_t>(d.indices), d.meshVersion};
+        mix(mesh, sizeof mesh);
+        for (const sg::Transform* t = c->transform(); t; t = t->parent()) {
+            const Vector3 p = t->localPosition(), s = t->localScale();
+            const sg::Quaternion q = t->localRotation();
+            mixFloats({p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+        }
+    }
+    return h;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -845,6 +909,13 @@ void Autoplayer::Play(sg::Engine& engine) {
     const bool canWalk = pl->pl_Move && pl->pl_Move->isActiveAndEnabled() && pl->pl_Control &&
                          pl->pl_Control->isActiveAndEnabled();
     CollectWalkables(engine);
+    syncedThisLook = false;
+    // The aims' rays are cast again once anything they can hit has changed.
+    if (const std::uint64_t signature = TreeSignature(engine); signature != treeSignature) {
+        treeSignature = signature;
+        aimMemo.Clear();
+        probeMemo.Clear();
+    }
     if (trace) {
         static double lastTrace = -1;
         if (now - lastTrace > 0.5) {

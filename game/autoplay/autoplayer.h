@@ -18,6 +18,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/pointer.h"
+#include "game/autoplay/ray_memo.h"
 
 namespace sg {
 class Collider;
@@ -164,6 +165,9 @@ private:
     bool Aim(sg::Engine& engine, sg::Vector2 from, sg::Vector2 dir, sg::Vector2& landing,
              float& length) const;
     bool OverTree(sg::Engine& engine, sg::Vector2 landing) const;
+    // A digest of what the aims' rays can hit; the rays' results are kept while it stays.
+    std::uint64_t TreeSignature(sg::Engine& engine);
+    void KeepSync(sg::Engine& engine) const;
     JumpPlan PlanJumpTo(sg::Engine& engine, const Walkable& area, sg::Vector2 goal) const;
     // A jump through `point` (a stuck fly): from the spider's part or one touching it, or, with
     // `far`, from any part it can walk to.
@@ -219,6 +223,11 @@ private:
     std::vector<std::size_t> routeQueue;
     mutable std::vector<LostLevelButton*> restartScratch;
     mutable std::vector<WebAim> webAims;
+    std::vector<sg::Collider*> colliderScratch;
+    std::uint64_t treeSignature = 0;
+    mutable RayMemo aimMemo{8192};
+    mutable RayMemo probeMemo{2048};
+    mutable bool syncedThisLook = false;
     mutable std::vector<FlyAim> flyAims;
     mutable std::vector<std::size_t> reach;
     mutable std::vector<char> reached;

@@ -27,7 +27,8 @@ public:
     sg::Ref<Foundation::AbstractElement> AbstractElement;
     // Raised once when the web is destroyed, before it goes back to its pool. Flies add a handler
     // while they hang in the web; a web handed out again starts without handlers.
-    sg::Action<AbstractSpiderWeb*> OnWebDestroy;
+    // Room for the flies one web may hold at once.
+    sg::Action<AbstractSpiderWeb*> OnWebDestroy{16};
 
     // Takes the web into use: remembers its element, itself, where it starts and how long it holds.
     virtual void InitializeWeb(Foundation::AbstractElement* abstractElement, AbstractSpiderWeb* web,
