@@ -62,21 +62,31 @@ cd "$root/src"
 [ -d sdl2 ] || { apt-get source -qq libsdl2 >/dev/null; mv libsdl2-*/ sdl2; }
 [ -d bullet ] || { apt-get source -qq bullet >/dev/null; mv bullet-*/ bullet; }
 
-echo "building SDL2 for WebAssembly (the configure step takes a few minutes)"
-emcmake cmake -S sdl2 -B sdl2-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF >sdl2-build.log 2>&1 ||
-  { tail -30 sdl2-build.log; exit 1; }
-ninja -C sdl2-build install >>sdl2-build.log 2>&1 || { tail -30 sdl2-build.log; exit 1; }
-
-echo "building Bullet for WebAssembly"
-emcmake cmake -S bullet -B bullet-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-  -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF \
-  -DUSE_GLUT=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
-  -DBUILD_EGL=OFF -DINSTALL_LIBS=ON >bullet-build.log 2>&1 || { tail -30 bullet-build.log; exit 1; }
-ninja -C bullet-build LinearMath BulletCollision BulletDynamics >>bullet-build.log 2>&1 ||
-  { tail -30 bullet-build.log; exit 1; }
-ninja -C bullet-build install >>bullet-build.log 2>&1 || { tail -30 bullet-build.log; exit 1; }
+# The two libraries build side by side (SDL2's configure step links one small program per check,
+# one at a time, for a few minutes).
+build_sdl2() {
+  emcmake cmake -S sdl2 -B sdl2-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF &&
+    ninja -C sdl2-build install
+}
+build_bullet() {
+  emcmake cmake -S bullet -B bullet-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF \
+    -DUSE_GLUT=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
+    -DBUILD_EGL=OFF -DINSTALL_LIBS=ON &&
+    ninja -C bullet-build LinearMath BulletCollision BulletDynamics &&
+    ninja -C bullet-build install
+}
+echo "building SDL2 and Bullet for WebAssembly (a few minutes)"
+build_sdl2 >sdl2-build.log 2>&1 &
+sdl2=$!
+build_bullet >bullet-build.log 2>&1 &
+bullet=$!
+failed=0
+wait $sdl2 || { tail -30 sdl2-build.log; echo "SDL2 did not build: see $root/src/sdl2-build.log" >&2; failed=1; }
+wait $bullet || { tail -30 bullet-build.log; echo "Bullet did not build: see $root/src/bullet-build.log" >&2; failed=1; }
+[ $failed -eq 0 ] || exit 1
 
 # The header-only libraries, copied so that the host's /usr/include never joins a wasm compile.
 cp -r /usr/include/nlohmann /usr/include/CLI /usr/include/stb "$prefix/include/"
