@@ -14,7 +14,11 @@
 // Queries sync the poses first, so they see colliders where their transforms are now.
 //
 // A steady step allocates nothing: the contact, pair and event buffers are members that grow
-// once and are then reused; Bullet's pair and contact caches are pooled.
+// once and are then reused; Bullet's pair and contact caches are pooled. Nor does switching
+// colliders and bodies off and on: each collider has its world side from its construction, the
+// broadphase keeps what a removed object leaves for the next one added, and the first step after
+// new colliders appear makes room for every collider and body of the scenes, active or not (an
+// object loaded inactive joins mid-play without allocating).
 #include <cstdint>
 #include <limits>
 #include <memory>
