@@ -31,11 +31,22 @@ std::shared_ptr<Material> Renderer::sharedMaterial() const {
     return list.empty() ? nullptr : list[0];
 }
 
+void Renderer::SetFirstSlot(std::shared_ptr<Material> m) {
+    // in place: a renderer whose material changes during play (a cube taking its level's colour)
+    // allocates nothing for it
+    Resolve();
+    if (resolved.empty()) {
+        resolved.resize(1);
+        materialNames.resize(1);
+    }
+    materialNames[0] = AssetLibrary::NameOf(m);
+    resolved[0] = std::move(m);
+    resolvedNames = materialNames;
+}
+
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
-    auto list = sharedMaterials();
-    if (list.empty()) list.resize(1);
-    list[0] = std::move(m);
-    SetSharedMaterials(std::move(list));
+    SetFirstSlot(std::move(m));
+    ownCopies = false;
 }
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
@@ -63,10 +74,8 @@ std::shared_ptr<Material> Renderer::material() {
 }
 
 void Renderer::SetMaterial(std::shared_ptr<Material> m) {
-    auto list = sharedMaterials();
-    if (list.empty()) list.resize(1);
-    list[0] = std::move(m);
-    SetMaterials(std::move(list));
+    SetFirstSlot(std::move(m));
+    ownCopies = true;
 }
 
 Bounds Renderer::bounds() const {

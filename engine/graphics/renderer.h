@@ -49,6 +49,7 @@ public:
 private:
     friend class GraphicsSystem;
     void Resolve() const;
+    void SetFirstSlot(std::shared_ptr<Material> m);
     std::vector<std::string> materialNames;
     mutable std::vector<std::string> resolvedNames;
     mutable std::vector<std::shared_ptr<Material>> resolved;
