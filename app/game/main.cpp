@@ -93,7 +93,8 @@ private:
 // the heap: the browser calls Step() once per animation frame after main() has returned.
 class Session {
 public:
-    explicit Session(silkgrove::Options& o);
+    // `recorded`: the session to replay (--replay), read before the run's seed is set.
+    Session(silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recorded);
     // Runs one frame; false once the run is over (the frame budget, the levels asked for, the
     // replay's end, or a closed window).
     bool Step();
@@ -147,7 +148,8 @@ private:
     std::chrono::steady_clock::time_point wallStart;
 };
 
-Session::Session(silkgrove::Options& o) : options(o) {
+Session::Session(silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recorded)
+    : options(o), replay(std::move(recorded)) {
     if (options.level) {
         // stored before the start scene reads it, as a player's earlier progress would be
         Foundation::DataMainStore store(storage, dataSettings);
@@ -163,12 +165,11 @@ Session::Session(silkgrove::Options& o) : options(o) {
         overlaid = std::make_unique<sg::OverlaidPointer>(platform, autoplayer);
         source = overlaid.get();
     }
-    if (!options.replayFile.empty()) {
-        replay = std::make_unique<sg::PointerReplay>(options.replayFile);
+    if (replay) {
         replay->SetPlatform(&platform);
         source = replay.get();
     } else if (!options.recordFile.empty()) {
-        recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, source);
+        recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, source, nullptr, options.seed);
         source = recorder.get();
     }
     frames = FrameBudget();
@@ -235,6 +236,20 @@ void Session::Finish() {
     std::cout << std::flush;
 }
 
+// A replay runs with the seed its session was recorded with; a --seed that differs is said, and
+// wins.
+void UseRecordedSeed(const sg::PointerReplay& replay, silkgrove::Options& options) {
+    const std::optional<std::uint64_t> recorded = replay.seed();
+    if (!recorded) return;
+    if (!options.seed) {
+        options.seed = recorded;
+        sg::Log::Info("--replay: seed " + std::to_string(*recorded) + ", as recorded");
+    } else if (*options.seed != *recorded) {
+        sg::Log::Warning("--replay: the session was recorded with seed " + std::to_string(*recorded) +
+                         ", not " + std::to_string(*options.seed) + "; the replay will differ from it");
+    }
+}
+
 int Run(silkgrove::Options& options) {
     silkgrove::RegisterAllComponents();
     if (!options.writeSchema.empty()) {
@@ -260,11 +275,16 @@ int Run(silkgrove::Options& options) {
         sg::Log::Info("no display: running headless");
         options.headless = true;
     }
+    std::unique_ptr<sg::PointerReplay> replay;
+    if (!options.replayFile.empty()) {
+        replay = std::make_unique<sg::PointerReplay>(options.replayFile);
+        UseRecordedSeed(*replay, options);
+    }
     if (options.seed) {
         sg::Random::InitState(*options.seed);
         Foundation::Rand::Seed(*options.seed);
     }
-    auto session = std::make_unique<Session>(options);
+    auto session = std::make_unique<Session>(options, std::move(replay));
     if (silkgrove::RunsInBrowser()) {
         // The browser drives the frames from here on; the session lives as long as the page.
         silkgrove::StartBrowserLoop([s = session.release()] {

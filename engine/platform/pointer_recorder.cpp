@@ -24,7 +24,8 @@ char* Put(char* p, char* end, T v) {
 }
 }  // namespace
 
-PointerRecorder::PointerRecorder(std::string path, PointerSource* inner, const WallClock* source)
+PointerRecorder::PointerRecorder(std::string path, PointerSource* inner, const WallClock* source,
+                                 std::optional<std::uint64_t> seed)
     : file(std::move(path)), inner(inner), source(source) {
     if (std::string problem = WriteTargetProblem(file); !problem.empty())
         throw EngineError("PointerRecorder: the recording target " + file + " " + problem);
@@ -36,6 +37,7 @@ PointerRecorder::PointerRecorder(std::string path, PointerSource* inner, const W
     std::string header = std::string(pointer_recording::kMagic) + " " +
                          std::to_string(pointer_recording::kVersion) + "\n" +
                          std::string(pointer_recording::kFieldsComment) + "\n";
+    if (seed) header += "seed " + std::to_string(*seed) + "\n";
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size() || std::fflush(out) != 0)
         Fail("writing the header");
 }

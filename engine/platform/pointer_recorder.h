@@ -4,6 +4,7 @@
 // (pointer_recording_format.h). PointerReplay plays the file back.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/clock.h"
@@ -16,8 +17,10 @@ public:
     // Creates (or replaces) `path` and writes the header; `inner` is not owned and may be nullptr
     // (the pointer then rests, up). Throws EngineError naming the file when it cannot be written.
     // `source` (not owned) is the clock read for each frame while the engine reads wallClock()
-    // below; nullptr: the system clock.
-    PointerRecorder(std::string path, PointerSource* inner, const WallClock* source = nullptr);
+    // below; nullptr: the system clock. `seed`: the session's random seed, kept in the file for
+    // the replay.
+    PointerRecorder(std::string path, PointerSource* inner, const WallClock* source = nullptr,
+                    std::optional<std::uint64_t> seed = std::nullopt);
     // Closes the recording; an error while closing is logged, not thrown.
     ~PointerRecorder() override;
     PointerRecorder(const PointerRecorder&) = delete;

@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -24,6 +26,7 @@ public:
 
     std::vector<Frame> Run() {
         std::vector<Frame> frames;
+        seed.reset();
         bool ended = false;
         std::size_t pos = 0;
         while (pos < text.size()) {
@@ -47,6 +50,12 @@ public:
             if (line.front() == '#') continue;
             if (tokens[0] == "f") {
                 frames.push_back(FrameLine(frames.size()));
+            } else if (tokens[0] == "seed" && version >= 3) {
+                if (!frames.empty()) Fail("the seed line comes after frame lines");
+                if (seed) Fail("a second seed line");
+                if (count != 2)
+                    Fail("the seed line has " + std::to_string(count) + " fields, expected 2 (seed N)");
+                seed = Seed(tokens[1]);
             } else if (tokens[0] == "end") {
                 if (count != 2)
                     Fail("the end line has " + std::to_string(count) + " fields, expected 2 (end N)");
@@ -56,7 +65,8 @@ public:
                          std::to_string(frames.size()));
                 ended = true;
             } else {
-                Fail("unknown line kind '" + std::string(tokens[0]) + "' (expected f or end)");
+                Fail("unknown line kind '" + std::string(tokens[0]) + "' (expected " +
+                     (version >= 3 ? "seed, f or end)" : "f or end)"));
             }
         }
         if (lineNo == 0) Fail("the file is empty");
@@ -171,6 +181,19 @@ private:
         return v;
     }
 
+    // Digits only, within 64 bits unsigned.
+    std::uint64_t Seed(std::string_view t) const {
+        std::uint64_t v = 0;
+        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (t.empty() || t.front() < '0' || t.front() > '9' || ec != std::errc() || p != t.data() + t.size())
+            Fail("seed '" + std::string(t) + "' is not a whole number from 0 to 18446744073709551615");
+        return v;
+    }
+
+public:
+    std::optional<std::uint64_t> seed;
+
+private:
     static constexpr int kMaxTokens = 16;
     const std::string& text;
     const std::string& name;
@@ -195,8 +218,11 @@ PointerReplay::PointerReplay(std::string path, bool acceptUnfinished) {
 }
 
 PointerReplay PointerReplay::FromText(const std::string& text, std::string name, bool acceptUnfinished) {
-    std::vector<Frame> frames = Parser(text, name, acceptUnfinished).Run();
-    return PointerReplay(std::move(name), std::move(frames));
+    Parser parser(text, name, acceptUnfinished);
+    std::vector<Frame> frames = parser.Run();
+    PointerReplay replay(std::move(name), std::move(frames));
+    replay.recordedSeed = parser.seed;
+    return replay;
 }
 
 void PointerReplay::Poll(Engine& engine, float deltaTime, PointerFrame& out) {

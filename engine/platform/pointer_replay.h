@@ -12,6 +12,8 @@
 // The whole file is read and checked when the replay is made: a broken or truncated file is an
 // EngineError naming the file, the line and what is wrong, before any frame is played.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ public:
     std::size_t FramesPlayed() const { return next; }
     const std::vector<Frame>& Frames() const { return frames; }
     const std::string& path() const { return file; }
+    // The random seed the recorded session ran with, when it had one (recordings of version 3).
+    std::optional<std::uint64_t> seed() const { return recordedSeed; }
 
     // The wall clock as recorded: the time of the frame handed out last (before the first, the
     // first frame's time). Reads the same when the replay ran out. It lives in the replay.
@@ -68,6 +72,7 @@ private:
     PointerSource* platform = nullptr;
     PointerFrame platformFrame;  // what the platform reported; not used
     bool warnedDelta = false;
+    std::optional<std::uint64_t> recordedSeed;
 };
 
 }  // namespace sg

@@ -84,19 +84,20 @@ TEST_F(GameCommandTest, AnUnknownShowcaseIsRefusedWithTheListOfShowcases) {
 
 // An autoplayed level recorded, then replayed without the autoplayer from a fresh save with the
 // same seed: the game goes through the same events and leaves the same save and analytics behind.
+// The recording keeps the session's seed: the replay is given neither the seed nor the autoplayer.
 TEST(GameRecording, AnAutoplayedLevelReplaysToTheSameWinAndTheSameSave) {
     sg::test::TempDir dir;
     const std::string rec = (dir.Path() / "level1.rec").string();
     auto run = [&](const std::string& folder, const std::string& args) {
-        return sg::test::RunCommand("timeout 120 " + Quote(SG_GAME) +
-                                    " --headless --level 1 --seed 11 --data-dir " +
+        return sg::test::RunCommand("timeout 120 " + Quote(SG_GAME) + " --headless --level 1 --data-dir " +
                                     Quote((dir.Path() / folder).string()) + " " + args);
     };
-    const auto recorded = run("recorded", "--autoplay --levels 1 --record " + Quote(rec));
+    const auto recorded = run("recorded", "--seed 11 --autoplay --levels 1 --record " + Quote(rec));
     ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
     ASSERT_NE(recorded.out.find("level 1 won; next level 2"), std::string::npos) << recorded.out;
     const auto replayed = run("replayed", "--replay " + Quote(rec));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+    EXPECT_NE(replayed.out.find("--replay: seed 11, as recorded"), std::string::npos) << replayed.out;
     // The replay prints what the game printed; the autoplayer's own lines are left out.
     const std::regex autoplayerLine(
         R"(level \d+ (begin \(|won in |lost in |restart$).*|level \d+  .*|autoplay: .*)");
@@ -104,13 +105,17 @@ TEST(GameRecording, AnAutoplayedLevelReplaysToTheSameWinAndTheSameSave) {
     for (const std::string& line : LinesWith(recorded.out, ""))
         if (!std::regex_match(line, autoplayerLine)) gameLines += line + "\n";
     std::string replayLines;
-    for (const std::string& line : LinesWith(replayed.out, "")) replayLines += line + "\n";
+    for (const std::string& line : LinesWith(replayed.out, ""))
+        if (line.rfind("--replay: seed", 0) != 0) replayLines += line + "\n";
     EXPECT_EQ(replayLines, gameLines);
     for (const char* file : {"DataMain.bin", "analytics.jsonl"}) {
         const auto a = sg::test::ReadBytes(dir.Path() / "recorded" / file);
         EXPECT_FALSE(a.empty()) << file;
         EXPECT_EQ(sg::test::ReadBytes(dir.Path() / "replayed" / file), a) << file;
     }
+    // A --seed other than the recorded one is said (and the replay goes its own way).
+    const auto other = run("other", "--seed 12 --replay " + Quote(rec));
+    EXPECT_NE(other.out.find("recorded with seed 11, not 12"), std::string::npos) << other.out;
 }
 
 TEST_F(GameCommandTest, SceneAndLevelExcludeEachOther) {

@@ -79,7 +79,7 @@ TEST(PointerRecording, AReplayedSessionIsTheSameFrameByFrame) {
         EXPECT_EQ(recorder.framesWritten(), static_cast<std::int64_t>(recorded.size()));
     }
     const std::string text = file.Read();
-    EXPECT_EQ(text.rfind("silkgrove-pointer-recording 2\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("silkgrove-pointer-recording 3\n", 0), 0u) << text;
     EXPECT_NE(text.find(" N,LeftShift\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nend " + std::to_string(recorded.size()) + "\n"), std::string::npos) << text;
 
@@ -187,6 +187,8 @@ TEST_P(BrokenRecordings, AreRefusedWithFileLineAndReason) {
 const std::string kHead = "silkgrove-pointer-recording 1\n";
 const std::string kFrame = "f 0.016 1 10 20 0 1080 1920 100\n";
 const std::string kHead2 = "silkgrove-pointer-recording 2\n";
+const std::string kHead3 = "silkgrove-pointer-recording 3\n";
+const std::string kFrame3 = "f 0.016 1 10 20 0 1080 1920 100 -\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenRecordings,
@@ -194,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"Empty", "", "0", "empty"},
         Broken{"NotARecording", "{\"frames\": []}\n", "1", "not a pointer recording"},
         Broken{"NoVersion", "silkgrove-pointer-recording\nend 0\n", "1", "no version"},
-        Broken{"FutureVersion", "silkgrove-pointer-recording 3\nend 0\n", "1", "version 3 is not supported"},
+        Broken{"FutureVersion", "silkgrove-pointer-recording 4\nend 0\n", "1", "version 4 is not supported"},
         Broken{"CutMidLine", kHead + kFrame + "f 0.016 1 1", "3", "cut off"},
         Broken{"CutAtLineEnd", kHead + kFrame + kFrame, "3", "truncated"},
         Broken{"MissingValue", kHead + "f 0.016 1 10 20 0 1080 1920\nend 1\n", "2", "expected 8"},
@@ -217,8 +219,30 @@ INSTANTIATE_TEST_SUITE_P(
                "'Hyper' is not a key name"},
         Broken{"EmptyKeyName", kHead2 + "f 0.016 1 10 20 0 1080 1920 100 N,\nend 1\n", "2",
                "'' is not a key name"},
+        Broken{"SeedAfterAFrame", kHead3 + kFrame3 + "seed 4\nend 1\n", "3", "after frame lines"},
+        Broken{"TwoSeeds", kHead3 + "seed 4\nseed 5\nend 0\n", "3", "a second seed line"},
+        Broken{"SeedNotANumber", kHead3 + "seed -4\nend 0\n", "2", "seed '-4' is not a whole number"},
+        Broken{"SeedBeyond64Bits", kHead3 + "seed 18446744073709551616\nend 0\n", "2",
+               "is not a whole number"},
+        Broken{"SeedInTheSecondFormat", kHead2 + "seed 4\nend 0\n", "2", "unknown line kind 'seed'"},
         Broken{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "1", "not a pointer recording"}),
     [](const ::testing::TestParamInfo<Broken>& info) { return info.param.name; });
+
+TEST(PointerRecording, TheSessionsSeedIsKept) {
+    sg::test::TempRecording file;
+    {
+        PointerRecorder recorder(file.path, nullptr, nullptr, 18446744073709551615ull);
+        recorder.Close();
+    }
+    EXPECT_EQ(PointerReplay(file.path).seed(), std::optional<std::uint64_t>(18446744073709551615ull));
+    {
+        PointerRecorder recorder(file.path, nullptr);
+        recorder.Close();
+    }
+    EXPECT_EQ(PointerReplay(file.path).seed(), std::nullopt);
+    // older recordings have none
+    EXPECT_EQ(PointerReplay::FromText(kHead2 + "end 0\n", "old.rec").seed(), std::nullopt);
+}
 
 TEST(PointerRecording, AnUnfinishedRecordingCanBePlayedUpToItsLastWholeFrame) {
     const std::string text = kHead + kFrame + "# comment\n" + kFrame + "f 0.016 0 3";
