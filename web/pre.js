@@ -23,26 +23,30 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   if (scene !== null && /^[A-Za-z0-9_-]{1,64}$/.test(scene)) args.push('--scene', scene);
   Module.arguments = args;
 
-  Module.silkgroveStorage = { loaded: false, syncs: 0, failures: 0, lastError: '' };
+  // requests: write-backs the game asked for; written: how many of them the storage holds (all
+  // those asked for before the last write-back that succeeded began).
+  var st = Module.silkgroveStorage = { loaded: false, requests: 0, written: 0, syncs: 0, failures: 0, lastError: '' };
   var busy = false, again = false;
-  Module.silkgrovePersist = function () {
+  function writeBack() {
     if (busy) { again = true; return; }
     busy = true;
+    var covers = st.requests;
     FS.syncfs(false, function (err) {
       busy = false;
       if (err) {
         // (a save that began while this write-back ran can move files under it: try again)
-        Module.silkgroveStorage.failures++;
-        Module.silkgroveStorage.lastError = String(err);
-        if (Module.silkgroveStorage.failures % 5 === 0)
-          console.warn('silkgrove: the save has not reached the browser storage yet: ' + err);
-        setTimeout(Module.silkgrovePersist, 250);
+        st.failures++;
+        st.lastError = String(err);
+        if (st.failures % 5 === 0) console.warn('silkgrove: the save has not reached the browser storage yet: ' + err);
+        setTimeout(writeBack, 250);
       } else {
-        Module.silkgroveStorage.syncs++;
+        st.syncs++;
+        st.written = Math.max(st.written, covers);
       }
-      if (again) { again = false; Module.silkgrovePersist(); }
+      if (again) { again = false; writeBack(); }
     });
-  };
+  }
+  Module.silkgrovePersist = function () { st.requests++; writeBack(); };
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir('/save');
@@ -50,11 +54,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     addRunDependency('silkgrove-save');
     FS.syncfs(true, function (err) {
       if (err) console.warn('silkgrove: the browser storage could not be read: ' + err);
-      Module.silkgroveStorage.loaded = true;
+      st.loaded = true;
       removeRunDependency('silkgrove-save');
     });
   });
   // Leaving the page while a save is being written back: one more try.
   if (typeof window !== 'undefined')
-    window.addEventListener('pagehide', function () { if (Module.silkgrovePersist) Module.silkgrovePersist(); });
+    window.addEventListener('pagehide', function () { if (st.written < st.requests) writeBack(); });
 })();

@@ -86,9 +86,10 @@ async function open(page, log, query) {
 }
 
 try {
-  const page = await browser.newPage();
-  const log = new ConsoleLines();
+  let page = await browser.newPage();
+  let log = new ConsoleLines();
   log.attach(page);
+  const logs = [log];  // every page's console, for the check that none had errors
   // The vibration API, recorded (headless Chromium has no vibrator to ask).
   await page.evaluateOnNewDocument(() => {
     window.silkgroveVibrations = [];
@@ -166,18 +167,25 @@ try {
     from = await open(page, log, '?autoplay=1&mute=1');
     const won = await log.waitFor(/level 1 won; next level 2/, 240, from).then(() => true, (e) => (console.log(e.message), false));
     check(won, 'the autoplayer wins level 1');
-    const stored = await page.waitForFunction(() => Module.silkgroveStorage && Module.silkgroveStorage.syncs > 0,
-      { timeout: 30000 }).then(() => true, () => false);
+    const stored = await page.waitForFunction(() => {
+      const st = Module.silkgroveStorage;
+      return st && st.requests > 0 && st.written === st.requests;
+    }, { timeout: 30000 }).then(() => true, () => false);
     check(stored, 'the won level is written back to the browser storage');
     const vibrations = await page.evaluate(() => window.silkgroveVibrations.length);
     check(vibrations > 0, `the level's haptics reach the vibration API (${vibrations} vibrations)`);
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: join(outDir, 'won.png') });
 
-    // 5. A reload (no autoplayer) finds level 2 in the storage.
+    // 5. The tab closed, a new one (no autoplayer) finds level 2 in the storage.
+    await page.close();
+    page = await browser.newPage();
+    log = new ConsoleLines();
+    log.attach(page);
+    logs.push(log);
     from = await open(page, log, '');
     const next = await log.waitFor(/next scene: Level\d+ /, 60, from).catch((e) => e.message);
-    check(/Level2 /.test(next), `after a reload the stored level is 2 (${next})`);
+    check(/Level2 /.test(next), `in a new tab the stored level is 2 (${next})`);
     await new Promise((r) => setTimeout(r, 3000));
     await page.screenshot({ path: join(outDir, 'level2.png') });
 
@@ -190,7 +198,7 @@ try {
     const kept = await log.waitFor(/next scene: Level\d+ /, 60, from).catch((e) => e.message);
     check(/Level2 /.test(kept), 'the stored level is still 2 after it');
   }
-  const errors = log.failures();
+  const errors = logs.flatMap((l) => l.failures());
   check(errors.length === 0, 'no errors in the page' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
 } catch (e) {
   console.log('FAIL ' + e.message);
