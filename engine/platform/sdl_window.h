@@ -1,8 +1,8 @@
 #pragma once
 // The game's window on a display, through SDL2: video and events initialised for as long as the
-// window lives, a resizable window and, when asked for, an OpenGL 3.3 core context made current
-// on it for the renderer (with depth and stencil buffers). Creating one needs a display; tests never create
-// one.
+// window lives, a resizable window and, when asked for, an OpenGL context made current on it for
+// the renderer (3.3 core; ES 3.0, which is WebGL 2, in a web page), with depth and stencil
+// buffers. Creating one needs a display; tests never create one.
 #include <string>
 
 struct SDL_Window;
@@ -14,7 +14,7 @@ struct SdlWindowOptions {
     // Initial size in window units (a phone's portrait shape).
     int width = 540;
     int height = 960;
-    // Creates an OpenGL 3.3 core context on the window.
+    // Creates an OpenGL 3.3 core context on the window (ES 3.0 in a web page).
     bool openGl = false;
     // Waits for the display's refresh when buffers are swapped (OpenGL only).
     bool vsync = true;
