@@ -93,8 +93,9 @@ private:
 // the heap: the browser calls Step() once per animation frame after main() has returned.
 class Session {
 public:
-    // `recorded`: the session to replay (--replay), read before the run's seed is set.
-    Session(silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recorded);
+    // `recorded`: the session to replay (--replay), read before the run's seed is set. The session
+    // keeps its own copy of the options: in the browser it outlives main() and the options there.
+    Session(const silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recorded);
     // Runs one frame; false once the run is over (the frame budget, the levels asked for, the
     // replay's end, or a closed window).
     bool Step();
@@ -114,7 +115,7 @@ private:
                                                     : 600;
     }
 
-    silkgrove::Options& options;
+    const silkgrove::Options options;
     const std::filesystem::path contentDir = silkgrove::FindContentDir();
     const std::filesystem::path showcase =
         options.scene.empty() ? std::filesystem::path() : ShowcaseFile(contentDir, options.scene);
@@ -148,7 +149,7 @@ private:
     std::chrono::steady_clock::time_point wallStart;
 };
 
-Session::Session(silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recorded)
+Session::Session(const silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recorded)
     : options(o), replay(std::move(recorded)) {
     if (options.level) {
         // stored before the start scene reads it, as a player's earlier progress would be
