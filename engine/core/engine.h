@@ -94,6 +94,13 @@ public:
     // Screen size in pixels (an input: the window, or a test, sets it).
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // Pixels at each edge of the screen that a notch, a rounded corner or the system's bars may
+    // cover (an input, as the size is): the root canvases keep their content inside the rest.
+    struct ScreenInsets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const ScreenInsets&) const = default;
+    };
+    ScreenInsets screenInsets;
 
     // Runs one frame of `unscaledDelta` seconds of real time.
     void Tick(float unscaledDelta);

@@ -43,19 +43,28 @@ void Canvas::UpdateLayout() {
     if (!isRootCanvas()) return;
     const Engine& e = engine();
     const float s = scaleFactor();
-    if (e.screenWidth == lastWidth && e.screenHeight == lastHeight && s == lastScale) return;
+    if (e.screenWidth == lastWidth && e.screenHeight == lastHeight && s == lastScale && e.screenInsets == lastInsets)
+        return;
     lastWidth = e.screenWidth;
     lastHeight = e.screenHeight;
     lastScale = s;
+    lastInsets = e.screenInsets;
     auto* rt = dynamic_cast<RectTransform*>(transform());
     if (!rt) return;
     const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
+    // The canvas covers the screen but its insets (y up: the top inset comes off the top); insets
+    // that would leave nothing are ignored.
+    Engine::ScreenInsets in = e.screenInsets;
+    if (in.left < 0 || in.right < 0 || in.top < 0 || in.bottom < 0 || in.left + in.right >= e.screenWidth ||
+        in.top + in.bottom >= e.screenHeight)
+        in = {};
+    const float safeW = w - static_cast<float>(in.left + in.right), safeH = h - static_cast<float>(in.top + in.bottom);
     rt->SetAnchors(Vector2(0.5f, 0.5f));
     rt->SetPivot(Vector2(0.5f, 0.5f));
-    rt->SetSizeDelta(Vector2(w / s, h / s));
+    rt->SetSizeDelta(Vector2(safeW / s, safeH / s));
     rt->SetLocalScale(Vector3(s, s, s));
     rt->SetRotation(Quaternion::identity());
-    rt->SetPosition(Vector3(w * 0.5f, h * 0.5f, 0));
+    rt->SetPosition(Vector3(static_cast<float>(in.left) + safeW * 0.5f, static_cast<float>(in.bottom) + safeH * 0.5f, 0));
 }
 
 void Canvas::Awake() {

@@ -1,6 +1,7 @@
 #pragma once
 // The root of a UI tree. A screen-space canvas lays its tree out in pixels: its own rect covers
-// the screen (its world position is the screen's centre, its scale the scale factor), so a UI
+// the screen but the engine's screen insets (a notch, rounded corners), so anchored content keeps
+// clear of them (its world position is that rect's centre, its scale the scale factor), so a UI
 // element's world x and y are its pixel position on the screen (y up) and a canvas unit is
 // scaleFactor() pixels. ScreenSpaceCamera canvases are laid out the same way and drawn by the
 // renderer through worldCamera (without one they draw like overlays, as overlays draw on top).
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 
@@ -59,6 +61,7 @@ private:
     friend class UiSystem;
     int lastWidth = -1, lastHeight = -1;
     float lastScale = -1;
+    Engine::ScreenInsets lastInsets;
     std::uint64_t enableOrder = 0;
     int systemIndex = -1;
 };

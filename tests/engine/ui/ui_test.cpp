@@ -101,6 +101,40 @@ TEST_F(UiFixture, ElementsSitAtTheirCanvasUnitsTimesTheScale) {
     ExpectNear(corners[0], {1070 - 10, 1900 - 10, 0});
 }
 
+// A notch at the top and rounded corners at the bottom: corner-anchored elements keep clear of
+// them, at the canvas's scale; insets that would leave no screen are ignored.
+TEST_F(UiFixture, TheCanvasKeepsClearOfTheScreenInsets) {
+    engine.screenWidth = 2160;
+    engine.screenHeight = 3840;  // scale 2
+    engine.screenInsets = {30, 120, 50, 60};
+    engine.Tick(1 / 60.f);
+    GameObject* top = MakeElement("TopRight", canvas->transform(), {-10, -10}, {20, 20});
+    auto* trt = dynamic_cast<RectTransform*>(top->transform());
+    trt->SetAnchors({1, 1});
+    trt->SetPivot({1, 1});
+    GameObject* bottom = MakeElement("BottomLeft", canvas->transform(), {5, 5}, {10, 10});
+    auto* brt = dynamic_cast<RectTransform*>(bottom->transform());
+    Vector3 corners[4];
+    trt->GetWorldCorners(corners);
+    ExpectNear(corners[2], {2160 - 50 - 20, 3840 - 120 - 20, 0});
+    brt->GetWorldCorners(corners);
+    ExpectNear(corners[0], {30 + 10, 60 + 10, 0});
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.0f);  // the scale follows the whole screen
+
+    // The phone turned: other insets, the layout follows at the next frame.
+    engine.screenInsets = {120, 0, 120, 40};
+    engine.Tick(1 / 60.f);
+    brt->GetWorldCorners(corners);
+    ExpectNear(corners[0], {120 + 10, 40 + 10, 0});
+
+    for (Engine::ScreenInsets bad : {Engine::ScreenInsets{1100, 0, 1100, 0}, Engine::ScreenInsets{0, -5, 0, 0}}) {
+        engine.screenInsets = bad;
+        engine.Tick(1 / 60.f);
+        brt->GetWorldCorners(corners);
+        ExpectNear(corners[0], {10, 10, 0});
+    }
+}
+
 TEST_F(UiFixture, CanvasGroupsMultiplyDownTheTree) {
     GameObject* outer = MakeElement("Outer", canvas->transform(), {0, 0}, {100, 100});
     GameObject* inner = MakeElement("Inner", outer->transform(), {0, 0}, {100, 100});
