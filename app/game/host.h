@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/engine.h"
 #include "engine/io/file_system.h"
 #include "engine/services/haptics.h"
 
@@ -19,6 +20,9 @@ bool HasDisplay();
 sg::FileSystem& GameFileSystem();
 // The device's haptics: a log line on the desktop, the vibration API where a browser has it.
 std::unique_ptr<sg::IHaptics> MakeHaptics();
+// The screen's edges that a notch or rounded corners cover, in pixels (none on the desktop; in a
+// page, the browser's safe-area insets).
+sg::Engine::ScreenInsets ScreenInsets();
 // Page only: calls `step` once per animation frame until it returns false; returns at once.
 void StartBrowserLoop(std::function<bool()> step);
 

@@ -1,6 +1,7 @@
 // The web page's side of the host: the save folder on the browser's persistent storage (the page's
-// script mounts it and reads it back before the game starts; see web/pre.js), the vibration API,
-// and the animation-frame loop.
+// script mounts it and reads it back before the game starts; see web/pre.js), the vibration API
+// (asked only once the player has touched the page: the browser refuses it before), the screen's
+// safe-area insets (measured by web/pre.js), and the animation-frame loop.
 #include <emscripten.h>
 
 #include <utility>
@@ -66,10 +67,17 @@ public:
     void Play(sg::HapticTypes type) override {
         const int ms = VibrationMs(type);
         if (ms <= 0) return;
-        sg::Log::Debug(std::string("Haptic: ") + sg::HapticTypeName(type));
         // clang-format off
-        EM_ASM({ if (self.navigator && navigator.vibrate) navigator.vibrate($0); }, ms);
+        const int asked = EM_ASM_INT({
+            if (!self.navigator || !navigator.vibrate) return 0;
+            // before the player's first touch the browser refuses it (web/pre.js sees that touch)
+            if (!Module.silkgroveTouched) return 0;
+            navigator.vibrate($0);
+            return 1;
+        }, ms);
         // clang-format on
+        sg::Log::Debug(std::string("Haptic: ") + sg::HapticTypeName(type) +
+                       (asked ? "" : " (not asked: no touch on the page yet)"));
     }
 };
 
@@ -101,6 +109,15 @@ sg::FileSystem& GameFileSystem() {
 
 std::unique_ptr<sg::IHaptics> MakeHaptics() {
     return std::make_unique<VibrationHaptics>();
+}
+
+sg::Engine::ScreenInsets ScreenInsets() {
+    // clang-format off
+    const auto side = [](int i) {
+        return EM_ASM_INT({ var v = Module.silkgroveInsets; return v ? Math.max(0, Math.round(v[$0])) : 0; }, i);
+    };
+    // clang-format on
+    return {side(0), side(1), side(2), side(3)};
 }
 
 void StartBrowserLoop(std::function<bool()> step) {

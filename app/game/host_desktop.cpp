@@ -21,6 +21,10 @@ std::unique_ptr<sg::IHaptics> MakeHaptics() {
     return std::make_unique<sg::DesktopHaptics>();
 }
 
+sg::Engine::ScreenInsets ScreenInsets() {
+    return {};
+}
+
 void StartBrowserLoop(std::function<bool()>) {
     throw std::logic_error("StartBrowserLoop: there is no browser on the desktop");
 }

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "app/common/content_dir.h"
+#include "app/game/host.h"
 #include "app/game/options.h"
 #include "app/game/window_pause.h"
 #include "engine/core/log.h"
@@ -91,11 +92,13 @@ float GameScreen::RealDelta() {
 }
 
 bool GameScreen::Frame(sg::Engine& engine, float delta) {
+    if (window && WaitsWhileHidden(engine)) return !window->QuitRequested();
     if (window && delta <= 0)
         delta = RealDelta();
     else if (delta <= 0)
         delta = 1.0f / 60.0f;
     const auto started = std::chrono::steady_clock::now();
+    if (window) FollowInsets(engine);
     engine.Tick(delta);
     WriteDueScreenshots(engine);
     if (window) {
@@ -114,6 +117,38 @@ bool GameScreen::Frame(sg::Engine& engine, float delta) {
     smoothedMs = smoothedMs == 0 ? ms : smoothedMs * 0.9 + ms * 0.1;
     if (settings.reportFrameTimes) frameMs.push_back(ms);
     return !(window && window->QuitRequested());
+}
+
+void GameScreen::FollowInsets(sg::Engine& engine) {
+    const sg::Engine::ScreenInsets insets = ScreenInsets();
+    if (insets == engine.screenInsets) return;
+    engine.screenInsets = insets;
+    char line[120];
+    std::snprintf(line, sizeof line, "screen insets: left %d, top %d, right %d, bottom %d pixels", insets.left,
+                  insets.top, insets.right, insets.bottom);
+    sg::Log::Info(line);
+}
+
+bool GameScreen::WaitsWhileHidden(sg::Engine& engine) {
+    if (!window->isHidden() && !waitingHidden) return false;
+    if (window->isHidden()) {
+        // Out of sight the game does not run: no frame, the game's clock still. Only the window's
+        // events are read, to see it shown again (nothing else arrives while it is hidden).
+        static sg::PointerFrame unseen;
+        window->Poll(engine, 0, unseen);
+    }
+    if (window->isHidden()) {
+        if (!waitingHidden)
+            sg::Log::Info("the window is out of sight: the game waits at " +
+                          std::to_string(engine.time().time) + " s of game time");
+        waitingHidden = true;
+        return true;
+    }
+    waitingHidden = false;
+    last = std::chrono::steady_clock::now();  // the time out of sight is not played
+    sg::Log::Info("the window is in sight again: the game goes on from " + std::to_string(engine.time().time) +
+                  " s of game time");
+    return false;
 }
 
 void GameScreen::WriteDueScreenshots(sg::Engine& engine) {

@@ -97,6 +97,11 @@ private:
     void HandleKeys(sg::Engine& engine);
     void FollowResize(sg::Engine& engine);
     void UpdateOverlay(sg::Engine& engine);
+    // True while the window is out of sight (the frame is skipped); says when it is and when the
+    // game goes on.
+    bool WaitsWhileHidden(sg::Engine& engine);
+    // Takes the host's safe-area insets as the engine's screen insets (said when they change).
+    void FollowInsets(sg::Engine& engine);
 
     ScreenSettings settings;
     std::unique_ptr<sg::SdlPlatform> window;
@@ -106,6 +111,7 @@ private:
     bool willDraw = false;
     bool overlay = false;
     bool shownFirst = false;
+    bool waitingHidden = false;
     double nextShot = 0;
     int shotCount = 0;
     std::vector<std::string> files;

@@ -44,6 +44,14 @@ void SdlPlatform::Poll(Engine& engine, float, PointerFrame& out) {
                     focusLost = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     focused = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                           e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    pointer.Cancel();
+                    keyboard.Cancel();
+                    hidden = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    hidden = false;
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                     quit = true;
                 break;

@@ -2,7 +2,8 @@
 // The platform with a window: SDL2's events become the primary pointer (the mouse's left button
 // as a finger, or the first touch) and the keys held (by their place on the keyboard; the Android
 // back key is Escape), the window's drawable size in pixels becomes the engine's screen size, and
-// closing the window asks the game to quit. Losing the focus lifts the pointer and every key.
+// closing the window asks the game to quit. Losing the focus lifts the pointer and every key, as
+// does the window going out of sight (minimised, or the page's tab hidden or the screen locked).
 #include <memory>
 
 #include "engine/platform/keyboard.h"
@@ -29,6 +30,9 @@ public:
     bool hasFocus() const { return focused; }
     // The focus went away during the last Poll.
     bool focusLostThisFrame() const { return focusLost; }
+    // The window is out of sight (minimised; in a page, the tab hidden or the phone's screen locked),
+    // as of the last Poll.
+    bool isHidden() const { return hidden; }
     // The drawable size changed during the last Poll.
     bool resizedThisFrame() const { return resized; }
 
@@ -42,6 +46,7 @@ private:
     bool quit = false;
     bool focused = true;
     bool focusLost = false;
+    bool hidden = false;
     bool resized = false;
 };
 
