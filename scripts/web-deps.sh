@@ -22,7 +22,7 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 
 packages=(emscripten cmake ninja-build pkg-config dpkg-dev nlohmann-json3-dev libcli11-dev libstb-dev
-  python3 chromium)
+  python3 chromium brotli gzip)
 missing=()
 # Node.js with npm may come from elsewhere than Debian's packages: only a missing command asks apt.
 command -v node >/dev/null || missing+=(nodejs)

@@ -10,7 +10,8 @@ case "$mode" in "" | --measure) ;; *) echo "usage: scripts/web-test.sh [--measur
 scripts/web.sh
 [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >build/web-server.log 2>&1 &
+rm -f build/web-server.log
+python3 scripts/web_serve.py build/web "$port" --log build/web-server.log 2>>build/web-server.log &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -6,6 +6,13 @@
 //   before main() runs, and written back after every durable step of a save
 //   (Module.silkgrovePersist, called by the game). Module.silkgroveStorage tells a test or a
 //   person how far that got.
+// - One tab plays: the page holds a lock named "silkgrove-play" while the game runs. A second tab
+//   of the game says so and waits; it reads the storage and starts once the first tab is gone, so
+//   it never writes an older copy of the progress over the first tab's.
+// - The sound stops while the page is out of sight (the game itself waits then; see the window's
+//   hidden state), and goes on when it is shown again.
+// - The screen's safe-area insets (a notch, rounded corners) in device pixels, for the game's
+//   canvases: Module.silkgroveInsets = [left, top, right, bottom].
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   var params = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
@@ -48,16 +55,78 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   Module.silkgrovePersist = function () { st.requests++; writeBack(); };
   Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    FS.mkdir('/save');
-    FS.mount(IDBFS, {}, '/save');
-    addRunDependency('silkgrove-save');
+  function readStorage() {
     FS.syncfs(true, function (err) {
       if (err) console.warn('silkgrove: the browser storage could not be read: ' + err);
       st.loaded = true;
       removeRunDependency('silkgrove-save');
     });
+  }
+  var tab = Module.silkgroveTab = { playing: false, waited: false };
+  Module.preRun.push(function () {
+    FS.mkdir('/save');
+    FS.mount(IDBFS, {}, '/save');
+    addRunDependency('silkgrove-save');
+    if (typeof navigator === 'undefined' || !navigator.locks) { tab.playing = true; readStorage(); return; }
+    // The lock is held for as long as the page lives (the promise never settles).
+    var hold = function () { tab.playing = true; readStorage(); return new Promise(function () {}); };
+    navigator.locks.request('silkgrove-play', { ifAvailable: true }, function (lock) {
+      if (lock) return hold();
+      tab.waited = true;
+      console.log('silkgrove: the game is open in another tab; this one waits until that tab is closed');
+      if (Module.silkgroveNotice)
+        Module.silkgroveNotice('silkgrove is already open in another tab. It goes on there; this tab starts when that one is closed.');
+      navigator.locks.request('silkgrove-play', function () {
+        console.log('silkgrove: the other tab is closed; this one starts');
+        if (Module.silkgroveNotice) Module.silkgroveNotice('');
+        return hold();
+      });
+    });
   });
+
+  if (typeof window !== 'undefined' && typeof document !== 'undefined') {
+    // Out of sight: the sound stops (the audio context is suspended), and resumes when shown.
+    var suspendedByUs = false;
+    document.addEventListener('visibilitychange', function () {
+      var ctx = Module.SDL2 && Module.SDL2.audioContext;
+      if (!ctx) return;
+      if (document.hidden) {
+        if (ctx.state === 'running') { suspendedByUs = true; ctx.suspend(); }
+      } else if (suspendedByUs) {
+        suspendedByUs = false;
+        ctx.resume();
+      }
+    });
+    // The player's first touch (or click, or key): the page may ask for vibration from then on
+    // (the browser refuses it before, and a script's own events do not count).
+    Module.silkgroveTouched = false;
+    var touched = function (e) { if (e.isTrusted) Module.silkgroveTouched = true; };
+    ['pointerdown', 'touchstart', 'mousedown', 'keydown'].forEach(function (kind) {
+      window.addEventListener(kind, touched, { capture: true, passive: true });
+    });
+    // The safe-area insets, read from CSS env() through a probe element, in device pixels.
+    var measureInsets = function () {
+      var probe = document.getElementById('silkgrove-insets');
+      if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'silkgrove-insets';
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+          'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+        document.body.appendChild(probe);
+      }
+      var cs = getComputedStyle(probe), r = window.devicePixelRatio || 1;
+      Module.silkgroveInsets = ['paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom'].map(function (k) {
+        return (parseFloat(cs[k]) || 0) * r;
+      });
+    };
+    Module.silkgroveMeasureInsets = measureInsets;
+    var onReady = function () {
+      measureInsets();
+      window.addEventListener('resize', measureInsets);
+      window.addEventListener('orientationchange', measureInsets);
+    };
+    if (document.body) onReady(); else document.addEventListener('DOMContentLoaded', onReady);
+  }
   // Leaving the page while a save is being written back: one more try.
   if (typeof window !== 'undefined')
     window.addEventListener('pagehide', function () { if (st.written < st.requests) writeBack(); });

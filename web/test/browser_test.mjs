@@ -1,6 +1,8 @@
 // The browser test of the WebAssembly build: a phone-sized headless Chromium (touch, portrait)
-// opens the page served on 127.0.0.1, sees the first frame drawn through WebGL 2, taps and swipes,
-// lets the autoplayer win level 1, reloads and finds level 2 kept in the browser's storage.
+// opens the page served on 127.0.0.1 over a phone's mobile data (throttled) and times its first
+// frame, sees it drawn through WebGL 2, taps and swipes, hides and shows the tab, lets the
+// autoplayer win level 1, finds level 2 kept in the browser's storage in a new tab, with the
+// network off (the service worker's copy), and in a second tab that waits for the first.
 //
 //   node web/test/browser_test.mjs URL OUT_DIR            the test (screenshots into OUT_DIR)
 //   node web/test/browser_test.mjs URL OUT_DIR --measure  frame times of level 20 autoplayed
@@ -29,6 +31,8 @@ function findChromium() {
   throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM to the browser)');
 }
 
+const testStart = Date.now();
+
 // The page's console, line by line, with a way to wait for a line.
 class ConsoleLines {
   constructor() { this.lines = []; this.waiters = []; }
@@ -39,7 +43,7 @@ class ConsoleLines {
   add(text) {
     for (const line of String(text).split('\n')) {
       this.lines.push(line);
-      if (process.env.SILKGROVE_WEB_TEST_VERBOSE) console.log('  | ' + line);
+      if (process.env.SILKGROVE_WEB_TEST_VERBOSE) console.log(`  | ${((Date.now() - testStart) / 1000).toFixed(2)} ${line}`);
       this.waiters = this.waiters.filter((w) => !(w.pattern.test(line) && (w.resolve(line), true)));
     }
   }
@@ -98,6 +102,7 @@ try {
   const audioState = () => page.evaluate(() => (window.Module && Module.SDL2 && Module.SDL2.audioContext
     ? Module.SDL2.audioContext.state : 'none'));
 
+  const vibrationCount = () => page.evaluate(() => window.silkgroveVibrations.length);
   if (mode === '--measure') {
     // The game's own side of each frame (update and the WebGL calls it issues) from its report,
     // and the frames the browser shows (animation frames, SwiftShader's drawing included).
@@ -117,8 +122,26 @@ try {
     const report = await log.waitFor(/frame times over/, 600, from);
     console.log('the game\'s side of each frame: ' + report);
   } else {
-    // 1. A fresh profile: the start scene sends a new player to level 1, drawn through WebGL 2.
+    // 1. A fresh profile over a phone's mobile data (9 Mbit/s down, 60 ms round trip): the first
+    // frame of level 1 within 3 s; the start scene sends a new player there, drawn through WebGL 2.
+    const client = await page.createCDPSession();
+    await client.send('Network.enable');
+    await client.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 });
+    let sent = 0;
+    client.on('Network.loadingFinished', (e) => { sent += e.encodedDataLength; });
+    const started = Date.now();
     let from = await open(page, log, '');
+    await log.waitFor(/level 1 begun/, 60, from);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const firstFrameS = (Date.now() - started) / 1000;
+    check(firstFrameS <= 3, `level 1's first frame ${firstFrameS.toFixed(2)} s after the address was opened, ` +
+          `over 9 Mbit/s with 60 ms round trips (${(sent / 1048576).toFixed(2)} MiB sent)`);
+    await client.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const loaded = await page.evaluate(() => Module.silkgroveLoading);
+    check(loaded.done && loaded.received === loaded.total && loaded.total > 0,
+          `the loading bar counted every byte (${loaded.received} of ${loaded.total}, in ${(loaded.ms / 1000).toFixed(2)} s)`);
     const gl = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
@@ -127,6 +150,9 @@ try {
     check(gl.w === 780 && gl.h === 1688, `the canvas draws at the screen's pixel density (${gl.w}x${gl.h})`);
     await log.waitFor(/next scene: Level1 /, 60, from);
     check(true, 'a new player starts at level 1');
+    await new Promise((r) => setTimeout(r, 1000));
+    const early = await vibrationCount();
+    check(early === 0, `no vibration is asked before the first touch (${early} asked)`);
 
     // 2. Touch: the first tap unlocks the sound and begins the level, a swipe makes the spider
     // jump along a strand.
@@ -154,6 +180,44 @@ try {
     check(jumped, 'a swipe lays a web strand');
     await page.screenshot({ path: join(outDir, 'touched.png') });
 
+    // Out of sight (the tab hidden, the screen locked): the game waits with its clock still and
+    // its sound stopped; shown again, it goes on from where it was.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    from = log.mark();
+    await setHidden(true);
+    const waits = await log.waitFor(/the game waits at ([0-9.]+) s of game time/, 5, from).catch(() => '');
+    await new Promise((r) => setTimeout(r, 1500));
+    const hiddenAudio = await audioState();
+    await setHidden(false);
+    const goesOn = await log.waitFor(/the game goes on from ([0-9.]+) s of game time/, 5, from).catch(() => '');
+    const tHidden = Number((waits.match(/at ([0-9.]+) s/) || [])[1]);
+    const tShown = Number((goesOn.match(/from ([0-9.]+) s/) || [])[1]);
+    check(waits !== '' && goesOn !== '' && Math.abs(tShown - tHidden) < 0.05,
+          `a hidden tab pauses the game (game time ${tHidden} s when hidden, ${tShown} s 1.5 s later when shown)`);
+    check(hiddenAudio === 'suspended', `the sound stops while the tab is hidden (audio ${hiddenAudio})`);
+    await new Promise((r) => setTimeout(r, 500));
+    const shownAudio = await audioState();
+    check(shownAudio === 'running', `the sound goes on when it is shown (audio ${shownAudio})`);
+
+    // A notch: the page passes the screen's safe-area insets to the game (device pixels).
+    const insetsSet = await client.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 44, bottom: 20 } })
+      .then(() => true, () => false);
+    if (insetsSet) {
+      from = log.mark();
+      await page.evaluate(() => Module.silkgroveMeasureInsets());
+      const line = await log.waitFor(/screen insets: left 0, top 88, right 0, bottom 40 pixels/, 5, from)
+        .catch(() => '');
+      check(line !== '', 'the HUD keeps clear of a notch: the game takes the safe-area insets (88 and 40 pixels)');
+      await client.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+      await page.evaluate(() => Module.silkgroveMeasureInsets());
+    } else {
+      console.log('skip this chromium cannot emulate safe-area insets');
+    }
+
     // 3. A turn of the phone: the canvas and the game follow the landscape screen, then portrait.
     for (const [w, h] of [[844, 390], [390, 844]]) {
       from = log.mark();
@@ -165,6 +229,7 @@ try {
 
     // 4. The autoplayer wins level 1; the won level reaches the browser's storage.
     from = await open(page, log, '?autoplay=1&mute=1');
+    await page.touchscreen.tap(20, 420);  // a player's touch: the page may vibrate from now on
     const won = await log.waitFor(/level 1 won; next level 2/, 240, from).then(() => true, (e) => (console.log(e.message), false));
     check(won, 'the autoplayer wins level 1');
     const stored = await page.waitForFunction(() => {
@@ -176,6 +241,16 @@ try {
     check(vibrations > 0, `the level's haptics reach the vibration API (${vibrations} vibrations)`);
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: join(outDir, 'won.png') });
+
+    // The page is kept for offline play once the game runs.
+    const kept = await page.waitForFunction(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      if (!reg || !reg.active || reg.active.state !== 'activated') return false;
+      const names = await caches.keys();
+      const cache = names.find((n) => n.startsWith('silkgrove-'));
+      return cache && (await (await caches.open(cache)).keys()).length >= 7 ? cache : false;
+    }, { timeout: 60000, polling: 500 }).then((h) => h.jsonValue(), () => '');
+    check(kept !== '', `the service worker is active and keeps the build (${kept})`);
 
     // 5. The tab closed, a new one (no autoplayer) finds level 2 in the storage.
     await page.close();
@@ -189,14 +264,47 @@ try {
     await new Promise((r) => setTimeout(r, 3000));
     await page.screenshot({ path: join(outDir, 'level2.png') });
 
+    // A second tab of the game says that the first plays, and waits; it starts (with the first
+    // tab's progress) once the first is closed.
+    const second = await browser.newPage();
+    const secondLog = new ConsoleLines();
+    secondLog.attach(second);
+    logs.push(secondLog);
+    await second.goto(url, { waitUntil: 'load', timeout: 120000 });
+    const waiting = await second.waitForFunction(() => /open in another tab/.test(document.getElementById('what').textContent),
+      { timeout: 30000 }).then(() => second.evaluate(() => document.getElementById('what').textContent), () => '');
+    await new Promise((r) => setTimeout(r, 2000));
+    const secondRan = secondLog.lines.some((l) => /the window shows its first frame/.test(l));
+    check(waiting !== '' && !secondRan, `a second tab waits while the first plays ("${waiting}")`);
+    await page.close();
+    page = second;
+    log = secondLog;
+    const took = await log.waitFor(/next scene: Level\d+ /, 60, 0).catch((e) => e.message);
+    check(/Level2 /.test(took), `the second tab starts once the first is closed, at level 2 (${took})`);
+
+    // With the network off, a reload starts the game from the worker's copy and finds level 2.
+    await page.setOfflineMode(true);
+    from = log.mark();
+    await page.reload({ waitUntil: 'load', timeout: 120000 });
+    const offline = await log.waitFor(/next scene: Level\d+ /, 60, from).catch((e) => e.message);
+    check(/Level2 /.test(offline), `offline, a reload starts the game and finds level 2 (${offline})`);
+    await page.setOfflineMode(false);
+
+    // A run of a set number of frames ends with its own lines (no sound file was asked for).
+    from = await open(page, log, '?frames=90&mute=1');
+    const ran = await log.waitFor(/silkgrove: ran 90 frames/, 60, from).catch(() => '');
+    const stale = log.lines.slice(from).filter((l) => /wrote the sound of the run/.test(l));
+    check(ran !== '' && stale.length === 0,
+          `the end of a frames=90 run says what ran and nothing else (${ran}${stale.length ? '; ' + stale[0] : ''})`);
+
     // 6. A bad switch in the address is said on the page, and the stored progress stays.
     await page.goto(url + '?level=0', { waitUntil: 'load', timeout: 120000 });
-    const said = await page.waitForFunction(() => /^silkgrove: .*level/.test(document.getElementById('status').textContent),
-      { timeout: 60000 }).then(() => page.evaluate(() => document.getElementById('status').textContent), () => '');
+    const said = await page.waitForFunction(() => /^silkgrove: .*level/.test(document.getElementById('what').textContent),
+      { timeout: 60000 }).then(() => page.evaluate(() => document.getElementById('what').textContent), () => '');
     check(said !== '', `a bad switch is said on the page (${said.split('\n')[0]})`);
     from = await open(page, log, '');
-    const kept = await log.waitFor(/next scene: Level\d+ /, 60, from).catch((e) => e.message);
-    check(/Level2 /.test(kept), 'the stored level is still 2 after it');
+    const still = await log.waitFor(/next scene: Level\d+ /, 60, from).catch((e) => e.message);
+    check(/Level2 /.test(still), 'the stored level is still 2 after it');
   }
   const errors = logs.flatMap((l) => l.failures());
   check(errors.length === 0, 'no errors in the page' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
