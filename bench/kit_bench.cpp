@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "app/common/content_dir.h"
-#include "app/common/register_all.h"
+#include "game/setup/register_game.h"
 #include "bench/alloc_counter.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
@@ -46,7 +46,7 @@ struct KitShowcaseScene {
     Foundation::KitShowcase* showcase = nullptr;
 
     KitShowcaseScene() {
-        silkgrove::RegisterAllComponents();
+        silkgrove::RegisterGame();
         engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
         engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);
         engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);

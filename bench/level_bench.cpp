@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/common/content_dir.h"
-#include "app/common/register_all.h"
+#include "game/setup/register_game.h"
 #include "bench/alloc_counter.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scene_loader.h"
@@ -51,7 +51,7 @@ struct Level20 {
         settings = Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
         storage =
             std::make_unique<sg::DataStorage>(sg::PosixFileSystem::Instance(), sg::DataFolder::Resolve(dir));
-        silkgrove::RegisterAllComponents();
+        silkgrove::RegisterGame();
         sg::Random::InitState(20);
         Foundation::Rand::Seed(20);
         {

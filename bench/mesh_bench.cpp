@@ -11,6 +11,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/register_components.h"
 #include "engine/physics/register_components.h"
+#include "foundation/core/register_components.h"
 #include "foundation/core/scene_state_manager.h"
 #include "foundation/core/small_components.h"
 #include "foundation/mesh/break_ob_manager.h"

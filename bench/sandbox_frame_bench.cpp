@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "app/common/content_dir.h"
-#include "app/common/register_all.h"
+#include "game/setup/register_game.h"
 #include "bench/alloc_counter.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
@@ -72,7 +72,7 @@ struct SandboxLevel {
     silkgrove::FlyingObjectManager* spawner = nullptr;
 
     SandboxLevel() {
-        silkgrove::RegisterAllComponents();
+        silkgrove::RegisterGame();
         {
             Foundation::DataMainStore store(storage);
             store.SetDataMain(Foundation::DataMainPeremen::nLevel, Foundation::DataValue(std::int32_t{40}),

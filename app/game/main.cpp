@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/common/content_dir.h"
-#include "app/common/register_all.h"
+#include "game/setup/register_game.h"
 #include "app/game/host.h"
 #include "app/game/options.h"
 #include "app/game/window_screen.h"
@@ -252,7 +252,7 @@ void UseRecordedSeed(const sg::PointerReplay& replay, silkgrove::Options& option
 }
 
 int Run(silkgrove::Options& options) {
-    silkgrove::RegisterAllComponents();
+    silkgrove::RegisterGame();
     if (!options.writeSchema.empty()) {
         std::ofstream out(options.writeSchema, std::ios::binary | std::ios::trunc);
         out << sg::ContentSchema().dump(2) << "\n";

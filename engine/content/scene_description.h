@@ -2,6 +2,8 @@
 // The parsed form of scene and template files, between reading and building: every object and
 // component as the file describes it, with template instances expanded. Used by scene files,
 // the template store and the validator; games use scene_file.h and template_store.h instead.
+// Reading is scene_parse.cpp, references and checks scene_references.cpp (their grammar is
+// content_reference.h), building scene_description.cpp.
 //
 // A description is checked by applying its fields to a prototype of each component (made by the
 // registry, attached to nothing), so that wrong values, unknown fields and references that lead
@@ -66,6 +68,13 @@ struct ObjectDescription {
     // Index of the transform's entry in components, or -1.
     int TransformEntry() const;
 };
+
+// Calls `f` on `d` and then on every object below it, depth first.
+template <class F>
+void ForEachObject(ObjectDescription& d, F f) {
+    f(d);
+    for (auto& c : d.children) ForEachObject(*c, f);
+}
 
 // Everything read from one scene file, or one template file.
 struct DescriptionSet {

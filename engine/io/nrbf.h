@@ -6,6 +6,8 @@
 // The reader is bounded: lengths, counts, nesting depth and the number of objects are limited,
 // references must resolve and must not form a cycle, and an unknown record kind is an error.
 // Every malformed input throws nrbf::FormatError; none is read past its end.
+//
+// The value model is nrbf.cpp, reading nrbf_read.cpp, writing nrbf_write.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -180,5 +182,8 @@ Graph Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 std::vector<std::uint8_t> Write(const Graph& graph);
 
 const char* RecordTypeName(RecordType type);
+// The record kinds that hold one object (a class instance, a string or an array) and may stand
+// wherever a value of object type does.
+bool HoldsObject(std::uint8_t kind);
 
 }  // namespace sg::nrbf

@@ -1,6 +1,5 @@
 #include "foundation/core/small_components.h"
 
-#include "engine/core/registry.h"
 #include "foundation/core/canvas_controller.h"
 #include "foundation/core/game_state_manager.h"
 #include "foundation/core/rand.h"
@@ -23,23 +22,6 @@ void GOBRandom::Start() {
         auto& pick = GOBs[static_cast<std::size_t>(Rand::Int(static_cast<int>(GOBs.size())))];
         if (pick) pick->SetActive(true);
     }
-}
-
-void RegisterFoundationCoreComponents() {
-    using sg::ComponentRegistry;
-    ComponentRegistry::Register<SceneState>("SceneState");
-    ComponentRegistry::Register<SceneStateManager>("SceneStateManager");
-    ComponentRegistry::Register<TimeScaleManager>("TimeScaleManager");
-    ComponentRegistry::Register<TimeScaleDebug>("TimeScaleDebug");
-    ComponentRegistry::Register<TimeScaleDebugIndicator>("TimeScaleDebugIndicator");
-    ComponentRegistry::Register<ReparentOnAwake>("ReparentOnAwake");
-    ComponentRegistry::Register<DvigRot>("DvigRot");
-    ComponentRegistry::Register<GOBRandom>("GOBRandom");
-    ComponentRegistry::Register<GameStateManager>("GameStateManager");
-    ComponentRegistry::Register<CanvasController>("CanvasController");
-    ComponentRegistry::Register<FadeCanvasAnimator>("FadeCanvasAnimator");
-    ComponentRegistry::Register<PushStateButton>("PushStateButton");
-    ComponentRegistry::Register<PopCurrentStateButton>("PopCurrentStateButton");
 }
 
 }  // namespace Foundation

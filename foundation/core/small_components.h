@@ -42,6 +42,4 @@ public:
     void Start() override;
 };
 
-void RegisterFoundationCoreComponents();
-
 }  // namespace Foundation

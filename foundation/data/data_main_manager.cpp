@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "foundation/data/save_failure_notice.h"
 
-#include "engine/core/registry.h"
 
 namespace Foundation {
 
@@ -57,11 +56,6 @@ void DataMainManager::PlusDataMain(DataMainPeremen key, const DataValue& plusVal
 
 void DataMainManager::Save() {
     Saving([&] { Store().Save(); });
-}
-
-void RegisterFoundationDataComponents() {
-    sg::ComponentRegistry::Register<DataMainManager>("DataMainManager");
-    sg::ComponentRegistry::Register<SaveFailureNotice>("SaveFailureNotice");
 }
 
 }  // namespace Foundation

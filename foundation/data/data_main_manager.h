@@ -56,7 +56,4 @@ private:
     void Saving(F&& step);
 };
 
-// Registers the components of foundation/data with the content registry.
-void RegisterFoundationDataComponents();
-
 }  // namespace Foundation

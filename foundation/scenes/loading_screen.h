@@ -8,7 +8,7 @@
 // The cover must outlive the switch to see the end phase: put it on a root kept across scenes,
 // with the scene manager. Disabled or destroyed during a fade, it completes that fade's handle
 // as failed, so that the load goes on.
-#include "engine/content/checked_fields.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/object.h"
 #include "engine/di/container.h"
 #include "engine/tween/tween.h"

@@ -2,7 +2,7 @@
 // What the scene-load buttons share: a click on the UI button of their object loads a scene
 // through the scene manager. A subclass says which scene (Load) and checks its authored field
 // (CheckScene); the check that a Button is on the object is made here.
-#include "engine/content/checked_fields.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/di/container.h"

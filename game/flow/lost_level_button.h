@@ -2,7 +2,7 @@
 // A HUD control that gives the level up: a click on the Button of its object calls the game
 // manager's Lost (refused unless the level is being played), so a stuck player can retry from
 // the lost screen.
-#include "engine/content/checked_fields.h"
+#include "engine/core/field_checks.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/di/container.h"

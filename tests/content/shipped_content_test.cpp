@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/common/register_all.h"
+#include "game/setup/register_game.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/validate_content.h"
 #include "engine/io/data_storage.h"
@@ -20,7 +20,7 @@ namespace {
 
 // Every component type the shipped content may use.
 void RegisterAll() {
-    silkgrove::RegisterAllComponents();
+    silkgrove::RegisterGame();
 }
 
 std::filesystem::path ContentDir() {

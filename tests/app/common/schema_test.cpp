@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/common/register_all.h"
+#include "game/setup/register_game.h"
 #include "engine/content/content_schema.h"
 
 namespace {
 
 TEST(ContentSchemaFile, IsWhatTheRegistryWrites) {
-    silkgrove::RegisterAllComponents();
+    silkgrove::RegisterGame();
     const char* src = std::getenv("SILKGROVE_SOURCE_DIR");
     ASSERT_NE(src, nullptr);
     std::ifstream in(std::filesystem::path(src) / "content" / "schema.json");

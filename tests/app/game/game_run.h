@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/register_all.h"
+#include "game/setup/register_game.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/clock.h"
@@ -39,7 +39,7 @@ public:
           settings(Foundation::DataMainSettings::FromGameSettings(project.gameSettings)),
           storage(sg::PosixFileSystem::Instance(), sg::DataFolder::Resolve(dataDir)),
           clock(1.7e9) {
-        silkgrove::RegisterAllComponents();
+        silkgrove::RegisterGame();
         sg::Random::InitState(seed);
         Foundation::Rand::Seed(seed);
         if (level > 0) {

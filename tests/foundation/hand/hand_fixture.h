@@ -18,6 +18,7 @@
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_components.h"
+#include "foundation/core/register_components.h"
 #include "foundation/core/scene_state_manager.h"
 #include "foundation/core/small_components.h"
 #include "foundation/hand/hand_animation.h"

@@ -12,6 +12,7 @@
 #include "engine/io/file_system.h"
 #include "engine/ui/pointer.h"
 #include "foundation/data/data_main_manager.h"
+#include "foundation/data/register_components.h"
 #include "foundation/input/register_components.h"
 #include "foundation/kit/kit_showcase.h"
 #include "tests/engine/io/temp_dir.h"

@@ -19,6 +19,7 @@
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_components.h"
+#include "foundation/core/register_components.h"
 #include "foundation/core/small_components.h"
 #include "foundation/mesh/mesh_showcase.h"
 #include "foundation/mesh/register_components.h"

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/graphics/register_components.h"
 #include "engine/tween/tween_manager.h"
+#include "foundation/core/register_components.h"
 #include "foundation/core/scene_state_manager.h"
 #include "foundation/core/small_components.h"
 #include "foundation/waves/register_components.h"

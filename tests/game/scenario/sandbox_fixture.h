@@ -10,50 +10,32 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/project_settings.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
-#include "engine/content/transform_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
-#include "engine/graphics/register_components.h"
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
-#include "engine/paths/register_components.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics/register_components.h"
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/pointer.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/register_components.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/rand.h"
-#include "foundation/core/small_components.h"
 #include "foundation/data/data_main_manager.h"
-#include "foundation/elements/register_components.h"
-#include "foundation/hand/register_components.h"
-#include "foundation/input/register_components.h"
 #include "foundation/input/swipe_manager_interface.h"
-#include "foundation/kit/register_components.h"
 #include "foundation/input/touch_manager_interface.h"
-#include "foundation/scenes/register_components.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/register_components.h"
-#include "game/sound/register_components.h"
 #include "game/spider/pl_check_jump.h"
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_mesh.h"
 #include "game/spider/pl_victim_holder.h"
+#include "game/setup/register_game.h"
 #include "game/spider/pldo_jump.h"
-#include "game/spider/register_components.h"
-#include "game/tutorial/register_components.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
-#include "game/world/register_components.h"
 #include "game/world/tree_manager.h"
 #include "tests/engine/io/temp_dir.h"
 
@@ -109,36 +91,10 @@ private:
     sg::Ref<TraceRecorder>& recorder;  // empty once the sandbox's scene is gone
 };
 
-// Every component type the content uses, and the project's layers reaching each physics world,
-// as the executable registers them.
+// Every component type the content uses, the project's checks, and the project's layers reaching
+// each physics world, through the executables' own entry point.
 inline void RegisterEverything() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    sg::RegisterCoreComponents();
-    sg::RegisterPhysicsComponents();
-    sg::RegisterGraphicsComponents();
-    sg::RegisterUiComponents();
-    sg::RegisterContentTransform<sg::RectTransform>();
-    sg::RegisterPathComponents();
-    Foundation::RegisterFoundationCoreComponents();
-    Foundation::RegisterFoundationScenesComponents();
-    Foundation::RegisterFoundationInputComponents();
-    Foundation::RegisterFoundationDataComponents();
-    Foundation::RegisterFoundationElementsComponents();
-    Foundation::RegisterFoundationHandComponents();
-    Foundation::RegisterFoundationKitComponents();
-    silkgrove::RegisterGameFlowComponents();
-    silkgrove::RegisterGameWorldComponents();
-    silkgrove::RegisterGameSpiderComponents();
-    silkgrove::RegisterGameTutorialComponents();
-    silkgrove::RegisterGameSoundComponents();
-    sg::ProjectSettings::AddApplier([](sg::Engine& engine, const sg::ProjectSettings& project) {
-        sg::PhysicsSettings settings = sg::PhysicsWorld::Of(engine).layers();
-        settings.names = project.layerNames;
-        settings.collisionMasks = project.collisionMasks;
-        sg::PhysicsWorld::Of(engine).SetLayers(settings);
-    });
+    silkgrove::RegisterGame();
 }
 
 class Sandbox {

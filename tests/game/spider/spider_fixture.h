@@ -32,6 +32,7 @@
 #include "engine/ui/pointer.h"
 #include "foundation/core/abstract_service.h"
 #include "foundation/core/rand.h"
+#include "foundation/core/register_components.h"
 #include "foundation/core/scene_state_manager.h"
 #include "foundation/core/small_components.h"
 #include "foundation/data/data_main_manager_interface.h"

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/common/register_all.h"
+#include "foundation/core/register_components.h"
+#include "foundation/data/register_components.h"
+#include "game/setup/register_game.h"
 #include "engine/content/project_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/register_components.h"
@@ -14,8 +16,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_components.h"
 #include "engine/ui/register_components.h"
-#include "foundation/core/small_components.h"
-#include "foundation/data/data_main_manager.h"
 #include "foundation/input/register_components.h"
 #include "foundation/scenes/register_components.h"
 
@@ -53,7 +53,7 @@ const FolderTypes kFolders[] = {
     {"foundation/data", Foundation::RegisterFoundationDataComponents, {"DataMainManager"}},
 };
 
-TEST(RegisterAllTest, EachFolderRegistersItsOwnComponents) {
+TEST(RegisterGameTest, EachFolderRegistersItsOwnComponents) {
     for (const FolderTypes& row : kFolders) {
         SCOPED_TRACE(row.folder);
         for (const char* name : row.names)
@@ -62,13 +62,13 @@ TEST(RegisterAllTest, EachFolderRegistersItsOwnComponents) {
         row.registerTypes();
         for (const char* name : row.names) EXPECT_NE(sg::ComponentRegistry::Find(name), nullptr) << name;
     }
-    silkgrove::RegisterAllComponents();  // again, over what the folders registered: harmless
+    silkgrove::RegisterGame();  // again, over what the folders registered: harmless
     for (const FolderTypes& row : kFolders)
         for (const char* name : row.names) EXPECT_NE(sg::ComponentRegistry::Find(name), nullptr) << name;
 }
 
-TEST(RegisterAllTest, AProjectWithoutTheLayersOrCheckConstantsTheCodeNeedsIsRefused) {
-    silkgrove::RegisterAllComponents();
+TEST(RegisterGameTest, AProjectWithoutTheLayersOrCheckConstantsTheCodeNeedsIsRefused) {
+    silkgrove::RegisterGame();
     struct Case {
         const char* patch;  // merged into a project that passes
         const char* pointer;
@@ -106,8 +106,8 @@ TEST(RegisterAllTest, AProjectWithoutTheLayersOrCheckConstantsTheCodeNeedsIsRefu
     EXPECT_TRUE(none.empty()) << none.All().front().ToString();
 }
 
-TEST(RegisterAllTest, TheProjectsLayersReachThePhysicsWorld) {
-    silkgrove::RegisterAllComponents();
+TEST(RegisterGameTest, TheProjectsLayersReachThePhysicsWorld) {
+    silkgrove::RegisterGame();
     const char* src = std::getenv("SILKGROVE_SOURCE_DIR");
     ASSERT_NE(src, nullptr);
     auto project = sg::ProjectSettings::Load(std::filesystem::path(src) / "content" / "project.json");

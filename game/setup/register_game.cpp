@@ -1,4 +1,4 @@
-#include "app/common/register_all.h"
+#include "game/setup/register_game.h"
 
 #include "engine/content/json_keys.h"
 #include "engine/content/project_settings.h"
@@ -10,11 +10,10 @@
 #include "engine/physics/register_components.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_components.h"
-#include "foundation/core/small_components.h"
-#include "foundation/data/data_main_manager.h"
+#include "foundation/core/register_components.h"
+#include "foundation/data/register_components.h"
 #include "foundation/input/register_components.h"
 #include "foundation/scenes/register_components.h"
-
 #include "foundation/elements/register_components.h"
 #include "foundation/hand/register_components.h"
 #include "foundation/kit/register_components.h"
@@ -53,7 +52,7 @@ void CheckProject(const sg::ProjectSettings& project, sg::ContentProblems& probl
 }
 }  // namespace
 
-void RegisterAllComponents() {
+void RegisterGame() {
     static bool done = false;
     if (done) return;
     done = true;
