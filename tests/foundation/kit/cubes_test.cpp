@@ -241,5 +241,62 @@ TEST(FigurManagerTest, FindsOnlyNearFiguresOfTheLevelAndTheLastDeathCountsZeroTh
                                                             "count 1", "count 0", "event"}));
 }
 
+// Notes the enemy events in order, with a name per observer so that each one's turn shows.
+class EnemyJournal : public AbstractBehaviour, public IOnChangeCountEnemy, public IOnAllEnemysDie {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string name;
+    void Do(int count) override { journal->push_back(name + " count " + std::to_string(count)); }
+    void Do() override { journal->push_back(name + " all dead"); }
+};
+
+class PlainEnemy : public IEnemy {
+public:
+    void RegistationEnemy() override {}
+};
+
+TEST(EnemyManagerTest, CountsEnemiesInAndOutAndTellsEveryObserverWhenTheLastDies) {
+    KitScene k;
+    sg::ComponentRegistry::Register<EnemyJournal>("KitTestEnemyJournal");
+    EnemyManager* enemies = nullptr;
+    std::vector<std::string> journal;
+    EnemyJournal* watchers[2] = {};
+    k.Build([&] {
+        enemies = k.Object("Enemies", k.playState->gameObject())->AddComponent<EnemyManager>();
+        for (int i = 0; i < 2; ++i) {
+            watchers[i] = k.Object("Watcher", k.playState->gameObject())->AddComponent<EnemyJournal>();
+            watchers[i]->journal = &journal;
+            watchers[i]->name = i == 0 ? "a" : "b";
+        }
+    });
+    for (EnemyJournal* w : watchers) {
+        w->Observe<IOnChangeCountEnemy>(enemies->OnChangeCountEnemy());
+        w->Observe<IOnAllEnemysDie>(enemies->OnAllEnemysDie());
+    }
+    PlainEnemy one, two, three;
+    enemies->EnemyAdd(&one);
+    enemies->EnemyAdd(&two);
+    enemies->EnemyAdd(&three);
+    EXPECT_EQ(enemies->GetCountEnemy(), 3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a count 1", "b count 1", "a count 2", "b count 2",
+                                                 "a count 3", "b count 3"}));
+    journal.clear();
+    enemies->EnemyDie(&two);
+    enemies->EnemyDie(&two);  // once only
+    EXPECT_EQ(enemies->GetCountEnemy(), 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a count 2", "b count 2"}));
+    enemies->EnemyDie(&three);
+    enemies->EnemyDie(&one);
+    EXPECT_EQ(enemies->GetCountEnemy(), 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a count 2", "b count 2", "a count 1", "b count 1",
+                                                 "a count 0", "b count 0", "a all dead", "b all dead"}));
+    EXPECT_TRUE(enemies->enemyS.empty());
+    journal.clear();
+    enemies->EnemyDie(&one);  // not in the set: no second "all dead"
+    EXPECT_TRUE(journal.empty());
+    enemies->EnemyAdd(&one);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a count 1", "b count 1"})) << "in play again";
+}
+
 }  // namespace
 }  // namespace silkgrove_test
