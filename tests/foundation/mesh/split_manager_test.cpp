@@ -210,9 +210,17 @@ TEST(EarthquakeTest, ANewBumpKillsTheRunningOneWhereItIs) {
     s.Frames(10);
     const auto held = s.MeshOf(s.block).vertices();
     ASSERT_GT(MaxOn(held, K::YYY), 1.1f);
+    const auto base = s.MeshOf(other).vertices();
     s.quake->NewMesh_Anim(*other, Vector3(0, 0, 0), 2.0f, 1.0f, 1.0f, sg::Curve::Constant(1));
-    s.Frames(80);
+    s.Frames(10);
+    EXPECT_GT(MaxOn(s.MeshOf(other).vertices(), K::YYY), 1.1f) << "the second bump rises";
     EXPECT_EQ(s.MeshOf(s.block).vertices(), held);
+    s.Frames(70);
+    EXPECT_EQ(s.MeshOf(s.block).vertices(), held);
+    const auto& settled = s.MeshOf(other).vertices();
+    ASSERT_EQ(settled.size(), base.size());
+    for (std::size_t i = 0; i < base.size(); ++i)
+        EXPECT_LT(Vector3::Distance(settled[i], base[i]), 1e-5f) << "the second settles back, vertex " << i;
 }
 
 TEST(SplitKeysTest, NCutsAtZeroAndMAtTwoTenths) {
