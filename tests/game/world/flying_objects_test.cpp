@@ -82,6 +82,36 @@ TEST_F(FlyingObjectsTest, EachSpawnOffsetsTheMeshWithinTheDeviationAndStartsAtTh
     }
 }
 
+// With two paths each spawn picks one of them, both are used, and each creature starts at the
+// start of the path it follows.
+TEST_F(FlyingObjectsTest, SpawnsSpreadOverEveryPathOfTheScene) {
+    {
+        sg::Engine::Construction batch(s->engine);
+        auto* other = s->engine.activeScene()->CreateGameObject("Other")->AddComponent<sg::SplinePath>();
+        other->type = sg::SplinePath::Type::Linear;
+        other->points = {{5, -8, 0}, {5, 12, 0}};
+        batch.Finish();
+    }
+    s->spawner->SetEnabled(false);  // the paths are gathered when it is enabled
+    s->spawner->SetEnabled(true);
+    s->spawner->_maxStartPosDeviation = 0;
+    int onFirst = 0, onOther = 0;
+    for (int i = 0; i < 20; ++i) {
+        s->spawner->Spawn(Type::Fly);
+        Fly* fly = WorldScene::Of<Fly>(s->spawner->SpawnedFlyingObjects().back().get());
+        const sg::Vector3 at = fly->transform()->position();
+        if (fly->Path.get() == s->path) {
+            ++onFirst;
+            EXPECT_LT(sg::Vector3::Distance(at, {-10, 0, 0}), 1e-4f);
+        } else {
+            ++onOther;
+            EXPECT_LT(sg::Vector3::Distance(at, {5, -8, 0}), 1e-4f);
+        }
+    }
+    EXPECT_GT(onFirst, 0);
+    EXPECT_GT(onOther, 0);
+}
+
 int gCatched = 0;
 void CountCatched() {
     ++gCatched;
