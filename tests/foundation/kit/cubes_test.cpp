@@ -122,8 +122,9 @@ TEST(CubeManagerTest, CubesOfOneLevelMergeIntoTheNextWrappingAfterTheLast) {
     for (const Case& c : cases) {
         CubeScene k;
         SCOPED_TRACE(testing::Message() << c.levelA << "+" << c.levelB << " playing " << c.playA << c.playB);
-        AbstractCube* a = k.CubeAt(c.levelA, {0, 0, 0});
-        AbstractCube* b = k.CubeAt(c.levelB, {2, 0, 0});
+        // off the origin and apart on two axes, so that the midpoint and the facing show
+        AbstractCube* a = k.CubeAt(c.levelA, {-1, 0.5f, 3});
+        AbstractCube* b = k.CubeAt(c.levelB, {3, 0.5f, 1});
         a->isCubePlay = c.playA;
         b->isCubePlay = c.playB;
         k.cubes->CubeToGameElement(a, b->gameObject());
@@ -136,7 +137,9 @@ TEST(CubeManagerTest, CubesOfOneLevelMergeIntoTheNextWrappingAfterTheLast) {
         ASSERT_EQ(k.cubes->ListCube.size(), 1u) << "exactly the merged cube is in play";
         AbstractCube* m = *k.cubes->ListCube.begin();
         EXPECT_EQ(m->levelCube, c.merged);
-        EXPECT_EQ(m->transform()->position(), Vector3(1, 0, 0));
+        EXPECT_LT(Vector3::Distance(m->transform()->position(), {1, 0.5f, 2}), 1e-5f) << "at the midpoint";
+        EXPECT_GT(Vector3::Dot(m->transform()->forward(), Vector3(2, 0, -1).normalized()), 0.9999f)
+            << "facing the second cube's old place";
         EXPECT_EQ(SoftImpacts(k), 1) << "one fire burst";
         EXPECT_GT(static_cast<Cube*>(m)->_rigidbody->velocity().y, 0.0f) << "it jumps";
     }
