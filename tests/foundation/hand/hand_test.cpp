@@ -237,5 +237,32 @@ TEST(HandFollowTest, AQuickTapIsEchoedAndAMoveShowsTheStillHand) {
     EXPECT_TRUE(s.manager->handAnimS_activ.empty());  // no second tap
 }
 
+// A finger held still shows the follow hand once more than 0.3 s of wall-clock time have passed
+// (not at 0.27 s, at 0.33 s); a tap is echoed only when it is let go within those 0.3 s.
+TEST(HandFollowTest, AStillFingerShowsTheHandAfterThreeTenthsOfASecondAndOnlyAQuickerTapIsEchoed) {
+    HandScene s({.screenWidth = 2160, .screenHeight = 3840});  // two pixels per canvas unit
+    s.Frame();
+    s.manager->ShowFollow();
+    s.pointer.Press({300, 400});
+    s.pointer.Hold({300, 400}, 16);
+    s.Frames(17);  // 0.27 s after the press
+    EXPECT_FALSE(s.Shows(s.handStatic));
+    s.pointer.Hold({300, 400}, 4);
+    s.Frames(4);  // 0.33 s
+    EXPECT_TRUE(s.Shows(s.handStatic));
+    ExpectAt(s.handStatic, {150, 200});
+    s.pointer.Release({300, 400});
+    s.Frame();
+    EXPECT_FALSE(s.Shows(s.handStatic));
+    EXPECT_TRUE(s.manager->handAnimS_activ.empty()) << "held too long for a tap";
+
+    s.pointer.Press({500, 600});
+    s.pointer.Hold({500, 600}, 14);
+    s.pointer.Release({500, 600});
+    s.Frames(16);  // let go 0.25 s after the press
+    ASSERT_EQ(s.manager->handAnimS_activ.size(), 1u) << "a quick tap is echoed";
+    ExpectAt(dynamic_cast<sg::RectTransform*>(s.manager->handAnimS_activ[0]->transform()), {250, 300});
+}
+
 }  // namespace
 }  // namespace silkgrove_test
