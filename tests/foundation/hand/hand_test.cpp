@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "hand_fixture.h"
 
@@ -137,6 +138,59 @@ TEST(HandTapTest, RequestsBeyondTheHandsTakeOverTheOldestTap) {
     for (auto& h : s.manager->handAnimS_store) EXPECT_FALSE(h->gameObject()->activeSelf());
 }
 
+// Three single taps a tenth of a second apart, then a fourth: it takes over the hand of the first
+// tap (told by where it stands), which goes to the end of the list and plays its whole clip
+// again; each hand ends 0.33 s (the 0.5 s clip at speed 1.5) after its own last start, the
+// restarted one not at its first start's end, and each goes back to the idle hands once.
+TEST(HandTapTest, AFourthTapRestartsTheFirstTapsHandWhichEndsAFullClipLater) {
+    HandScene s({.countHandAnim = 3});
+    s.Frame();
+    auto at = [](HandAnimation* h) { return dynamic_cast<sg::RectTransform*>(h->transform())->anchoredPosition(); };
+    auto byPlace = [&](Vector2 p) -> HandAnimation* {
+        for (auto& h : s.manager->handAnimS_activ)
+            if ((at(h.get()) - p).magnitude() < 1e-3f) return h.get();
+        return nullptr;
+    };
+    s.manager->TabCanvas({1, 1}, true);
+    HandAnimation* first = byPlace({1, 1});
+    s.Frames(6);
+    s.manager->TabCanvas({2, 2}, true);
+    HandAnimation* second = byPlace({2, 2});
+    s.Frames(6);
+    s.manager->TabCanvas({3, 3}, true);
+    HandAnimation* third = byPlace({3, 3});
+    ASSERT_TRUE(first && second && third);
+    ASSERT_TRUE(first != second && second != third && first != third);
+    s.Frames(3);  // 0.25 s
+    s.manager->TabCanvas({4, 4}, true);
+    ASSERT_EQ(s.manager->handAnimS_activ.size(), 3u);
+    EXPECT_EQ(s.manager->handAnimS_activ[0].get(), second);
+    EXPECT_EQ(s.manager->handAnimS_activ[1].get(), third);
+    EXPECT_EQ(s.manager->handAnimS_activ[2].get(), first) << "the oldest became the newest";
+    ExpectAt(dynamic_cast<sg::RectTransform*>(first->transform()), {4, 4});
+    ExpectAt(dynamic_cast<sg::RectTransform*>(second->transform()), {2, 2});
+
+    auto active = [](HandAnimation* h) { return h->gameObject()->activeSelf(); };
+    s.Frames(7);  // 0.37 s: past the end of the first tap's first start
+    EXPECT_TRUE(active(first)) << "restarted, it plays on";
+    EXPECT_TRUE(active(second));
+    s.Frames(5);  // 0.45 s: the second tap has ended
+    EXPECT_FALSE(active(second));
+    EXPECT_TRUE(active(third));
+    s.Frames(6);  // 0.55 s: so has the third
+    EXPECT_FALSE(active(third));
+    EXPECT_TRUE(active(first));
+    s.Frames(1);  // 0.567 s: just before the restarted clip ends
+    EXPECT_TRUE(active(first));
+    s.Frames(3);  // 0.617 s
+    EXPECT_FALSE(active(first));
+    EXPECT_TRUE(s.manager->handAnimS_activ.empty());
+    ASSERT_EQ(s.manager->handAnimS_store.size(), 3u) << "each hand back once";
+    std::set<HandAnimation*> idle;
+    for (auto& h : s.manager->handAnimS_store) idle.insert(h.get());
+    EXPECT_EQ(idle, (std::set<HandAnimation*>{first, second, third}));
+}
+
 TEST(HandPingPongTest, SwipesOnUnscaledTimeAndIsReplacedAtOnce) {
     HandScene s;
     s.Frame();
@@ -181,6 +235,33 @@ TEST(HandFollowTest, AQuickTapIsEchoedAndAMoveShowsTheStillHand) {
     EXPECT_FALSE(s.Shows(s.handStatic));
     s.Frames(40);
     EXPECT_TRUE(s.manager->handAnimS_activ.empty());  // no second tap
+}
+
+// A finger held still shows the follow hand once more than 0.3 s of wall-clock time have passed
+// (not at 0.27 s, at 0.33 s); a tap is echoed only when it is let go within those 0.3 s.
+TEST(HandFollowTest, AStillFingerShowsTheHandAfterThreeTenthsOfASecondAndOnlyAQuickerTapIsEchoed) {
+    HandScene s({.screenWidth = 2160, .screenHeight = 3840});  // two pixels per canvas unit
+    s.Frame();
+    s.manager->ShowFollow();
+    s.pointer.Press({300, 400});
+    s.pointer.Hold({300, 400}, 16);
+    s.Frames(17);  // 0.27 s after the press
+    EXPECT_FALSE(s.Shows(s.handStatic));
+    s.pointer.Hold({300, 400}, 4);
+    s.Frames(4);  // 0.33 s
+    EXPECT_TRUE(s.Shows(s.handStatic));
+    ExpectAt(s.handStatic, {150, 200});
+    s.pointer.Release({300, 400});
+    s.Frame();
+    EXPECT_FALSE(s.Shows(s.handStatic));
+    EXPECT_TRUE(s.manager->handAnimS_activ.empty()) << "held too long for a tap";
+
+    s.pointer.Press({500, 600});
+    s.pointer.Hold({500, 600}, 14);
+    s.pointer.Release({500, 600});
+    s.Frames(16);  // let go 0.25 s after the press
+    ASSERT_EQ(s.manager->handAnimS_activ.size(), 1u) << "a quick tap is echoed";
+    ExpectAt(dynamic_cast<sg::RectTransform*>(s.manager->handAnimS_activ[0]->transform()), {250, 300});
 }
 
 }  // namespace

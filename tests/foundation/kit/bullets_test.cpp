@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/graphics/assets.h"
@@ -220,6 +222,53 @@ TEST(BulletManagerTest, WithoutRiseOrSinkAProjectileFliesStraightToThePointThenF
     EXPECT_TRUE(b->_rigidbody->useGravity);
     k.Run(0.3f);
     EXPECT_LT(b->transform()->position().y, 0.9f) << "falling";
+}
+
+// With a rise and a sink the flight arcs: it leaves towards the raised point, climbs above the
+// line to the aimed point, and the point it steers for sinks by the sink once per physics step.
+// The launcher it is parented to stands off the origin, turned and scaled, so that keeping the
+// world position (and not the local one) shows.
+TEST(BulletManagerTest, ARiseAndASinkMakeTheFlightArc) {
+    BulletScene<Bullet_granatomet> k;
+    k.manager->offset_up = 2.0f;
+    k.manager->speed_down = 0.04f;
+    sg::GameObject* launcher = nullptr;
+    k.Build([&] {
+        launcher = k.Object("Launcher");
+        launcher->transform()->SetPosition({3, -2, 1});
+        launcher->transform()->SetRotation(sg::Quaternion::Euler(0, 30, 0));
+        launcher->transform()->SetLocalScale({2, 2, 2});
+    });
+    const Vector3 from{0, 1, 0}, aimed{0, 1, 5};
+    k.manager->Shot(from, aimed, launcher->transform());
+    auto* b = static_cast<Bullet_granatomet*>(k.manager->ListActivBullet.end()[-1]);
+    EXPECT_EQ(b->transform()->parent(), launcher->transform());
+    EXPECT_LT((b->transform()->position() - from).magnitude(), 1e-4f) << "its world position kept";
+    const Vector3 raised = aimed + Vector3(0, 2.0f - 0.04f, 0);  // risen, then sunk once at once
+    EXPECT_LT((b->_posFinish - raised).magnitude(), 1e-5f);
+    EXPECT_LT((b->_rigidbody->velocity() - (raised - from).normalized() * 10.0f).magnitude(), 1e-3f);
+    EXPECT_GT(sg::Vector3::Dot(b->transform()->forward(), (raised - from).normalized()), 0.999f)
+        << "a grenade faces its flight";
+
+    float peak = from.y, lastY = from.y;
+    int frames = 0;  // a frame of the fixture is one physics step
+    for (; frames < 100 && b->isNeedVelosity; ++frames) {
+        lastY = b->transform()->position().y;
+        k.Frame();
+        peak = std::max(peak, b->transform()->position().y);
+    }
+    ASSERT_FALSE(b->isNeedVelosity) << "it reaches the point it steers for";
+    EXPECT_NEAR(b->_posFinish.y, aimed.y + 2.0f - 0.04f * static_cast<float>(frames + 1), 0.041f)
+        << "one sink per step";
+    EXPECT_LT(b->_posFinish.y, aimed.y + 2.0f - 0.2f) << "sunk well below the raised point";
+    EXPECT_GT(peak, aimed.y + 1.0f) << "above the straight line";
+    const Vector3 end = b->transform()->position();
+    EXPECT_LT(std::abs(end.x - b->_posFinish.x), 0.5f + 0.25f);
+    EXPECT_LT(std::abs(end.y - b->_posFinish.y), 0.5f + 0.25f);
+    EXPECT_LT(std::abs(end.z - b->_posFinish.z), 0.5f + 0.25f);
+    EXPECT_EQ(b->transform()->parent(), nullptr);
+    EXPECT_NEAR(end.y, lastY, 0.4f) << "moved to the root where it was";
+    EXPECT_TRUE(b->_rigidbody->useGravity);
 }
 
 // Straight projectiles on the play state, with a pool of two.

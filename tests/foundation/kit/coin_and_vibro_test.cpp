@@ -26,11 +26,23 @@ TEST(VibroManagerTest, PlaysSelectionHalfASecondAfterStartAndEachAskedType) {
 }
 
 // The coin flight with its pool, a counter at canvas (100, 1800) and a coin template.
+// Authored values in place of the defaults; a canvas scale other than 1 uses a constant factor.
+struct CoinTuning {
+    float timeWait1 = 0.0f, timeGo2 = 0.5f, timeWait3 = 0.2f, timeGo4 = 1.0f;
+    float canvasScale = 1.0f;
+};
+
 struct CoinScene : KitScene {
-    explicit CoinScene(float timeWait1 = 0.0f) {
+    explicit CoinScene(float timeWait1 = 0.0f) : CoinScene(CoinTuning{timeWait1}) {}
+    explicit CoinScene(const CoinTuning& t) {
+        if (t.canvasScale != 1.0f) {
+            canvas->scaleMode = sg::Canvas::ScaleMode::ConstantPixelSize;
+            canvas->constantScaleFactor = t.canvasScale;
+        }
         Build([&] {
             sg::GameObject* counter = UiObject("Counter", canvas->gameObject());
             counter->transform()->SetPosition({100, 1800, 0});
+            counterRect = counter->GetComponent<sg::RectTransform>();
             sg::GameObject* coin = Template("CoinTemplate");
             coin->AddComponent<sg::RectTransform>()->SetAnchors({0, 0}, {0, 0});
             coin->AddComponent<WinCoin>();
@@ -41,7 +53,10 @@ struct CoinScene : KitScene {
             manager = root->AddComponent<WinCoinManager>();
             manager->canvas.Reset(canvas);
             manager->target_4.Reset(counter->transform());
-            manager->timeWait_1 = timeWait1;
+            manager->timeWait_1 = t.timeWait1;
+            manager->timeGo_2 = t.timeGo2;
+            manager->timeWait_3 = t.timeWait3;
+            manager->timeGo_4 = t.timeGo4;
         });
         Frame();  // the service's first frame
     }
@@ -53,6 +68,7 @@ struct CoinScene : KitScene {
     }
     WinCoinFactory* factory = nullptr;
     WinCoinManager* manager = nullptr;
+    sg::RectTransform* counterRect = nullptr;
 };
 
 TEST(WinCoinManagerTest, BurstScattersFliesToTheCounterAndCallsBackOnceAfterTheWholeFlight) {
@@ -106,6 +122,59 @@ TEST(WinCoinManagerTest, FirstWaitKeepsCoinsHiddenAtTheStart) {
     }
     k.Run(0.06f);
     for (WinCoin* c : k.Flying()) EXPECT_TRUE(c->gameObject()->activeSelf());
+}
+
+// Each phase of a coin's flight, checked just before and just after it ends, with phase lengths
+// that all differ, a canvas of scale 2 (so that pixels and canvas units differ) and a burst from
+// a point off the world origin.
+TEST(WinCoinManagerTest, EachPhaseOfTheBurstEndsOnTimeOnAScaledCanvas) {
+    CoinScene k(CoinTuning{0.2f, 0.4f, 0.3f, 0.6f, 2.0f});
+    ASSERT_FLOAT_EQ(k.manager->HieghtRect_2(), 96.0f) << "10 % of 1920 pixels, halved";
+    // the counter and the coins are anchored at the canvas's lower-left corner
+    const Vector2 counter = k.counterRect->anchoredPosition();
+    ASSERT_LT((k.manager->PosCanTarget_4() - counter).magnitude(), 1e-3f);
+    ASSERT_LT((k.counterRect->position().xy() - counter * 2.0f).magnitude(), 1e-2f) << "pixels, twice";
+
+    const Vector3 from{1.5f, -2.0f, 0.0f};
+    const Vector2 start = k.camera->WorldToScreenPoint(from).xy() / 2.0f;
+    ASSERT_GT((start - Vector2(270, 480)).magnitude(), 10.0f) << "off the middle of the screen";
+    int calls = 0;
+    k.manager->ShowWinCoin(from, 4, [&calls] { ++calls; });
+    std::vector<WinCoin*> coins = k.Flying();
+    ASSERT_EQ(coins.size(), 4u);
+    auto at = [](WinCoin* c) { return c->_rectTransform->anchoredPosition(); };
+    for (WinCoin* c : coins) EXPECT_LT((at(c) - start).magnitude(), 1e-3f);
+
+    k.Run(0.18f);  // the first wait: hidden at the start
+    for (WinCoin* c : coins) {
+        EXPECT_FALSE(c->gameObject()->activeSelf());
+        EXPECT_LT((at(c) - start).magnitude(), 1e-3f);
+    }
+    k.Run(0.04f);  // 0.22 s: shown, scattering
+    for (WinCoin* c : coins) EXPECT_TRUE(c->gameObject()->activeSelf());
+
+    k.Run(0.40f);  // 0.62 s: scattered, pausing
+    std::vector<Vector2> scattered;
+    for (WinCoin* c : coins) {
+        scattered.push_back(at(c));
+        EXPECT_LE((at(c) - start).magnitude(), 96.0f + 1e-3f);
+    }
+    k.Run(0.26f);  // 0.88 s: the pause holds them where they are
+    for (std::size_t i = 0; i < coins.size(); ++i)
+        EXPECT_LT((at(coins[i]) - scattered[i]).magnitude(), 1e-3f) << i;
+    k.Run(0.06f);  // 0.94 s: on the way to the counter
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        const float left = (at(coins[i]) - counter).magnitude();
+        EXPECT_LT(left, (scattered[i] - counter).magnitude() - 1.0f) << i;
+    }
+    k.Run(0.54f);  // 1.48 s: nearly there, still flying
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(k.Flying().size(), 4u);
+    for (WinCoin* c : coins) EXPECT_GT((at(c) - counter).magnitude(), 1e-2f);
+    k.Run(0.04f);  // 1.52 s: the whole flight is over
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(k.Flying().empty());
+    for (WinCoin* c : coins) EXPECT_LT((at(c) - counter).magnitude(), 1e-3f);
 }
 
 TEST(WinCoinManagerTest, SpendingFlightTakesOneCoinPerTenthOfASecondAndSavesOnceAfterTheLast) {

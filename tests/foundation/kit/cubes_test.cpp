@@ -122,8 +122,9 @@ TEST(CubeManagerTest, CubesOfOneLevelMergeIntoTheNextWrappingAfterTheLast) {
     for (const Case& c : cases) {
         CubeScene k;
         SCOPED_TRACE(testing::Message() << c.levelA << "+" << c.levelB << " playing " << c.playA << c.playB);
-        AbstractCube* a = k.CubeAt(c.levelA, {0, 0, 0});
-        AbstractCube* b = k.CubeAt(c.levelB, {2, 0, 0});
+        // off the origin and apart on two axes, so that the midpoint and the facing show
+        AbstractCube* a = k.CubeAt(c.levelA, {-1, 0.5f, 3});
+        AbstractCube* b = k.CubeAt(c.levelB, {3, 0.5f, 1});
         a->isCubePlay = c.playA;
         b->isCubePlay = c.playB;
         k.cubes->CubeToGameElement(a, b->gameObject());
@@ -136,7 +137,9 @@ TEST(CubeManagerTest, CubesOfOneLevelMergeIntoTheNextWrappingAfterTheLast) {
         ASSERT_EQ(k.cubes->ListCube.size(), 1u) << "exactly the merged cube is in play";
         AbstractCube* m = *k.cubes->ListCube.begin();
         EXPECT_EQ(m->levelCube, c.merged);
-        EXPECT_EQ(m->transform()->position(), Vector3(1, 0, 0));
+        EXPECT_LT(Vector3::Distance(m->transform()->position(), {1, 0.5f, 2}), 1e-5f) << "at the midpoint";
+        EXPECT_GT(Vector3::Dot(m->transform()->forward(), Vector3(2, 0, -1).normalized()), 0.9999f)
+            << "facing the second cube's old place";
         EXPECT_EQ(SoftImpacts(k), 1) << "one fire burst";
         EXPECT_GT(static_cast<Cube*>(m)->_rigidbody->velocity().y, 0.0f) << "it jumps";
     }
@@ -239,6 +242,63 @@ TEST(FigurManagerTest, FindsOnlyNearFiguresOfTheLevelAndTheLastDeathCountsZeroTh
     k.figurs->FigurDie(last);
     EXPECT_EQ(k.journal->journal, (std::vector<std::string>{"count 1", "count 2", "count 3", "count 2",
                                                             "count 1", "count 0", "event"}));
+}
+
+// Notes the enemy events in order, with a name per observer so that each one's turn shows.
+class EnemyJournal : public AbstractBehaviour, public IOnChangeCountEnemy, public IOnAllEnemysDie {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string name;
+    void Do(int count) override { journal->push_back(name + " count " + std::to_string(count)); }
+    void Do() override { journal->push_back(name + " all dead"); }
+};
+
+class PlainEnemy : public IEnemy {
+public:
+    void RegistationEnemy() override {}
+};
+
+TEST(EnemyManagerTest, CountsEnemiesInAndOutAndTellsEveryObserverWhenTheLastDies) {
+    KitScene k;
+    sg::ComponentRegistry::Register<EnemyJournal>("KitTestEnemyJournal");
+    EnemyManager* enemies = nullptr;
+    std::vector<std::string> journal;
+    EnemyJournal* watchers[2] = {};
+    k.Build([&] {
+        enemies = k.Object("Enemies", k.playState->gameObject())->AddComponent<EnemyManager>();
+        for (int i = 0; i < 2; ++i) {
+            watchers[i] = k.Object("Watcher", k.playState->gameObject())->AddComponent<EnemyJournal>();
+            watchers[i]->journal = &journal;
+            watchers[i]->name = i == 0 ? "a" : "b";
+        }
+    });
+    for (EnemyJournal* w : watchers) {
+        w->Observe<IOnChangeCountEnemy>(enemies->OnChangeCountEnemy());
+        w->Observe<IOnAllEnemysDie>(enemies->OnAllEnemysDie());
+    }
+    PlainEnemy one, two, three;
+    enemies->EnemyAdd(&one);
+    enemies->EnemyAdd(&two);
+    enemies->EnemyAdd(&three);
+    EXPECT_EQ(enemies->GetCountEnemy(), 3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a count 1", "b count 1", "a count 2", "b count 2",
+                                                 "a count 3", "b count 3"}));
+    journal.clear();
+    enemies->EnemyDie(&two);
+    enemies->EnemyDie(&two);  // once only
+    EXPECT_EQ(enemies->GetCountEnemy(), 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a count 2", "b count 2"}));
+    enemies->EnemyDie(&three);
+    enemies->EnemyDie(&one);
+    EXPECT_EQ(enemies->GetCountEnemy(), 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a count 2", "b count 2", "a count 1", "b count 1",
+                                                 "a count 0", "b count 0", "a all dead", "b all dead"}));
+    EXPECT_TRUE(enemies->enemyS.empty());
+    journal.clear();
+    enemies->EnemyDie(&one);  // not in the set: no second "all dead"
+    EXPECT_TRUE(journal.empty());
+    enemies->EnemyAdd(&one);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a count 1", "b count 1"})) << "in play again";
 }
 
 }  // namespace

@@ -222,6 +222,9 @@ TEST(ClockTimerTest, PhasesRunForTheirShareOfTheirDurationsAndTheEndSwitchesAllO
         {0.0f, 1.0f, 0.0f, 1.0f, 1, 1.0f, 2.0f},  // 0 means the whole duration
         {1.0f, 4.0f, 0.0f, 1.0f, 1, -1.0f, 1.0f}, {0.0f, 1.0f, 1.0f, 9.0f, 1, 1.0f, -1.0f},
         {0.0f, 1.0f, 0.0f, 2.0f, 0, 1.0f, 16.0f},  // symbol 0 spins 50 half-turns of 0.3 s
+        // shares other than a half, so that the share and what is left of it differ
+        {0.25f, 4.0f, 0.25f, 2.0f, 1, 3.0f, 4.5f},
+        {0.75f, 2.0f, 0.5f, 4.0f, 0, 0.5f, 15.5f},  // the spin takes no share
     };
     for (const Case& c : cases) {
         ClockScene k;
@@ -233,7 +236,10 @@ TEST(ClockTimerTest, PhasesRunForTheirShareOfTheirDurationsAndTheEndSwitchesAllO
         if (c.greenEnds > 0) {
             EXPECT_TRUE(On(t->krugGreen) && On(t->krugGreenPolosa));
             EXPECT_FLOAT_EQ(t->krugGreenPolosa_Image->fillAmount, c.procent1);
-            k.Run(c.greenEnds - 0.1f);
+            k.Run(c.greenEnds / 2);
+            EXPECT_NEAR(t->krugGreenPolosa_Image->fillAmount, (1.0f + c.procent1) / 2, 0.03f)
+                << "filling evenly, halfway";
+            k.Run(c.greenEnds / 2 - 0.1f);
             EXPECT_TRUE(On(t->krugGreen));
             EXPECT_LT(t->krugGreenPolosa_Image->fillAmount, 1.0f);
             k.Run(0.14f);
@@ -256,6 +262,17 @@ TEST(ClockTimerTest, PhasesRunForTheirShareOfTheirDurationsAndTheEndSwitchesAllO
         t->Hide_ClockTimer();
         EXPECT_EQ(t->pool, nullptr);
     }
+}
+
+TEST(ClockTimerTest, StandsAtTheCanvasPointOfItsWorldPointOnAScaledCanvas) {
+    ClockScene k;
+    k.canvas->scaleMode = sg::Canvas::ScaleMode::ConstantPixelSize;
+    k.canvas->constantScaleFactor = 2.0f;
+    const Vector3 at{2.0f, -1.5f, 1.0f};
+    auto* t = static_cast<ClockTimer*>(k.manager->Show_ClockTimer(at, 0.0f, 1.0f, 0.0f, 1.0f, 1));
+    const Vector2 expected = k.camera->WorldToScreenPoint(at).xy() / 2.0f;
+    EXPECT_NEAR((t->_rectTransform->anchoredPosition() - expected).magnitude(), 0.0f, 1e-3f);
+    EXPECT_GT((expected - Vector2(270, 480)).magnitude(), 10.0f) << "off the middle";
 }
 
 TEST(ClockTimerTest, SkippedGreenPhaseLeavesTheCirclesAsTheyWere) {

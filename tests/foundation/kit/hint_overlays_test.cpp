@@ -180,6 +180,23 @@ TEST(HintOverlayTest, SwitchedOffTapTargetIgnoresEveryCall) {
     EXPECT_FALSE(target->activeSelf()) << "a pixel tap flashes for 0.4 s";
 }
 
+// On a canvas of scale 2 a tap at a pixel point flashes at half its coordinates in canvas units,
+// and a tap at a world point where the camera shows it.
+TEST(HintOverlayTest, TapTargetFlashesAtTheCanvasPointOfAPixelOrWorldPointOnAScaledCanvas) {
+    OverlayScene k;
+    auto* canvas = k.tapTarget->StateTapUI->gameObject()->GetComponent<sg::Canvas>();
+    canvas->scaleMode = sg::Canvas::ScaleMode::ConstantPixelSize;
+    canvas->constantScaleFactor = 2.0f;
+    k.tapTarget->TabOne(Vector2(100, 240));
+    k.Frame();
+    ExpectNear(k.tapTarget->target->anchoredPosition(), {50, 120}, 1e-3f);
+    k.Run(0.4f);
+    const Vector3 world{2, -1, 3};
+    k.tapTarget->TabOne(world);
+    k.Frame();
+    ExpectNear(k.tapTarget->target->anchoredPosition(), k.camera->WorldToScreenPoint(world).xy() / 2.0f, 1e-2f);
+}
+
 TEST(HintOverlayTest, FigureEightFollowsItsCurveAndStandsStillWhileTimeStands) {
     OverlayScene k;
     k.move8->ShowMove();

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/graphics/assets.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "foundation/core/rand.h"
@@ -18,8 +23,10 @@ namespace {
 // Passers with a body (tagged "Passer" on the layer "ZonaPasser", watched by Passer_look), dead
 // bodies, the coin flight; a runner zone "From" heading for the end zone "To" 10 units away, a
 // walking zone, and the player's view zone.
+// With `models`, the passer template has two models with the hand bones and a template for
+// each item; the models and items can be told apart by name and material.
 struct PasserScene : KitScene {
-    PasserScene() {
+    explicit PasserScene(bool models = false) {
         Build([&] {
             sg::GameObject* root = Object("Passers", playState->gameObject());
             sg::GameObject* counter = UiObject("Counter", canvas->gameObject());
@@ -37,7 +44,36 @@ struct PasserScene : KitScene {
             deads = root->AddComponent<DeadManager>();
 
             sg::GameObject* p = Template("PasserTemplate", root);
-            p->AddComponent<Passer>();
+            auto* passer = p->AddComponent<Passer>();
+            if (models) {
+                for (const char* name : {"ModelA", "ModelB"}) {
+                    sg::GameObject* m = Template(name, root);
+                    m->AddComponent<sg::MeshRenderer>()->SetSharedMaterial(sg::AssetLibrary::FindMaterial(
+                        name[5] == 'A' ? "color:#FF0000" : "color:#00FF00"));
+                    for (const char* hand : {"L", "R"}) {
+                        sg::GameObject* bone = m;
+                        for (const std::string& b :
+                             {std::string("BN_Hip"), std::string("BN_Spine01"), std::string("BN_Spine02"),
+                              "BN_" + std::string(hand) + "_Shoulder", "BN_" + std::string(hand) + "_UpperArm",
+                              "BN_" + std::string(hand) + "_ForeArm", "BN_" + std::string(hand) + "_Hand",
+                              "ND_" + std::string(hand) + "_HandEnd"}) {
+                            sg::Transform* t = bone->transform()->Find(b);
+                            bone = t ? t->gameObject() : Object(b, bone);
+                        }
+                    }
+                    passer->ModelS.emplace_back(m);
+                }
+                auto item = [&](const char* name) {
+                    sg::GameObject* it = Template(name, root);
+                    it->AddComponent<sg::MeshRenderer>()->SetSharedMaterial(
+                        sg::AssetLibrary::FindMaterial("color:#0000FF"));
+                    return sg::Ref<sg::GameObject>(it);
+                };
+                passer->sablonSword = item("Sword");
+                passer->sablonSpear = item("Spear");
+                passer->sablonAxe = item("Axe");
+                passer->sablonShit = item("Bag");
+            }
             sg::GameObject* body = Object("Body", p);
             body->tag = "Passer";
             body->layer = 12;
@@ -165,6 +201,94 @@ TEST(PasserTest, ExplosionKillsThePassersInReachPaysACoinEachAndStopsTheWalkingZ
     k.walk->OnTriggerEnter(k.View());
     EXPECT_EQ(k.manager->ListPasser.size(), before) << "a dead walking zone never spawns again";
     for (Passer* v : victims) EXPECT_NO_THROW(k.manager->Del(v)) << "no passer goes back twice";
+}
+
+// The model a passer carries: its child that is a copy of one of the models.
+sg::GameObject* ModelOf(Passer* p) {
+    sg::GameObject* found = nullptr;
+    for (sg::Transform* t : p->transform()->Children())
+        if (t->gameObject()->name == "ModelA" || t->gameObject()->name == "ModelB") {
+            EXPECT_EQ(found, nullptr) << "one model per passer";
+            found = t->gameObject();
+        }
+    return found;
+}
+
+// A passer's items hang on the hands of its own model, take their materials as they should, show
+// only while it walks, and survive its trips through the pool without being copied again.
+TEST(PasserTest, ItemsHangOnTheModelsHandsAndShowOnlyWhileWalkingThroughRoundTripsOfThePool) {
+    Rand::Seed(21);
+    PasserScene k(true);
+    constexpr int kCount = 8;  // the pool of 4 grows
+    std::vector<Passer*> passers;
+    for (int i = 0; i < kCount; ++i) passers.push_back(static_cast<Passer*>(k.manager->Creat()));
+    std::set<int> bonuses, bags, models;
+    for (Passer* p : passers) {
+        sg::GameObject* model = ModelOf(p);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->transform()->localPosition(), Vector3(0, 0, 0));
+        EXPECT_TRUE(model->activeSelf());
+        models.insert(model->name == "ModelA");
+        bonuses.insert(static_cast<int>(p->bonus));
+        bags.insert(p->isBonusShit);
+        if (p->isBonusShit) {
+            ASSERT_TRUE(p->BonusShit);
+            EXPECT_EQ(p->BonusShit->name, "Bag");
+            EXPECT_EQ(p->BonusShit->transform()->parent(), model->transform()->Find(
+                "BN_Hip/BN_Spine01/BN_Spine02/BN_L_Shoulder/BN_L_UpperArm/BN_L_ForeArm/BN_L_Hand/ND_L_HandEnd"));
+            EXPECT_EQ(p->BonusShit->GetComponent<sg::MeshRenderer>()->sharedMaterial(),
+                      model->GetComponent<sg::MeshRenderer>()->sharedMaterial())
+                << "the bag takes the model's material";
+        } else {
+            EXPECT_FALSE(p->BonusShit);
+        }
+        const char* right[] = {nullptr, "Sword", "Spear", "Axe"};
+        if (const char* name = right[static_cast<int>(p->bonus)]) {
+            ASSERT_TRUE(p->Bonus1);
+            EXPECT_EQ(p->Bonus1->name, name);
+            EXPECT_EQ(p->Bonus1->transform()->parent(), model->transform()->Find(
+                "BN_Hip/BN_Spine01/BN_Spine02/BN_R_Shoulder/BN_R_UpperArm/BN_R_ForeArm/BN_R_Hand/ND_R_HandEnd"));
+            EXPECT_NE(p->Bonus1->GetComponent<sg::MeshRenderer>()->sharedMaterial(),
+                      model->GetComponent<sg::MeshRenderer>()->sharedMaterial())
+                << "a weapon keeps its own";
+        } else {
+            EXPECT_FALSE(p->Bonus1);
+        }
+    }
+    ASSERT_EQ(models.size(), 2u) << "the seed shows both models";
+    ASSERT_EQ(bags.size(), 2u) << "the seed shows passers with and without a bag";
+    ASSERT_GE(bonuses.size(), 3u) << "the seed shows several right-hand items";
+
+    auto shown = [](Passer* p) {
+        return std::pair<bool, bool>{p->Bonus1 && p->Bonus1->activeSelf(), p->BonusShit && p->BonusShit->activeSelf()};
+    };
+    auto has = [](Passer* p) { return std::pair<bool, bool>{bool(p->Bonus1), bool(p->BonusShit)}; };
+    std::vector<std::pair<sg::GameObject*, sg::GameObject*>> items;
+    for (Passer* p : passers) {
+        items.emplace_back(p->Bonus1.get(), p->BonusShit.get());
+        EXPECT_EQ(shown(p), (std::pair<bool, bool>{false, false})) << "hidden at creation";
+        p->Walk(k.walk);
+        EXPECT_EQ(shown(p), has(p)) << "a walker shows what it carries";
+    }
+    for (int trip = 0; trip < 2; ++trip) {
+        SCOPED_TRACE(trip);
+        for (Passer* p : passers) k.manager->Del(p);
+        for (Passer* p : passers) EXPECT_EQ(shown(p), (std::pair<bool, bool>{false, false})) << "hidden in the pool";
+        std::set<Passer*> again;
+        for (int i = 0; i < kCount; ++i) again.insert(static_cast<Passer*>(k.manager->Creat()));
+        EXPECT_EQ(again, std::set<Passer*>(passers.begin(), passers.end())) << "the same passers handed out";
+        for (std::size_t i = 0; i < passers.size(); ++i) {
+            Passer* p = passers[i];
+            EXPECT_EQ(std::make_pair(p->Bonus1.get(), p->BonusShit.get()), items[i]) << "no new copies";
+            if (trip == 0) {
+                p->Run(k.from, k.to);
+                EXPECT_EQ(shown(p), (std::pair<bool, bool>{false, false})) << "a runner shows nothing";
+            } else {
+                p->Walk(k.walk);
+                EXPECT_EQ(shown(p), has(p));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -66,7 +66,9 @@ TEST(SmallKindsTest, BurstsAndBlotsGoBackByThemselvesBodiesAndBlanksWhenDeleted)
     EXPECT_EQ(blot->transform()->localScale(), Vector3(2, 1, 2));
     k.blots->Del(blot);
     EXPECT_NE(blot->pool, nullptr) << "the blot service's Del does nothing";
-    k.Run(5.04f);
+    k.Run(4.9f);
+    EXPECT_NE(blot->pool, nullptr) << "not yet";
+    k.Run(0.14f);
     EXPECT_EQ(blot->pool, nullptr) << "a blot goes back after 5 s";
 
     AbstractDead* dead = k.deads->Creat({0, 1, 0}, {0, 0, 3});

@@ -199,6 +199,74 @@ TEST(BreakObManagerTest, PointBreakLeavesARemainderAndLaterBreaksMakeNoBackFaces
         EXPECT_FALSE(DoubleSided(all[i]->paramBreakObFactory.paramMeshBreakOb));
 }
 
+// A point break of a wall turned about x, scaled (2, 2.5, 1.5) under a parent scaled 1.5: the box
+// side of 1.5 world units is half a mesh unit (by the x scale, 3 in all), the spacing of the
+// wall's front vertices, so the seven boxes of a count of 2 take exactly the vertex hit, its four
+// neighbours on the front and the one behind it on the back. The remainder keeps every other
+// vertex where it was, and the pieces hold each taken vertex at its own place in the world.
+TEST(BreakObManagerTest, APointBreakOfAScaledTurnedObjectTakesWhatLiesAroundTheHitInWorldUnits) {
+    BreakScene s(false, {4, 4, 0.2f}, 16);
+    s.target->isNeedDelOb = false;
+    s.target->countPowerBox = 2;
+    s.target->lengthPowerBox = 1.5f;
+    s.target->typeBackWallOskol = TypeBackWall::thin;
+    sg::GameObject* parent = s.scene.CreateGameObject("Parent");
+    parent->transform()->SetPosition({-3, 2, 5});
+    parent->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+    s.wall->transform()->SetParent(parent->transform(), false);
+    s.wall->transform()->SetLocalPosition({4, 1, 0});
+    s.wall->transform()->SetLocalRotation(sg::Quaternion::Euler(30, 0, 0));
+    s.wall->transform()->SetLocalScale({2, 2.5f, 1.5f});
+
+    const std::vector<Vector3> original = s.WallMesh().vertices();
+    const Vector3 at{1.0f, 1.5f, 0.2f};  // a vertex of the front face, in mesh units
+    auto taken = [&](Vector3 v) {
+        const Vector3 d = v - at;
+        const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+        return (ax < 0.6f && ay < 1e-4f && az < 1e-4f) || (ay < 0.6f && ax < 1e-4f && az < 1e-4f) ||
+               (ax < 1e-4f && ay < 1e-4f && std::fabs(d.z + 0.4f) < 1e-4f);
+    };
+    int expected = 0;
+    for (const Vector3& v : original) expected += taken(v);
+    ASSERT_EQ(expected, 6);
+    std::vector<Vector3> takenWorld;
+    for (const Vector3& v : original)
+        if (taken(v)) takenWorld.push_back(s.wall->transform()->TransformPoint(v));
+
+    s.manager->BreakObject(*s.wall, s.wall->transform()->TransformPoint(at));
+    const auto pieces = s.Pieces();
+    ASSERT_FALSE(pieces.empty());
+
+    // the remainder: every vertex not taken is still there, unmoved; none of the taken ones is
+    const std::vector<Vector3>& rest = s.WallMesh().vertices();
+    auto holds = [&](Vector3 v) {
+        for (const Vector3& r : rest)
+            if (Vector3::Distance(r, v) < 1e-5f) return true;
+        return false;
+    };
+    int kept = 0, lost = 0;
+    for (const Vector3& v : original) {
+        if (taken(v))
+            lost += !holds(v);
+        else
+            kept += holds(v);
+    }
+    EXPECT_EQ(lost, 6) << "the taken vertices left the remainder";
+    EXPECT_EQ(kept, static_cast<int>(original.size()) - 6);
+
+    // the pieces together hold each taken vertex at its place in the world
+    for (const Vector3& w : takenWorld) {
+        bool found = false;
+        for (BreakOb_std* p : pieces) {
+            EXPECT_LT(Vector3::Distance(p->transform()->position(), s.wall->transform()->position()), 1e-4f);
+            const sg::Transform* body = p->rigidbody->transform();
+            for (const Vector3& v : p->mesh->vertices())
+                found = found || Vector3::Distance(body->TransformPoint(v), w) < 1e-3f;
+        }
+        EXPECT_TRUE(found) << w.x << " " << w.y << " " << w.z;
+    }
+}
+
 TEST(BreakObManagerTest, APointBreakThatMissesMakesNothingAndNoTargetMeansNoBreak) {
     BreakScene s;
     s.target->isNeedDelOb = false;

@@ -155,6 +155,35 @@ TEST(PlaneCutTest, PlanesBesideTheMeshAndVerticesOnThePlane) {
     }
 }
 
+// The kept region of a plane cut is a box of ±1000 on the other axes. A vertex exactly on such a
+// side is dropped although it lies on the kept side of the plane; its edge from a kept vertex
+// does not cross the plane (both ends have the same coordinate on the cut axis), and the vertex
+// made on it stands at the kept end instead of at 0 / 0.
+TEST(PlaneCutTest, AnEdgeToAVertexOnASideOfTheBoxCutsAtItsKeptEnd) {
+    SplitMeshInfo info;
+    info.vertices = {{0.25f, 0, 0}, {0.25f, 0, 1000}, {0.5f, 0.5f, 0}, {3, 0, 0}};
+    info.uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    info.triangles = {0, 1, 2, 0, 2, 3};
+    info.subMesh = {sg::SubMeshDescriptor(0, 6)};
+    Fun_CatMesh::OneSide_newVertices(info, KordinataSplit::XXX, 1, false);
+    ExpectConsistent(info);
+    // kept: A and C; then the edges A-B and C-B to the vertex on the side, A-D and C-D across the plane
+    ASSERT_EQ(info.vertices.size(), 2u + 4u);
+    for (const Vector3& v : info.vertices)
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    ExpectNear(info.vertices[0], {0.25f, 0, 0});
+    ExpectNear(info.vertices[1], {0.5f, 0.5f, 0});
+    ExpectNear(info.vertices[2], {0.25f, 0, 0});  // A-B: at A
+    EXPECT_EQ(info.uv[2], Vector2(1, 0)) << "the UV of the dropped end";
+    // an edge that does cross the plane still cuts at the crossing
+    bool crossing = false;
+    for (std::size_t i = 2; i < info.vertices.size(); ++i)
+        crossing = crossing || (std::fabs(info.vertices[i].x - 1) < 1e-5f && info.vertices[i].z == 0);
+    EXPECT_TRUE(crossing);
+    Fun_Mesh::Fill_hole(info, KordinataSplit::XXX);
+    ExpectConsistent(info);
+}
+
 TEST(PlaneCutTest, XCapMapsYToUAndZToV) {
     SplitMeshInfo info = Cube(1, 1);
     Fun_CatMesh::OneSide_newVertices(info, KordinataSplit::XXX, 0.25f, false);

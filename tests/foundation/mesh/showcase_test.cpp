@@ -89,6 +89,9 @@ TEST(MeshShowcaseTest, ScriptedKeysAndPointerRunEveryOperation) {
     s.Run(3);
     EXPECT_EQ(s.driver->splits, 3);
     EXPECT_EQ(s.driver->bumps, 1);
+    float blockTop = -1e9f;
+    for (const Vector3& v : s.MeshOf(s.driver->block.get()).vertices()) blockTop = std::max(blockTop, v.y);
+    EXPECT_NEAR(blockTop, 0.3f, 1e-5f) << "the button trimmed the block at 0.3";
     float top = -1e9f;
     for (const Vector3& v : s.MeshOf(left).vertices()) top = std::max(top, v.y);
     EXPECT_NEAR(top, 0, 1e-5f) << "the left block was cut at 0.2, then at 0";

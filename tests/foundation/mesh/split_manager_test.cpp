@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/core/engine_error.h"
+#include "engine/di/object_context.h"
 
 #include "split_fixture.h"
 
@@ -48,6 +52,51 @@ TEST(SplitManagerTest, CatInTwoGivesThePieceTheTopAndTheTargetTheBottomBothCappe
         EXPECT_EQ(s.ColliderOf(go)->indices().size(), m.triangles().size());
         EXPECT_EQ(s.ColliderOf(go)->vertices().size(), m.vertices().size());
     }
+}
+
+// A split target binds itself in its context: a second one in the same context is refused with a
+// message, and the first still cuts. A second target with a context of its own, turned and off
+// the origin, cuts alone: its piece stands where it stands, turned as it is, and takes its cut
+// material; the first target's mesh is left as it was.
+TEST(SplitManagerTest, ASecondTargetNeedsAContextOfItsOwnAndThenCutsAlone) {
+    SplitScene s;
+    const std::size_t firstVertices = s.MeshOf(s.block).vertices().size();
+    try {
+        sg::Engine::Construction batch(s.engine);
+        MeshObject(s.scene, "SameContext", Cube(2, 1))->AddComponent<SplitTarget>();
+        batch.Finish();
+        ADD_FAILURE() << "a second target in one context was accepted";
+    } catch (const sg::EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("bound twice in one context"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("ISplitTarget"), std::string::npos) << e.what();
+    }
+
+    SplitTarget* second = nullptr;
+    sg::GameObject* other = nullptr;
+    {
+        sg::Engine::Construction batch(s.engine);
+        other = MeshObject(s.scene, "Other", Cube(3, 1));
+        other->transform()->SetPosition({-4, 2, 1.5f});
+        other->transform()->SetRotation(sg::Quaternion::Euler(0, 90, 30));
+        other->AddComponent<sg::ObjectContext>();
+        second = other->AddComponent<SplitTarget>();
+        second->MaterialSplit = "color:#FFFF00";
+        batch.Finish();
+    }
+    sg::GameObject* piece = s.split->Cat_2part(*second, K::YYY, 0.25f);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_LT(sg::Vector3::Distance(piece->transform()->position(), {-4, 2, 1.5f}), 1e-5f);
+    EXPECT_GT(std::fabs(sg::Quaternion::Dot(piece->transform()->rotation(), other->transform()->rotation())),
+              0.9999f);
+    EXPECT_NEAR(MinOn(s.MeshOf(piece).vertices(), K::YYY), 0.25f, 1e-5f) << "local heights";
+    EXPECT_NEAR(MaxOn(s.MeshOf(other).vertices(), K::YYY), 0.25f, 1e-5f);
+    EXPECT_EQ(piece->GetComponent<sg::MeshRenderer>()->sharedMaterials().back(), Mat("color:#FFFF00"));
+    EXPECT_EQ(s.MeshOf(s.block).vertices().size(), firstVertices) << "the first target is not cut";
+
+    sg::GameObject* firstPiece = s.split->Cat_2part(*s.target, K::YYY, 0);
+    ASSERT_NE(firstPiece, nullptr);
+    EXPECT_EQ(firstPiece->GetComponent<sg::MeshRenderer>()->sharedMaterials().back(), Mat("color:#00FF00"));
+    EXPECT_NEAR(MaxOn(s.MeshOf(s.block).vertices(), K::YYY), 0, 1e-5f);
 }
 
 TEST(SplitManagerTest, CutMaterialByDistanceFromTheCentre) {
@@ -161,9 +210,17 @@ TEST(EarthquakeTest, ANewBumpKillsTheRunningOneWhereItIs) {
     s.Frames(10);
     const auto held = s.MeshOf(s.block).vertices();
     ASSERT_GT(MaxOn(held, K::YYY), 1.1f);
+    const auto base = s.MeshOf(other).vertices();
     s.quake->NewMesh_Anim(*other, Vector3(0, 0, 0), 2.0f, 1.0f, 1.0f, sg::Curve::Constant(1));
-    s.Frames(80);
+    s.Frames(10);
+    EXPECT_GT(MaxOn(s.MeshOf(other).vertices(), K::YYY), 1.1f) << "the second bump rises";
     EXPECT_EQ(s.MeshOf(s.block).vertices(), held);
+    s.Frames(70);
+    EXPECT_EQ(s.MeshOf(s.block).vertices(), held);
+    const auto& settled = s.MeshOf(other).vertices();
+    ASSERT_EQ(settled.size(), base.size());
+    for (std::size_t i = 0; i < base.size(); ++i)
+        EXPECT_LT(Vector3::Distance(settled[i], base[i]), 1e-5f) << "the second settles back, vertex " << i;
 }
 
 TEST(SplitKeysTest, NCutsAtZeroAndMAtTwoTenths) {

@@ -197,6 +197,46 @@ TEST(SandTest, HeightAndNormalInterpolateOverTheCellsTriangles) {
         EXPECT_EQ(s.sand->IS_CenterSand(c.p), c.inside) << c.p.x << " " << c.p.z;
 }
 
+// Both triangles of a cell off the origin, below z = 0 (so that flooring and truncating differ):
+// L = (40, -20), H = (60, 0), T = (40, 0) above the diagonal, (60, -20) below it, each corner at
+// its own height.
+TEST(SandTest, HeightAndNormalOnBothTrianglesOfACell) {
+    WaveScene s;
+    s.Frames(1);
+    auto setY = [&](int x, int z, float y) {
+        s.sand->newVertices[static_cast<std::size_t>(s.sand->FindKey({x, z}))].y = y;
+    };
+    setY(40, -20, 1);
+    setY(60, 0, 3);
+    setY(40, 0, -2);
+    setY(60, -20, 0.5f);
+    const Vector3 L{40, 1, -20}, H{60, 3, 0}, upper{40, -2, 0}, lower{60, 0.5f, -20};
+    const Vector3 upperNormal = Vector3::Cross(upper - L, H - L).normalized();
+    const Vector3 lowerNormal = Vector3::Cross(H - L, lower - L).normalized();
+    struct Case {
+        float x, z, height;
+        Vector3 normal;
+    };
+    // y on the diagonal is 2 at all four points; the share toward the third corner is d4 / (d3 + d4)
+    const Case cases[] = {
+        {45, -5, 2 + (-2 - 2) * 0.5f, upperNormal},   // halfway toward (40, 0)
+        {41, -1, 2 + (-2 - 2) * 0.9f, upperNormal},   // near (40, 0)
+        {55, -15, 2 + (0.5f - 2) * 0.5f, lowerNormal},  // halfway toward (60, -20)
+        {59, -19, 2 + (0.5f - 2) * 0.9f, lowerNormal},  // near (60, -20)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.z);
+        const Vector3 at = s.sand->Get_PosWave({c.x, 50, c.z});
+        EXPECT_NEAR(at.y, c.height, 1e-4f);
+        EXPECT_EQ(at.x, c.x);
+        EXPECT_EQ(at.z, c.z);
+        const Vector3 n = s.sand->Get_Normal({c.x, 50, c.z});
+        EXPECT_NEAR(Vector3::Distance(n, c.normal), 0, 1e-5f);
+        EXPECT_GT(n.y, 0) << "up out of the surface";
+    }
+    EXPECT_GT(Vector3::Distance(upperNormal, lowerNormal), 0.1f) << "the corners make two planes";
+}
+
 TEST(SeaTest, VerticesShakeVerticallyAndTheMeshIsWrittenEveryUpdate) {
     WaveScene s;
     s.Frames(1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/transform_types.h"
 #include "engine/core/registry.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/register_components.h"
 #include "engine/ui/rich_label.h"
 #include "engine/ui/text.h"
+#include "engine/tween/tweens.h"
 #include "flow_fixture.h"
 #include "foundation/core/rand.h"
 #include "game/flow/counters.h"
@@ -200,6 +202,110 @@ TEST_F(ResultScreensTest, FireworksWaitSwitchedOffUntilTheWin) {
         EXPECT_TRUE(p->gameObject()->activeSelf());
         EXPECT_TRUE(p->isPlaying());
     }
+}
+
+// One slide-in of a result screen: the element, where it is authored, how far away it starts and
+// when its slide begins and ends.
+struct SlideCase {
+    const char* name;
+    bool win;  // the outcome that shows the screen
+    sg::RectTransform* (*element)(ResultScene&);
+    float authoredY, offsetY, delay, duration;
+    bool elastic;  // swings about its place near the end: only the tween tells it has not ended
+};
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SlideIn : public ::testing::TestWithParam<SlideCase> {};
+
+// The element waits at the displaced place until its delay ends (still there just before), is
+// still on its way just before the slide ends and rests at its authored place just after.
+TEST_P(SlideIn, StartsDisplacedAndArrivesWhenItsSlideEnds) {
+    const SlideCase& c = GetParam();
+    RegisterUi();
+    sg::test::TempDir dir;
+    ResultScene r(dir.Path(), 4);
+    r.s.Frame();
+    r.s.Tap();
+    sg::RectTransform* rt = c.element(r);
+    ASSERT_FLOAT_EQ(rt->anchoredPosition().y, c.authoredY);
+    if (c.win)
+        r.s.game->Win();
+    else
+        r.s.game->Lost();
+    const float displaced = c.authoredY + c.offsetY;
+    EXPECT_NEAR(rt->anchoredPosition().y, displaced, 1e-3f) << "moved at once";
+    int frames = 0;
+    auto runTo = [&](float seconds) {
+        const int to = static_cast<int>(seconds * 60.0f + 0.5f);
+        r.s.Frames(to - frames);
+        frames = to;
+    };
+    if (c.delay > 0) {
+        runTo(c.delay - 0.05f);
+        EXPECT_NEAR(rt->anchoredPosition().y, displaced, 1e-3f) << "still waiting";
+        runTo(c.delay + 0.1f);
+        EXPECT_GT(std::abs(rt->anchoredPosition().y - displaced), 1.0f) << "on its way";
+    }
+    runTo(c.delay + c.duration - 0.05f);
+    EXPECT_TRUE(sg::Tweens::IsTweening(rt)) << "not yet arrived";
+    if (!c.elastic) EXPECT_GT(std::abs(rt->anchoredPosition().y - c.authoredY), 1e-3f);
+    runTo(c.delay + c.duration + 0.05f);
+    EXPECT_FALSE(sg::Tweens::IsTweening(rt));
+    EXPECT_NEAR(rt->anchoredPosition().y, c.authoredY, 1e-4f);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().x, 0.0f);
+}
+
+sg::RectTransform* WinBg(ResultScene& r) { return r.win->RT_BG.get(); }
+sg::RectTransform* WinTitle(ResultScene& r) { return r.win->RT_TextWin.get(); }
+sg::RectTransform* LostBg(ResultScene& r) { return r.lost->RT_BG.get(); }
+sg::RectTransform* LostTitle(ResultScene& r) { return r.lost->RT_TextWin.get(); }
+sg::RectTransform* SmileTop(ResultScene& r) { return r.smile->Modul_top_1.get(); }
+sg::RectTransform* SmileButton(ResultScene& r) { return r.smile->ButtonWin_5.get(); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, SlideIn,
+                         ::testing::Values(SlideCase{"win panel", true, WinBg, 300, 100, 0, 2.0f, true},
+                                           SlideCase{"win title", true, WinTitle, 50, 150, 0, 1.7f, true},
+                                           SlideCase{"lost panel", false, LostBg, 300, 100, 0, 2.0f, true},
+                                           SlideCase{"lost title", false, LostTitle, 50, 150, 0, 1.7f, true},
+                                           SlideCase{"emoji top on a win", true, SmileTop, 200, 400, 0, 1.0f,
+                                                     false},
+                                           SlideCase{"emoji top on a loss", false, SmileTop, 200, 400, 0, 1.0f,
+                                                     false},
+                                           SlideCase{"emoji button on a win", true, SmileButton, -400, -200,
+                                                     1.5f, 0.5f, false},
+                                           SlideCase{"emoji button on a loss", false, SmileButton, -400,
+                                                     -200, 1.5f, 0.5f, false}),
+                         [](const ::testing::TestParamInfo<SlideCase>& i) {
+                             std::string n = i.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
+
+TEST_F(ResultScreensTest, TheStarsWaitTheirDelayThenPulseOneAfterAnotherEveryThreeSeconds) {
+    ResultScene r(dir.Path());
+    r.s.Frame();
+    r.s.Tap();
+    r.s.game->Win();
+    sg::Transform* stars[3];
+    for (int i = 0; i < 3; ++i) stars[i] = r.smile->stars_4->transform()->GetChild(i);
+    auto scales = [&] {
+        std::vector<float> out;
+        for (sg::Transform* t : stars) out.push_back(std::round(t->localScale().x * 100.0f) / 100.0f);
+        return out;
+    };
+    r.s.Frames(87);  // 1.45 s: the delay still runs
+    EXPECT_EQ(scales(), (std::vector<float>{1, 1, 1}));
+    r.s.Frames(6);  // 1.55 s: the first star grows
+    EXPECT_GT(stars[0]->localScale().x, 1.0f);
+    r.s.Frames(2 * 60 + 27);  // 4 s: the third star's largest
+    EXPECT_EQ(scales(), (std::vector<float>{1, 1, 1.3f}));
+    r.s.Frames(30);  // 4.5 s: the first cycle is over
+    EXPECT_EQ(scales(), (std::vector<float>{1, 1, 1}));
+    r.s.Frames(30);  // 5 s: the next starts again from the first star
+    EXPECT_EQ(scales(), (std::vector<float>{1.3f, 1, 1}));
 }
 
 // The line of five levels, for stored level `level`.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/registry.h"
 #include "engine/graphics/virtual_camera.h"
 #include "foundation/elements/abstract_element.h"
@@ -205,17 +207,54 @@ TEST(Jump, InATutorialSceneADiagonalSwipeAimsAlongItsXSign) {
 }
 
 // Two aims that hit in a row start a second jump during the first: two webs, and the first move's
-// end clears IsJumping while the second still runs.
+// end clears IsJumping while the second still runs. The second aims up at a branch farther away,
+// so that it ends well after the first: there the spider stands at the second destination and
+// both strands have their full lengths.
 TEST(Jump, ASecondAimDuringAJumpStartsASecondJump) {
     SpiderLevel l;
     l.Branch("home", {0, 0, 0}, {2, 2});
     l.Branch("right", {4.05f, 0, 0}, {0.1f, 4}, false);
+    l.Branch("up", {0, 6.05f, 0}, {4, 0.1f}, false);
     l.Step();
     l.aim()->FingerSwipe({1, 0, 0});
+    const float length1 = l.aim()->WebLength;
+    const Vector3 from1 = l.position(), to1 = l.aim()->JumpDestination;
     l.Step(10);
-    l.aim()->FingerSwipe({1, 0, 0});
+    const std::vector<sg::GameObject*> first = LaidWebs(l.webs);
+    ASSERT_EQ(first.size(), 1u);
+    l.aim()->FingerSwipe({0, 1, 0});
     EXPECT_EQ(LaidWebs(l.webs).size(), 2u);
     EXPECT_TRUE(l.jump()->IsJumping);
+    const float length2 = l.aim()->WebLength;
+    const Vector3 from2 = l.position(), to2 = l.aim()->JumpDestination;
+    ASSERT_GT(to2.y, 5.0f) << "the second aims at the upper branch";
+    sg::GameObject* second = nullptr;
+    for (sg::GameObject* w : LaidWebs(l.webs))
+        if (w != first[0]) second = w;
+    ASSERT_NE(second, nullptr);
+
+    // the first move ends when its own time is up; the second goes on
+    int frames = 10;
+    while (l.jump()->IsJumping && frames < 300) l.Step(), ++frames;
+    EXPECT_NEAR(frames / 60.0f, Vector3::Distance(from1, to1) / 5.0f, 0.05f);
+    EXPECT_NEAR(first[0]->transform()->localScale().z, length1 - 0.15f, 1e-3f) << "the first strand has grown";
+    EXPECT_LT(second->transform()->localScale().z, length2 - 0.15f - 1.0f) << "the second strand still grows";
+    EXPECT_TRUE(l.control()->isDirZero);
+    const float y = l.position().y;
+    l.Step(6);
+    EXPECT_GT(l.position().y, y + 0.3f) << "still on its way up";
+
+    // the second ends its own time after it began, at its own destination
+    const int secondEnds = 10 + static_cast<int>(std::ceil(Vector3::Distance(from2, to2) / 5.0f * 60.0f));
+    l.Step(secondEnds - frames - 6 + 3);
+    EXPECT_FALSE(l.jump()->IsJumping);
+    EXPECT_NEAR(first[0]->transform()->localScale().z, length1 - 0.15f, 1e-3f);
+    EXPECT_NEAR(second->transform()->localScale().z, length2 - 0.15f, 1e-3f);
+    EXPECT_NEAR(l.position().x, to2.x, 0.05f);
+    EXPECT_NEAR(l.position().y, to2.y, 0.05f);
+    l.Step(30);
+    EXPECT_NEAR(l.position().y, to2.y, 0.05f) << "and stays there";
+    EXPECT_EQ(LaidWebs(l.webs).size(), 2u) << "both webs stay";
 }
 
 }  // namespace

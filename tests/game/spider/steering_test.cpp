@@ -112,6 +112,39 @@ TEST(Steering, RepeatedRimEventsAndEventsDuringAJumpAreIgnored) {
     EXPECT_EQ(l.control()->NeedDir().x, -1.0f);
 }
 
+// Walking and turning ramp up over 0.5 s from the spider's first frame: short of full speed just
+// before, at it just after.
+TEST(Steering, TheStartUpRampsTakeHalfASecond) {
+    Branch b;  // its first frame has run
+    SpiderLevel& l = b.level;
+    auto* tern = l.man->GetComponent<PL_ManTern>();
+    ASSERT_NE(tern, nullptr);
+    l.Step(27);  // 0.45 s
+    EXPECT_GT(l.move()->nowSpeed, 1.0f);
+    EXPECT_LT(l.move()->nowSpeed, 2.5f - 1e-3f);
+    EXPECT_GT(tern->nowSpeedRot, 100.0f);
+    EXPECT_LT(tern->nowSpeedRot, 300.0f - 0.1f);
+    l.Step(6);  // 0.55 s
+    EXPECT_FLOAT_EQ(l.move()->nowSpeed, 2.5f);
+    EXPECT_FLOAT_EQ(tern->nowSpeedRot, 300.0f);
+}
+
+// A joystick event aims only from a deflection of 0.95: at a branch's end (nothing ahead) 0.94
+// leaves the aim alone, 0.95 and more aim.
+TEST(Steering, TheRimTestBeginsAtNinetyFivePercentOfTheRadius) {
+    for (const auto& [deflection, aims] : {std::pair{0.94f, false}, std::pair{0.95f, true}, std::pair{1.0f, true}}) {
+        SCOPED_TRACE(deflection);
+        Branch b;
+        SpiderLevel& l = b.level;
+        l.Place({4.9f, 0, 0});
+        l.Step();
+        const Vector3 marker{7, 7, 7};
+        l.aim()->JumpDestination = marker;
+        l.control()->Do(Vector2{deflection, 0});
+        EXPECT_EQ(l.aim()->JumpDestination != marker, aims);
+    }
+}
+
 TEST(Steering, StopSpiderZeroesTheVectorButKeepsTheTarget) {
     Branch b;
     PL_Control* c = b.level.control();
@@ -144,6 +177,28 @@ TEST(Steering, TheIdleTriggerIsNeverSetWhileWalking) {
     standing.Step(60 * 65);
     EXPECT_GT(standing.animator->TriggerCount("isIdle"), 0);
     EXPECT_LE(standing.animator->TriggerCount("isIdle"), 11);
+}
+
+// The draws come 5 s after the first frame and every 6 s after that: every idle trigger of a
+// standing spider falls on one of those times.
+TEST(Steering, IdleTriggersFallOnTheDrawTimes) {
+    Foundation::Rand::Seed(3);
+    SpiderLevel l;
+    l.Branch("branch", {0, 0, 0}, {10, 0.6f});
+    l.Step();  // the first frame schedules the draws
+    int last = 0, seen = 0;
+    for (int frame = 1; frame <= 60 * 80; ++frame) {
+        l.Step();
+        const int n = l.animator->TriggerCount("isIdle");
+        if (n == last) continue;
+        last = n;
+        ++seen;
+        const int sinceFirst = frame - 5 * 60;
+        EXPECT_GE(sinceFirst, -1) << "frame " << frame;
+        const int offset = ((sinceFirst % 360) + 360) % 360;
+        EXPECT_TRUE(offset <= 1 || offset >= 359) << "frame " << frame;
+    }
+    EXPECT_GE(seen, 2) << "the seed gives draws that set the trigger";
 }
 
 }  // namespace

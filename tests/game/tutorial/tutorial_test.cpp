@@ -24,6 +24,16 @@ json Point(const char* name, float x, float y) {
             {"components", {{{"type", "Transform"}, {"fields", {{"localPosition", {x, y, 0}}}}}}}};
 }
 
+// Frames stepped until `done` holds (0 when it holds at once), or -1 after `limit` frames.
+template <class F>
+int FramesUntil(Sandbox& s, F done, int limit) {
+    for (int i = 0; i <= limit; ++i) {
+        if (done()) return i;
+        s.Step();
+    }
+    return -1;
+}
+
 int Stored(Sandbox& s, DataMainPeremen key) {
     return s.engine.FindObjectOfType<Foundation::DataMainManager>()->GetDataMainInt(key, -99);
 }
@@ -58,10 +68,14 @@ TEST(WalkingTutorial, TakesTheLevelOverThenWinsItAtTheJump) {
     s.engine.SetTimeScale(0.5f);  // the first hint's delay is real time
     s.Step(55);
     EXPECT_EQ(s.game->statusGame, Status::Game);
-    s.Step(10);
-    EXPECT_EQ(s.game->statusGame, Status::tutorial);
+    ASSERT_GE(FramesUntil(s, [&] { return s.game->statusGame == Status::tutorial; }, 10), 0);
     EXPECT_TRUE(hand->activeSelf());
     s.engine.SetTimeScale(1);
+    // the hand takes its 2 s to reach the point
+    const int arrived = FramesUntil(
+        s, [&] { return (hand->transform()->position() - sg::Vector3(3, 0, 0)).magnitude() < 1e-4f; }, 180);
+    EXPECT_GE(arrived, 118);
+    EXPECT_LE(arrived, 121);
 
     // In the tutorial status nothing is spawned, however long the spider takes.
     s.Step(60 * 5);
@@ -145,14 +159,18 @@ TEST(LoopTutorial, WalksThePlayerThroughSwipeCatchAndWalkToItsEnd) {
     EXPECT_FALSE(blocker->enabled());
 
     // begins by itself once the opening hints are up, without a touch
-    s.Step(8);
-    EXPECT_EQ(s.game->statusGame, Status::Game);
+    const int begun = FramesUntil(s, [&] { return s.game->statusGame == Status::Game; }, 8);
+    ASSERT_GE(begun, 0);
     EXPECT_FALSE(hand->Infinity()->isShow);
     EXPECT_FALSE(hand->Joystick()->isShow);  // hidden by the first step
     EXPECT_TRUE(hand->PingPong()->isWork);   // the first swipe hint
     EXPECT_FALSE(spider->pl_CheckJump->enabled());
 
-    s.Step(95);  // 1.5 s of game time: aiming comes back, walking does not
+    // 1.5 s of game time: aiming comes back, walking does not
+    const int aiming = FramesUntil(s, [&] { return spider->pl_CheckJump->enabled(); }, 120);
+    EXPECT_GE(aiming, 89);
+    EXPECT_LE(aiming, 91);
+    s.Step(2);
     EXPECT_TRUE(spider->pl_CheckJump->enabled());
     EXPECT_TRUE(spider->pl_Control->enabled());
     EXPECT_FALSE(spider->pl_Move->enabled());
@@ -168,16 +186,23 @@ TEST(LoopTutorial, WalksThePlayerThroughSwipeCatchAndWalkToItsEnd) {
 
     // the fly flies into the web: the second hint, then the controls for the second swipe
     ASSERT_TRUE(s.StepUntil([&] { return s.StuckFly() != nullptr; }, 60 * 12));
-    s.Step(100);
+    EXPECT_FALSE(spider->pl_CheckJump->enabled());
+    const int second = FramesUntil(s, [&] { return spider->pl_CheckJump->enabled(); }, 120);
+    EXPECT_GE(second, 88) << "the second hint's 1.5 s";
+    EXPECT_LE(second, 92);
+    s.Step(10);
     EXPECT_TRUE(spider->pl_CheckJump->enabled());
     s.Swipe({-250, 0});
     ASSERT_TRUE(s.StepUntil([&] { return s.Carrying(); }, 120)) << ::testing::PrintToString(s.journal);
     s.Step(2);
     EXPECT_TRUE(blocker->enabled());
     EXPECT_FALSE(spider->pl_CheckJump->enabled());
+    // 0.5 s, then the walking hint for 1.5 s
+    const int walking = FramesUntil(s, [&] { return spider->pl_Move->enabled(); }, 60 * 3);
+    EXPECT_GE(walking, 2 * 60 - 2 - 2) << "counted from two frames after the catch";
+    EXPECT_LE(walking, 2 * 60 - 2 + 2);
     ASSERT_TRUE(s.StepUntil([&] { return !s.Jumping(); }, 120));
-
-    s.Step(60 * 2 + 10);  // 0.5 s, then the walking hint for 1.5 s
+    s.Step(10);
     EXPECT_TRUE(spider->pl_Move->enabled());
     EXPECT_FALSE(spider->pl_CheckJump->enabled());
     EXPECT_EQ(Stored(s, DataMainPeremen::tutorialWasShown), 0);

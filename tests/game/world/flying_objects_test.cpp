@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "world_fixture.h"
 
 namespace silkgrove_test {
@@ -76,6 +82,36 @@ TEST_F(FlyingObjectsTest, EachSpawnOffsetsTheMeshWithinTheDeviationAndStartsAtTh
     }
 }
 
+// With two paths each spawn picks one of them, both are used, and each creature starts at the
+// start of the path it follows.
+TEST_F(FlyingObjectsTest, SpawnsSpreadOverEveryPathOfTheScene) {
+    {
+        sg::Engine::Construction batch(s->engine);
+        auto* other = s->engine.activeScene()->CreateGameObject("Other")->AddComponent<sg::SplinePath>();
+        other->type = sg::SplinePath::Type::Linear;
+        other->points = {{5, -8, 0}, {5, 12, 0}};
+        batch.Finish();
+    }
+    s->spawner->SetEnabled(false);  // the paths are gathered when it is enabled
+    s->spawner->SetEnabled(true);
+    s->spawner->_maxStartPosDeviation = 0;
+    int onFirst = 0, onOther = 0;
+    for (int i = 0; i < 20; ++i) {
+        s->spawner->Spawn(Type::Fly);
+        Fly* fly = WorldScene::Of<Fly>(s->spawner->SpawnedFlyingObjects().back().get());
+        const sg::Vector3 at = fly->transform()->position();
+        if (fly->Path.get() == s->path) {
+            ++onFirst;
+            EXPECT_LT(sg::Vector3::Distance(at, {-10, 0, 0}), 1e-4f);
+        } else {
+            ++onOther;
+            EXPECT_LT(sg::Vector3::Distance(at, {5, -8, 0}), 1e-4f);
+        }
+    }
+    EXPECT_GT(onFirst, 0);
+    EXPECT_GT(onOther, 0);
+}
+
 int gCatched = 0;
 void CountCatched() {
     ++gCatched;
@@ -111,6 +147,84 @@ TEST_F(FlyingObjectsTest, AFlyPassingThroughAWebHaltsBehindItAndFliesOnWhenTheWe
     EXPECT_EQ(web->OnWebDestroy.Count(), 0u);
     Play(0.5f);
     EXPECT_GT(fly->transform()->position().x, stoppedAt + 1);
+}
+
+// The halt behind a strand comes 0.12 s after the fly leaves it (not yet after 7 frames, done
+// after 8), on a path off the origin and with a mesh offset: the mesh goes to world z = -0.17
+// (not local, the fly's own z is not 0) and keeps its world x and y.
+TEST_F(FlyingObjectsTest, AFlyHaltsTwelveHundredthsOfASecondAfterLeavingAWeb) {
+    s->path->points = {{-10, 1.5f, 0.4f}, {10, 1.5f, 0.4f}};
+    s->spawner->_maxStartPosDeviation = 0.5f;
+    s->spawner->SpawnFly();
+    Fly* fly = WorldScene::Of<Fly>(s->spawner->SpawnedFlyingObjects().back().get());
+    const sg::Vector3 offset = fly->mesh11->transform()->localPosition();
+    ASSERT_GT(std::abs(offset.x) + std::abs(offset.y), 0.01f);
+    TestWeb* web = s->Web(-3);
+    Play(0.5f);  // far from the strand
+    fly->OnWebEnter(*web);
+    fly->OnWebExit(*web);
+    s->Frames(7);  // 0.117 s
+    EXPECT_TRUE(Flying(*fly)) << "not yet";
+    EXPECT_TRUE(web->asked.empty());
+    s->Frames(1);  // 0.133 s
+    EXPECT_FALSE(fly->_splineFollower->follow);
+    EXPECT_EQ(web->asked, std::vector<float>{web->HoldingTime});
+    const sg::Vector3 root = fly->transform()->position();
+    EXPECT_NEAR(root.z, 0.4f, 1e-4f);
+    const sg::Vector3 mesh = fly->mesh11->transform()->position();
+    EXPECT_NEAR(mesh.x, root.x + offset.x, 1e-4f);
+    EXPECT_NEAR(mesh.y, root.y + offset.y, 1e-4f);
+    EXPECT_NEAR(mesh.z, -0.17f, 1e-5f);
+    s->Frames(30);
+    EXPECT_EQ(fly->transform()->position(), root) << "held";
+}
+
+// Every kind a level's list names shows up in play: the rhythm draws over the whole list, the
+// last entry included, and the shipped template of each kind flies.
+TEST(ShippedCreatures, EveryKindALevelListsIsSpawnedInPlay) {
+    std::set<std::vector<std::string>> lists;
+    for (const auto& entry : std::filesystem::directory_iterator(WorldScene::ContentDir() / "scenes")) {
+        std::ifstream file(entry.path());
+        const nlohmann::json doc = nlohmann::json::parse(file);
+        std::vector<const nlohmann::json*> todo{&doc};
+        while (!todo.empty()) {
+            const nlohmann::json& o = *todo.back();
+            todo.pop_back();
+            if (o.is_object() && o.value("type", "") == "FlyingObjectManager")
+                lists.insert(o.at("fields").at("_flyingObjects").get<std::vector<std::string>>());
+            if (o.is_structured())
+                for (const auto& child : o) todo.push_back(&child);
+        }
+    }
+    ASSERT_GE(lists.size(), 2u);
+    for (const std::vector<std::string>& names : lists) {
+        SCOPED_TRACE(::testing::PrintToString(names));
+        sg::Random::InitState(3);
+        sg::test::TempDir dir;
+        WorldScene s(dir.Path(), true);
+        std::set<std::string> wanted(names.begin(), names.end()), seen;
+        s.spawner->_flyingObjects.clear();
+        for (const std::string& n : names) {
+            const auto& known = ConfigElement::TypeElementNames();
+            auto it = std::find_if(known.begin(), known.end(), [&](const sg::EnumName& k) { return n == k.name; });
+            ASSERT_NE(it, known.end()) << n;
+            s.spawner->_flyingObjects.push_back(static_cast<Type>(it->value));
+        }
+        s.spawner->_spawnCooldownTime = 0.05f;
+        s.spawner->_speed = 0.1f;
+        s.Frame();
+        s.game->GameBegin();
+        for (int frame = 0; frame < 60 * 3 && seen != wanted; ++frame) {
+            s.Frame();
+            for (const auto& e : s.spawner->SpawnedFlyingObjects()) {
+                auto* creature = WorldScene::Of<silkgrove::FlyingObject>(e.get());
+                ASSERT_NE(creature, nullptr);
+                EXPECT_TRUE(e->gameObject()->activeInHierarchy());
+                seen.insert(ConfigElement::NameOf(e->typeElement));
+            }
+        }
+        EXPECT_EQ(seen, wanted);
+    }
 }
 
 TEST_F(FlyingObjectsTest, WebsHoldingAFlyBreakOneAfterAnotherAndACaughtFlyStaysPut) {

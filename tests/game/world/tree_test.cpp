@@ -104,6 +104,31 @@ TEST_F(TreeTest, FlowerTimeBeginsAtTheCatchAfterTheLastBranchAndTheLastPartWins)
     EXPECT_EQ(s->Level(), 2) << "the win moved the stored level on";
 }
 
+// Every grown part with children offers their zones, a part with a single child too; hiding takes
+// every one of them away again; each growth is counted among all the parts, flowers included.
+TEST_F(TreeTest, ZonesOfEveryGrownPartComeAndGoAndEachGrowthIsCounted) {
+    Build(false);
+    sg::LogCapture log;
+    tree->AddTreePart(b);
+    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Tree part grown: B (2 of 5)"));
+    tree->ShowPossibleTriggerZone();
+    EXPECT_TRUE(Zone(a));
+    EXPECT_TRUE(Zone(c)) << "B is grown: its only child shows";
+    EXPECT_FALSE(Zone(f));
+    EXPECT_FALSE(Zone(b));
+    tree->HidePossibleTriggerZone();
+    for (TreePart* p : {a, f, b, c}) EXPECT_FALSE(Zone(p)) << p->gameObject()->name;
+
+    tree->AddTreePart(c);
+    tree->AddTreePart(a);
+    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Tree part grown: C (3 of 5)"));
+    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Tree part grown: A (4 of 5)"));
+    tree->ShowPossibleTriggerZone();
+    EXPECT_TRUE(Zone(f));
+    tree->AddTreePart(f);
+    EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Flower grown: F (5 of 5)"));
+}
+
 TEST_F(TreeTest, TheSpiderBasesZoneIsShownAndHiddenWithTheTreesZones) {
     Build(true);
     EXPECT_EQ(tree->_spiderBase.get(), base);
