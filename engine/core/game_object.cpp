@@ -117,7 +117,10 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->localScl = old->localScl;
     t->parentTransform = old->parentTransform;
     t->children = old->children;
-    for (Transform* c : t->children) c->parentTransform = t.get();
+    for (Transform* c : t->children) {
+        c->parentTransform = t.get();
+        c->Changed();  // their world values are now the new transform's to derive
+    }
     if (Transform* p = old->parentTransform)
         for (auto& sib : p->children)
             if (sib == old) sib = t.get();
