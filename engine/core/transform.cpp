@@ -169,6 +169,7 @@ void Transform::SetSiblingIndex(int index) {
         std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), vec.size());
         vec.insert(vec.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
     };
+    self->scene()->HierarchyChanged();
     if (parentTransform) {
         move(parentTransform->children, [&](Transform* t) { return t == this; });
         move(parentTransform->gameObject()->childObjects,
@@ -226,6 +227,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     parentTransform = newParent;
     Changed();
+    self->scene()->HierarchyChanged();
     if (newParent) {
         newParent->children.push_back(this);
         newParent->gameObject()->childObjects.push_back(std::move(owned));
