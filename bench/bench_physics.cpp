@@ -4,6 +4,8 @@
 // and through Bullet's own allocator (they must be 0).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -98,6 +100,7 @@ struct Level {
 };
 
 void BM_PhysicsFrame(benchmark::State& state) {
+    bench::SeedRandomness(1);
     Level level;
     btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
     std::uint64_t allocs = bench::AllocationCount();

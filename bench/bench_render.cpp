@@ -5,6 +5,8 @@
 // The time includes glFinish, so the rasteriser's work counts. Also counts heap allocations per
 // steady frame (they must be 0).
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -145,6 +147,7 @@ struct Level {
 };
 
 void BM_RenderBusyLevel720x1280(benchmark::State& state) {
+    bench::SeedRandomness(1);
     std::string reason;
     static std::unique_ptr<OffscreenGl> gl = OffscreenGl::Create(&reason);
     if (!gl) {

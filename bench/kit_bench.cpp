@@ -13,6 +13,7 @@
 #include "app/common/content_dir.h"
 #include "game/setup/register_game.h"
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
@@ -38,8 +39,9 @@ public:
 };
 
 struct KitShowcaseScene {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "silkgrove-bench-kit";
-    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder)};
+    bench::TempFolder folder{"kit"};
+    bool seeded = (bench::SeedRandomness(7), true);
+    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder.path())};
     sg::RecordingAnalytics analytics;
     CountingHaptics haptics;
     sg::Engine engine;

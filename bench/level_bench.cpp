@@ -12,6 +12,7 @@
 #include "app/common/content_dir.h"
 #include "game/setup/register_game.h"
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/clock.h"
@@ -35,7 +36,8 @@ public:
 };
 
 struct Level20 {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "silkgrove-level-bench";
+    bench::TempFolder folder{"level20"};
+    std::filesystem::path dir = folder.path();
     sg::ProjectSettings project;
     Foundation::DataMainSettings settings;
     std::unique_ptr<sg::DataStorage> storage;
@@ -44,16 +46,13 @@ struct Level20 {
     std::unique_ptr<sg::Engine> engine;
 
     Level20() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         const std::filesystem::path content = silkgrove::FindContentDir();
         project = sg::ProjectSettings::Load(content / "project.json");
         settings = Foundation::DataMainSettings::FromGameSettings(project.gameSettings);
         storage =
             std::make_unique<sg::DataStorage>(sg::PosixFileSystem::Instance(), sg::DataFolder::Resolve(dir));
         silkgrove::RegisterGame();
-        sg::Random::InitState(20);
-        Foundation::Rand::Seed(20);
+        bench::SeedRandomness(20);
         {
             Foundation::DataMainStore store(*storage, settings);
             store.SetDataMain(Foundation::DataMainPeremen::nLevel, Foundation::DataValue(std::int32_t{20}),
@@ -67,10 +66,7 @@ struct Level20 {
         sg::Input::Of(*engine).SetSource(&player);
         loader.LoadScene(0);
     }
-    ~Level20() {
-        engine.reset();
-        std::filesystem::remove_all(dir);
-    }
+    ~Level20() { engine.reset(); }
     void Frame() {
         clock.Advance(1.0 / 60);
         engine->Tick(1.0f / 60);
@@ -97,7 +93,7 @@ void BM_Level20Frame(benchmark::State& state) {
     sg::Log::PopSink(&quiet);
 }
 BENCHMARK(BM_Level20Frame)
-    ->Unit(benchmark::kMillisecond)
+    ->Unit(benchmark::kMicrosecond)
     ->Iterations(600)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

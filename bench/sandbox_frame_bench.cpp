@@ -13,6 +13,7 @@
 #include "app/common/content_dir.h"
 #include "game/setup/register_game.h"
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
@@ -63,8 +64,11 @@ private:
 };
 
 struct SandboxLevel {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "silkgrove-bench-sandbox";
-    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder)};
+    // Its own empty data folder and seeded generators: nothing an earlier benchmark or run left
+    // (a stored level, a generator's state) changes what the frames do.
+    bench::TempFolder folder{"sandbox"};
+    bool seeded = (bench::SeedRandomness(40), true);
+    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder.path())};
     sg::RecordingAnalytics analytics;
     sg::RecordingHaptics haptics;
     Finger finger;

@@ -4,6 +4,8 @@
 // frame and allocs_per_frame, which must be 0 once it has played for a few seconds.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <cstdint>
 #include <map>
 
@@ -210,6 +212,7 @@ private:
 };
 
 void BM_SpiderFrame(benchmark::State& state) {
+    bench::SeedRandomness(1);
     NullSink quiet;
     sg::Log::PushSink(&quiet);
     {

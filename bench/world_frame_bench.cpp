@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -176,11 +177,10 @@ struct WorldLevel {
 void BM_WorldFrame(benchmark::State& state) {
     NullSink quiet;
     sg::Log::PushSink(&quiet);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("silkgrove-bench-world-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    bench::TempFolder folder("world");
+    bench::SeedRandomness(3);
     {
-        WorldLevel level(dir);
+        WorldLevel level(folder.path());
         for (int i = 0; i < 1800; ++i) level.Frame();  // thirty seconds: the pools and buffers have grown
         const std::uint64_t allocs = bench::AllocationCount();
         constexpr int kCounted = 600;
@@ -193,7 +193,6 @@ void BM_WorldFrame(benchmark::State& state) {
         for (auto _ : state) level.Frame();
     }
     sg::Log::PopSink(&quiet);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 

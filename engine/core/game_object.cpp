@@ -10,6 +10,7 @@ GameObject::GameObject(std::string n, Scene& s) : name(std::move(n)), owningScen
     t->owner = this;
     transformComponent = t.get();
     components.push_back(std::move(t));
+    owningScene->Register(transformComponent);
 }
 
 GameObject::~GameObject() {
@@ -90,6 +91,12 @@ void GameObject::PropagateActive(bool nowActive) {
 }
 
 void GameObject::MoveToScene(Scene& target) {
+    if (owningScene != &target) {
+        owningScene->HierarchyChanged();
+        target.HierarchyChanged();
+        // The old scene's entries are dropped by its next look-up.
+        for (const auto& c : components) target.Register(c.get());
+    }
     owningScene = &target;
     for (auto& c : childObjects) c->MoveToScene(target);
 }
@@ -98,6 +105,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner = this;
     components.push_back(std::move(component));
+    owningScene->Register(c);
     Engine& e = engine();
     e.RegisterComponent(c);
     if (e.ConstructionDepth() > 0) {
@@ -117,11 +125,15 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->localScl = old->localScl;
     t->parentTransform = old->parentTransform;
     t->children = old->children;
-    for (Transform* c : t->children) c->parentTransform = t.get();
+    for (Transform* c : t->children) {
+        c->parentTransform = t.get();
+        c->Changed();  // their world values are now the new transform's to derive
+    }
     if (Transform* p = old->parentTransform)
         for (auto& sib : p->children)
             if (sib == old) sib = t.get();
     transformComponent = t.get();
+    owningScene->Register(transformComponent);
     components[0] = std::move(t);
 }
 

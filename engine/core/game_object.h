@@ -114,6 +114,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> childObjects;  // same order as transform children
     bool active = true;
     bool destroyPending = false;
+    // Position in its scene's hierarchy (depth first), as of the scene's last numbering.
+    mutable std::uint64_t hierarchyOrder = 0;
 };
 
 }  // namespace sg

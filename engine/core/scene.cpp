@@ -1,5 +1,7 @@
 #include "engine/core/scene.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/di/container.h"
 
@@ -18,6 +20,7 @@ Scene::~Scene() {
 GameObject* Scene::CreateGameObject(std::string n, Transform* parent) {
     auto g = std::make_unique<GameObject>(std::move(n), parent ? *parent->gameObject()->scene() : *this);
     GameObject* raw = g.get();
+    raw->owningScene->HierarchyChanged();
     if (parent) {
         raw->transformComponent->parentTransform = parent;
         parent->children.push_back(raw->transformComponent);
@@ -37,6 +40,89 @@ GameObject* Scene::Find(std::string_view path) const {
         if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
     }
     return nullptr;
+}
+
+void Scene::Register(Component* c) {
+    const std::type_index type(typeid(*c));
+    auto [it, added] = typeListIndex.try_emplace(type, typeLists.size());
+    if (added) typeLists.push_back({type, {}});
+    auto& items = typeLists[it->second].items;
+    // Before the list grows, the entries that are gone or moved away make room: a list of a type
+    // no look-up asks for stays within twice its live components.
+    if (items.size() == items.capacity())
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [this](const Ref<Component>& r) {
+                                       const Component* k = r.get();
+                                       return !k || k->gameObject()->scene() != this;
+                                   }),
+                    items.end());
+    items.emplace_back(c);
+}
+
+void Scene::Number() const {
+    if (numberedVersion == hierarchyVersion) return;
+    std::uint64_t next = 0;
+    // Depth first: each object before its children, children in order.
+    struct Walk {
+        static void From(const GameObject* g, std::uint64_t& n) {
+            g->hierarchyOrder = n++;
+            for (const Transform* c : g->transform()->Children()) From(c->gameObject(), n);
+        }
+    };
+    for (const auto& r : roots) Walk::From(r.get(), next);
+    numberedVersion = hierarchyVersion;
+}
+
+void Scene::Collect(std::type_index query, bool (*matches)(Component*), bool includeInactive, bool first) const {
+    found.clear();
+    std::vector<std::uint8_t>& known = matchesByQuery[query];
+    if (known.size() < typeLists.size()) known.resize(typeLists.size(), 0);
+    bool numbered = false;
+    for (std::size_t i = 0; i < typeLists.size(); ++i) {
+        if (known[i] == 2) continue;
+        auto& items = typeLists[i].items;
+        // Entries that are gone or moved away are dropped here (their order does not matter:
+        // the results are sorted).
+        for (std::size_t k = 0; k < items.size();) {
+            Component* c = items[k].get();
+            if (!c || c->gameObject()->scene() != this) {
+                items[k] = items.back();
+                items.pop_back();
+                continue;
+            }
+            ++k;
+            if (known[i] == 0) {
+                known[i] = matches(c) ? 1 : 2;
+                if (known[i] == 2) break;
+            }
+            if (c->IsDestroyPending()) continue;
+            const GameObject* g = c->gameObject();
+            if (!includeInactive && !g->activeInHierarchy()) continue;
+            if (!numbered) {
+                Number();
+                numbered = true;
+            }
+            // Within an object, components in their order there.
+            const auto& comps = g->Components();
+            std::uint64_t index = 0;
+            while (index < comps.size() && comps[index].get() != c) ++index;
+            found.emplace_back((g->hierarchyOrder << 16) | std::min<std::uint64_t>(index, 0xFFFF), c);
+        }
+    }
+    if (first) {
+        if (found.size() > 1) {
+            auto best = std::min_element(found.begin(), found.end(),
+                                         [](const auto& a, const auto& b) { return a.first < b.first; });
+            found.front() = *best;
+            found.resize(1);
+        }
+        return;
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A component whose object left the scene and came back has two entries.
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const auto& a, const auto& b) { return a.second == b.second; }),
+                found.end());
 }
 
 }  // namespace sg

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -34,21 +37,55 @@ public:
 
     DiContainer& Container() const { return *container; }
 
+    // The components of type T (or implementing it) on the scene's objects, in hierarchy order
+    // (roots in order, each object before its children, an object's components in order), the
+    // objects inactive in the hierarchy left out unless `includeInactive`. They are taken from
+    // the scene's lists by type, not by walking every object: the cost grows with what is found.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& r : roots)
-            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        Collect(typeid(T), &Matches<T>, includeInactive, true);
+        return found.empty() ? nullptr : dynamic_cast<T*>(found.front().second);
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (const auto& r : roots) r->GetComponentsInChildren<T>(out, includeInactive);
+        Collect(typeid(T), &Matches<T>, includeInactive, false);
+        for (const auto& f : found) out.push_back(dynamic_cast<T*>(f.second));
     }
 
 private:
     friend class GameObject;
     friend class Transform;
     friend class Engine;
+
+    template <class T>
+    static bool Matches(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
+    // Puts the matching components into `found` in hierarchy order (only the first when `first`).
+    void Collect(std::type_index query, bool (*matches)(Component*), bool includeInactive, bool first) const;
+    // A component added to one of the scene's objects (or moved in with its object).
+    void Register(Component* c);
+    // The hierarchy's order changed (an object made, moved or reordered): numbered again at the
+    // next look-up.
+    void HierarchyChanged() { ++hierarchyVersion; }
+    void Number() const;
+
+    // One list per concrete component type, in the order the types first appeared. Entries of
+    // destroyed components, or of components whose object went to another scene, are dropped
+    // by the next look-up that meets them.
+    struct TypeList {
+        std::type_index type;
+        std::vector<Ref<Component>> items;
+    };
+    mutable std::vector<TypeList> typeLists;
+    std::unordered_map<std::type_index, std::size_t> typeListIndex;
+    // Per type looked up: for each type list, 0 not known yet, 1 its components match, 2 they do not.
+    mutable std::unordered_map<std::type_index, std::vector<std::uint8_t>> matchesByQuery;
+    // The last look-up's results (hierarchy key, component); grows once, then reused.
+    mutable std::vector<std::pair<std::uint64_t, Component*>> found;
+    std::uint64_t hierarchyVersion = 1;
+    mutable std::uint64_t numberedVersion = 0;
+
     Engine& owner;
     std::string sceneName;
     int index;

@@ -8,34 +8,109 @@
 
 namespace sg {
 
+namespace {
+// Bit for bit: a value set again to exactly what it is changes nothing.
+bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+}  // namespace
+
+void Transform::SetLocalPosition(Vector3 p) {
+    if (Same(p, localPos)) return;
+    localPos = p;
+    Changed();
+}
+
+void Transform::SetLocalRotationExact(Quaternion q) {
+    if (Same(q, localRot)) return;
+    localRot = q;
+    Changed();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (Same(s, localScl)) return;
+    localScl = s;
+    Changed();
+}
+
+void Transform::Changed() {
+    if (worldStale) return;
+    worldStale = true;
+    inverseStale = true;
+    ++changes;
+    for (Transform* c : children) c->Changed();
+}
+
+void Transform::EnsureWorld() const {
+    if (!worldStale) return;
+    // The same products, in the same order, as a walk up the chain on every call would make.
+    const Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
+    if (parentTransform) {
+        parentTransform->EnsureWorld();
+        world = parentTransform->world * local;
+        worldRot = (parentTransform->worldRot * localRot).normalized();
+        worldScl = Vector3::Scale(parentTransform->worldScl, localScl);
+    } else {
+        world = local;
+        worldRot = localRot;
+        worldScl = localScl;
+    }
+    worldStale = false;
+    inverseStale = true;
+}
+
+std::uint64_t Transform::worldChangeCount() const {
+    // A stale transform is not counted again when an ancestor changes (its walk stops there):
+    // computing the values first makes the next change count.
+    EnsureWorld();
+    return changes;
+}
+
 Vector3 Transform::position() const {
-    return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+    if (!parentTransform) return localPos;
+    parentTransform->EnsureWorld();
+    return parentTransform->world.MultiplyPoint3x4(localPos);
 }
 
 void Transform::SetPosition(Vector3 p) {
-    localPos = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
+    SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
-    return parentTransform ? (parentTransform->rotation() * localRot).normalized() : localRot;
+    EnsureWorld();
+    return worldRot;
 }
 
 void Transform::SetRotation(Quaternion q) {
-    localRot = parentTransform ? (Quaternion::Inverse(parentTransform->rotation()) * q).normalized()
-                               : q.normalized();
+    SetLocalRotationExact(parentTransform ? (Quaternion::Inverse(parentTransform->rotation()) * q).normalized()
+                                          : q.normalized());
 }
 
 Vector3 Transform::lossyScale() const {
-    return parentTransform ? Vector3::Scale(parentTransform->lossyScale(), localScl) : localScl;
+    EnsureWorld();
+    return worldScl;
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    EnsureWorld();
+    return world;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    EnsureWorld();
+    if (inverseStale) {
+        worldInverse = world.inverse();
+        inverseStale = false;
+    }
+    return worldInverse;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
-    return localToWorldMatrix().MultiplyPoint3x4(p);
+    EnsureWorld();
+    return world.MultiplyPoint3x4(p);
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return worldToLocalMatrix().MultiplyPoint3x4(p);
@@ -52,7 +127,7 @@ void Transform::Rotate(Vector3 eulers, bool relativeToWorld) {
     if (relativeToWorld) {
         SetRotation(q * rotation());
     } else {
-        localRot = (localRot * q).normalized();
+        SetLocalRotationExact((localRot * q).normalized());
     }
 }
 
@@ -94,6 +169,7 @@ void Transform::SetSiblingIndex(int index) {
         std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), vec.size());
         vec.insert(vec.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
     };
+    self->scene()->HierarchyChanged();
     if (parentTransform) {
         move(parentTransform->children, [&](Transform* t) { return t == this; });
         move(parentTransform->gameObject()->childObjects,
@@ -150,6 +226,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 
     parentTransform = newParent;
+    Changed();
+    self->scene()->HierarchyChanged();
     if (newParent) {
         newParent->children.push_back(this);
         newParent->gameObject()->childObjects.push_back(std::move(owned));
@@ -164,16 +242,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(wr);
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-        localScl = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     const bool nowActive = self->activeInHierarchy();
     if (wasActive != nowActive) self->PropagateActive(nowActive);
 }
 
 void Transform::Fields(FieldVisitor& v) {
+    const Vector3 p = localPos, s = localScl;
+    const Quaternion q = localRot;
     v.Field("localPosition", localPos);
     v.Field("localRotation", localRot);
     v.Field("localScale", localScl);
+    // A visitor that loads or copies writes the values in place.
+    if (!Same(p, localPos) || !Same(q, localRot) || !Same(s, localScl)) Changed();
 }
 
 }  // namespace sg

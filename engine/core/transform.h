@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent. World values are derived
-// through the parent chain. Rotations are quaternions; Euler angles are degrees.
+// through the parent chain and kept: a transform computes its world matrix, rotation and scale
+// once after a change of its own local values or of an ancestor's, so reading them costs the
+// same at any depth. Rotations are quaternions; Euler angles are degrees.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -12,13 +15,18 @@ class Transform : public Component {
 public:
     // Local values, relative to the parent (or the world for a root).
     Vector3 localPosition() const { return localPos; }
-    void SetLocalPosition(Vector3 p) { localPos = p; }
+    void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRot; }
-    void SetLocalRotation(Quaternion q) { localRot = q.normalized(); }
+    void SetLocalRotation(Quaternion q) { SetLocalRotationExact(q.normalized()); }
     Vector3 localScale() const { return localScl; }
-    void SetLocalScale(Vector3 s) { localScl = s; }
+    void SetLocalScale(Vector3 s);
     Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRot = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotationExact(Quaternion::Euler(e)); }
+
+    // Grows whenever this transform's world values may have changed (its local values, an
+    // ancestor's, or its parent changed); setting a value to what it already is changes nothing.
+    // A reader keeps the count it saw and compares: an equal count means the same world values.
+    std::uint64_t worldChangeCount() const;
 
     // World values.
     Vector3 position() const;
@@ -35,7 +43,7 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
 
     Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const;
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -68,11 +76,28 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    void SetLocalRotationExact(Quaternion q);
+    // Marks the world values of this transform and its subtree stale. A stale transform's
+    // descendants are all stale too (a world value is computed from the parent's), so the walk
+    // stops at one that already is.
+    void Changed();
+    // Computes the stale world values, the parent's first.
+    void EnsureWorld() const;
+
     Vector3 localPos;
     Quaternion localRot;
     Vector3 localScl{1, 1, 1};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
+
+    // Derived from the local values and the parent's world values.
+    mutable Matrix4x4 world;
+    mutable Matrix4x4 worldInverse;
+    mutable Quaternion worldRot;
+    mutable Vector3 worldScl{1, 1, 1};
+    mutable bool worldStale = true;
+    mutable bool inverseStale = true;
+    std::uint64_t changes = 0;
 };
 
 }  // namespace sg

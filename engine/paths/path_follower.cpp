@@ -38,10 +38,11 @@ void PathFollower::Place() {
     SplinePath* p = splinePath.get();
     if (!p) return;
     Transform* t = transform();
-    t->SetPosition(p->Evaluate(position));
+    Vector3 at, along;
+    p->Evaluate(position, at, along);
+    t->SetPosition(at);
     if (applyRotation) {
-        Vector3 dir =
-            p->EvaluateDirection(position) * static_cast<float>(direction * (followSpeed < 0 ? -1 : 1));
+        const Vector3 dir = along * static_cast<float>(direction * (followSpeed < 0 ? -1 : 1));
         t->SetRotation(Quaternion::LookRotation(dir, upVector));
     }
 }

@@ -72,6 +72,10 @@ struct ColliderProxy : WorldObject {
     BodyProxy* body = nullptr;     // the body it belongs to
     const void* parentSeen = nullptr;
     btTransform worldPose = btTransform::getIdentity();  // from the transforms, at the last sync
+    // The transform worldPose and scale were read from, and its change count then: a sync skips
+    // a collider whose transform, shape, layer and trigger flag are what they were.
+    const void* seenTransform = nullptr;
+    std::uint64_t seenChange = 0;
     btTransform pose = btTransform::getIdentity();       // world (standalone) or body-local (child)
     bool hasPose = false;
 };

@@ -165,8 +165,16 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& c) {
     int layer = std::clamp(col.gameObject()->layer, 0, PhysicsSettings::kLayerCount - 1);
     bool trigger = col.isTrigger;
     ColliderShape d = col.Shape();
+    const Transform* t = col.transform();
+    const std::uint64_t change = t->worldChangeCount();
+    // Still since the last sync (most of a level: the tree's parts): nothing to rebuild or re-pose.
+    if (c.hasDesc && !c.repDirty && c.seenTransform == t && c.seenChange == change && d.SameAs(c.desc) &&
+        Same(d.center, c.desc.center) && layer == c.layer && trigger == c.appliedTrigger)
+        return;
+    c.seenTransform = t;
+    c.seenChange = change;
     Vector3 lossy;
-    c.worldPose = ColliderWorldPose(col.transform(), d.center, lossy);
+    c.worldPose = ColliderWorldPose(t, d.center, lossy);
     btVector3 s = AbsScale(lossy);
     bool shapeChanged = !c.hasDesc || !d.SameAs(c.desc);
     bool scaleChanged = s != c.scale;

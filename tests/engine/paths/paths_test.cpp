@@ -186,3 +186,56 @@ TEST_F(PathsTest, ASampleTableNoMemoryCouldHoldIsRefusedInFiles) {
         }
     }
 }
+
+TEST_F(PathsTest, OnACurveEqualStepsOfPercentAreEqualDistancesAndTheDirectionIsTheTangent) {
+    // Uneven spacing and a sharp turn: the curve's speed along its parameter varies a lot. (The
+    // uniform kind makes a cusp at such spacing, where chords are no lengths: it is left out.)
+    const std::vector<Vector3> points{{0, 0, 0}, {4, 1, 0}, {4.5f, 1.2f, 0}, {5, 6, 2}, {-3, 5, 0}};
+    for (auto type : {SplinePath::Type::CatmullRomCentripetal, SplinePath::Type::Linear})
+        for (bool closed : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(type) * 10 + closed);
+            GameObject* holder = scene.CreateGameObject("Holder");
+            holder->transform()->SetPosition({2, -1, 0});
+            holder->transform()->SetLocalEulerAngles({0, 0, 30});
+            holder->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+            SplinePath* path = MakePath(points, type, closed);
+            path->transform()->SetParent(holder->transform(), false);
+            const double length = path->length();
+            constexpr int kSteps = 400;
+            const double step = length / kSteps;
+            for (int i = 1; i < kSteps; ++i) {
+                const double p = static_cast<double>(i) / kSteps;
+                const Vector3 a = path->Evaluate(p - 0.5 / kSteps), b = path->Evaluate(p + 0.5 / kSteps);
+                Vector3 at, along;
+                path->Evaluate(p, at, along);
+                // Not across a corner of the straight kind.
+                const bool straight = type != SplinePath::Type::Linear || Vector3::Angle(b - at, at - a) < 1;
+                // The chord of a step is its length (a step is short next to the curve's turns).
+                if (straight) EXPECT_NEAR(Vector3::Distance(a, b), step, step * 0.1) << "at " << p;
+                ExpectNear(at, path->Evaluate(p));
+                ExpectNear(along, path->EvaluateDirection(p));
+                EXPECT_NEAR(along.magnitude(), 1.0f, 1e-4f);
+                if (straight) EXPECT_LT(Vector3::Angle(along, b - a), 3.0f) << "at " << p;
+            }
+            if (closed) ExpectNear(path->Evaluate(1.25), path->Evaluate(0.25));
+        }
+}
+
+TEST_F(PathsTest, APathFollowsAMoveOfTheObjectItHangsFrom) {
+    GameObject* holder = scene.CreateGameObject("Holder");
+    SplinePath* path = MakePath({{0, 0, 0}, {3, 1, 0}, {6, 0, 0}});
+    path->transform()->SetParent(holder->transform(), false);
+    auto* fly = scene.CreateGameObject("Fly")->AddComponent<PathFollower>();
+    fly->SetPath(path);
+    fly->SetPercent(0.5);
+    const Vector3 before = path->Evaluate(0.5);
+    ExpectNear(fly->transform()->position(), before);
+    holder->transform()->SetPosition({0, 10, 0});
+    ExpectNear(path->Evaluate(0.5), before + Vector3(0, 10, 0));
+    holder->transform()->SetLocalEulerAngles({0, 0, 90});
+    EXPECT_NEAR(path->EvaluateDirection(0.0).y, 1.0f, 0.35f);  // the path's start now heads up
+    fly->followSpeed = 0.0001f;
+    engine.Tick(1 / 60.f);
+    ExpectNear(fly->transform()->position(), path->Evaluate(fly->percent()), 1e-3f);
+    ExpectNear(fly->transform()->forward(), path->EvaluateDirection(fly->percent()), 1e-3f);
+}

@@ -260,5 +260,29 @@ TEST_F(PhysicsTest, TriangleMeshIsHitOnItsTriangles) {
     EXPECT_THROW(floor->SetMesh({{0, 0, 0}}, {0, 0, 1}), EngineError);
 }
 
+// A still collider is not re-posed at each sync: a move of any ancestor, a new parent or a new
+// centre must still reach the world.
+TEST_F(PhysicsTest, AStaticColliderFollowsEveryMoveAboveItAndItsCentre) {
+    GameObject* trunk = Object("trunk", {0, 0, 0});
+    GameObject* bough = Object("bough", {0, 0, 0}, 0, trunk->transform());
+    GameObject* twig = Object("twig", {0, 0, 3}, 0, bough->transform());
+    auto* box = twig->AddComponent<BoxCollider>();
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10), "twig");
+    engine.Run(3, 1 / 60.f);  // synced and still for some steps
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10), "twig");
+    trunk->transform()->SetLocalPosition({5, 0, 0});
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10), "");
+    EXPECT_EQ(HitName({5, 0, 0}, {0, 0, 1}, 10), "twig");
+    engine.Run(2, 1 / 60.f);
+    bough->transform()->SetLocalEulerAngles({0, 90, 0});  // z turns into x: the twig is at (8, 0, 0)
+    EXPECT_EQ(HitName({5, 0, 0}, {0, 0, 1}, 10), "");
+    EXPECT_EQ(HitName({5, 0, 0}, {1, 0, 0}, 10), "twig");
+    twig->transform()->SetParent(trunk->transform(), false);  // back to (5, 0, 3)
+    EXPECT_EQ(HitName({5, 0, 0}, {0, 0, 1}, 10), "twig");
+    box->center = {0, 4, 0};
+    EXPECT_EQ(HitName({5, 0, 0}, {0, 0, 1}, 10), "");
+    EXPECT_EQ(HitName({5, 4, 0}, {0, 0, 1}, 10), "twig");
+}
+
 }  // namespace
 }  // namespace sg::test
