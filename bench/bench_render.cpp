@@ -51,7 +51,7 @@ struct Level {
         scene.CreateGameObject("Light")->AddComponent<Light>()->transform()->SetEulerAngles({40, -25, 0});
         auto mat = [](Color c, const char* shader = "Lit") {
             auto m = std::make_shared<Material>(c);
-            m->shader = shader;
+            m->SetShader(shader);
             return m;
         };
         auto part = [&](std::shared_ptr<Mesh> mesh, Transform* parent, Vector3 p, Vector3 e, Vector3 s,
