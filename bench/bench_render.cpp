@@ -13,7 +13,7 @@
 #include "bench/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
-#include "engine/graphics/game_meshes.h"
+#include "game/meshes/game_meshes.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"

@@ -1,7 +1,9 @@
-#include "engine/graphics/game_meshes.h"
+#include "game/meshes/game_meshes.h"
 
 #include <cmath>
 #include <vector>
+
+#include "engine/graphics/primitives.h"
 
 namespace sg {
 
@@ -337,6 +339,10 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     if (name == "Coin") return Coin();
     if (name == "Star") return Star();
     return nullptr;
+}
+
+void Register() {
+    Primitives::AddSource(&ByName);
 }
 
 }  // namespace GameMeshes

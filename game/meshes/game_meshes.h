@@ -1,6 +1,7 @@
 #pragma once
 // Low-poly meshes of the game's things, generated once and shared like the primitives, under the
-// same names ("primitive:Leaf" in a MeshFilter's "mesh" field). Every face is flat-shaded (its
+// same names ("primitive:Leaf" in a MeshFilter's "mesh" field) once Register() has added them as
+// a source of the engine's primitives. Every face is flat-shaded (its
 // own vertices and normal), which gives the faceted look; flat shapes (leaves, petals, wings)
 // are single sheets that the renderer lights from both sides. Sizes are for a scale of 1:
 //   Branch      tapered 7-sided log, 1 long along +y from the origin, 0.5 thick at the base
@@ -39,6 +40,8 @@ std::shared_ptr<Mesh> Coin();
 std::shared_ptr<Mesh> Star();
 // "Leaf", "Flower", ...; nullptr for another name.
 std::shared_ptr<Mesh> ByName(std::string_view name);
+// Makes them the engine's "primitive:<Name>" meshes (Primitives::AddSource; once is enough).
+void Register();
 }  // namespace GameMeshes
 
 }  // namespace sg
