@@ -76,7 +76,7 @@ public:
         // Meshes uploaded in the last frame (new, or changed since their last upload).
         int meshUploads = 0;
         // Samples per pixel the world was drawn with.
-        int samples = 4;
+        int samples = 1;
         // Times any of the renderer's buffers had to grow, since it was made.
         std::int64_t growthEvents = 0;
         // Milliseconds of the last Render call on the CPU (the GPU may finish later).

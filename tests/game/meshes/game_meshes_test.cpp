@@ -20,9 +20,11 @@ TEST(GameMeshes, EveryShapeIsFoundByNameWithItsSubMeshesAndFacesThatLookOutward)
     GameMeshes::Register();
     GameMeshes::Register();
     const MeshCase cases[] = {{"Branch", 1, true},  {"Leaf", 1, false},      {"Petal", 1, false},
-                              {"Flower", 2, false}, {"SpiderBody", 2, true}, {"SpiderLeg", 1, true},
+                              {"Flower", 2, false}, {"SpiderBody", 4, true}, {"SpiderLeg", 1, true},
                               {"FlyBody", 2, true}, {"FlyWing", 1, false},   {"Spiky", 1, true},
-                              {"Coin", 2, true},    {"Star", 1, false}};
+                              {"Coin", 2, true},    {"Star", 1, false},
+                              {"Bough", 1, true},   {"LeafCluster", 2, false}, {"Foliage", 1, false},
+                              {"WaspBody", 2, true}};
     for (const MeshCase& c : cases) {
         const std::shared_ptr<Mesh> mesh = AssetLibrary::FindMesh(std::string("primitive:") + c.name);
         ASSERT_NE(mesh, nullptr) << c.name;
