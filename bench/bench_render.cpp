@@ -15,7 +15,7 @@
 #include "bench/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
-#include "engine/graphics/game_meshes.h"
+#include "game/meshes/game_meshes.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -53,7 +53,7 @@ struct Level {
         scene.CreateGameObject("Light")->AddComponent<Light>()->transform()->SetEulerAngles({40, -25, 0});
         auto mat = [](Color c, const char* shader = "Lit") {
             auto m = std::make_shared<Material>(c);
-            m->shader = shader;
+            m->SetShader(shader);
             return m;
         };
         auto part = [&](std::shared_ptr<Mesh> mesh, Transform* parent, Vector3 p, Vector3 e, Vector3 s,

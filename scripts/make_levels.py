@@ -37,8 +37,12 @@ T_RESULTS = {"smile": [("result_smile", "ResultSmile")],
 T_FIREWORKS = "result_fireworks"
 
 # The parts' look (as the tree templates draw them).
-BARK = "color:#7A4E2D"
-LEAF = "color:#5FA843"
+BARK = "color:#7A4E2D|Varied"
+LEAF = "color:#4F9A3A|Varied"
+LEAF_FRONT = "color:#7CC251|Varied"
+LEAF_SHADOW = "color:#1A140E59|Shadow"
+# The level's theme: one every five levels, as the day goes by (content/templates/theme_*.json).
+THEMES = ["dawn", "day", "sunset", "night"]
 OBSTACLE = "color:#9C7A54"
 GLOW = "color:#9BE37A55|Transparent"
 STEM = "color:#4E8F3A"
@@ -223,6 +227,33 @@ def wall(name, pos, size):
     return obj(name, [tf(pos), comp("BoxCollider", size=[round(v, 4) for v in size])])
 
 
+def shaped(o, mesh):
+    """The object with its MeshFilter drawing `mesh` instead."""
+    for c in o["components"]:
+        if c["type"] == "MeshFilter":
+            c["fields"]["mesh"] = mesh
+    return o
+
+
+def leaf_clusters(length):
+    """Clumps of leaves along a part, above and below it in turn, each with its soft shadow on
+    the bark behind."""
+    n = max(2, round(length / 1.5))
+    out = []
+    for i in range(n):
+        x = length * (0.22 + 0.68 * i / (n - 1))
+        up = 1 if i % 2 == 0 else -1
+        size = 1.25 - 0.15 * (i % 3)
+        angle = (18 if i % 2 else -14) + (0 if up > 0 else 180)
+        out.append(obj(f"Leaves{i}", [tf([x, up * 0.6, 0.62], [0, 0, angle], [size, size, 0.5]),
+                                      comp("MeshFilter", mesh="primitive:LeafCluster"),
+                                      comp("MeshRenderer", materials=[LEAF, LEAF_FRONT])], layer="Tree"))
+        out.append(obj(f"LeafShadow{i}", [tf([x - 0.12, up * 0.45 - 0.14, 0.235], None, [size * 1.1, size * 0.8, 1]),
+                                          comp("MeshFilter", mesh="primitive:Quad"),
+                                          comp("MeshRenderer", materials=[LEAF_SHADOW])], layer="Tree"))
+    return out
+
+
 def part_object(path, part, level_parts, joints):
     """One tree part, along its local +x from its origin, as the tree templates build it, with the
     rails that keep the spider on it once it has grown."""
@@ -246,11 +277,8 @@ def part_object(path, part, level_parts, joints):
                                 comp("MeshRenderer", materials=[PETAL])], layer="Tree") for i in range(4)]
     else:
         mesh_children = [
-            cube("Bark", [length / 2, 0, zc], [box_len, WIDTH, zd], BARK, "Tree", True),
-            obj("Leaves", [tf([length * 0.6, 0.6, 0.4], None, [length * 0.5, 0.9, 0.2]),
-                           comp("MeshFilter", mesh="primitive:Sphere"),
-                           comp("MeshRenderer", materials=[LEAF])], layer="Tree"),
-        ]
+            shaped(cube("Bark", [length / 2, 0, zc], [box_len, WIDTH, zd], BARK, "Tree", True), "primitive:Bough"),
+        ] + leaf_clusters(length)
     # Rails along both long sides, with gaps where another part meets this one from that side;
     # caps on the ends where nothing meets it.
     rz = (RAIL_Z[0] + RAIL_Z[1]) / 2
@@ -414,7 +442,7 @@ def level_scene(n, L):
                obj("BeforePlay", [comp("ObjectContext"), comp("SceneState", updateParentState=True)]),
                obj("Main Camera", [tf([round(v, 3) for v in cam]), comp("Camera", fieldOfView=FOV)],
                    [{"template": T_FIREWORKS, "name": "Fireworks"}], tag="MainCamera"),
-               obj("Light", [tf(None, [50, -30, 0]), comp("Light")]),
+               {"template": f"theme_{THEMES[min((n - 1) // 5, len(THEMES) - 1)]}", "name": "Theme"},
                obj("Elements", [comp("ElementManager")],
                    [{"template": T_FLY}, {"template": T_ENEMY}] + [{"template": t} for t in T_WEBS])]
     # The tree.

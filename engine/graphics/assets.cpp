@@ -88,7 +88,7 @@ std::shared_ptr<Material> AssetLibrary::FindMaterial(std::string_view name) {
     std::string shader;
     if (!ParseColor(name, c, &shader)) return nullptr;
     auto m = std::make_shared<Material>(c, std::string(name));
-    if (!shader.empty()) m->shader = shader;
+    if (!shader.empty()) m->SetShader(shader);
     RegisterMaterial(std::string(name), m);
     return m;
 }
@@ -120,7 +120,8 @@ bool AssetLibrary::ParseColor(std::string_view name, Color& out, std::string* sh
     std::string_view body = name.substr(prefix.size());
     if (auto bar = body.find('|'); bar != std::string_view::npos) {
         std::string_view s = body.substr(bar + 1);
-        if (s != "Lit" && s != "Unlit" && s != "Transparent") return false;
+        Material::ShaderKind kind;
+        if (!Material::ShaderKindOf(s, kind)) return false;
         if (shader) *shader = std::string(s);
         body = body.substr(0, bar);
     }

@@ -10,11 +10,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
+#include "engine/graphics/enabled_list.h"
 
 namespace sg {
 
 class Camera;
+class Light;
+class Outline;
+class ParticleSystem;
 class Renderer;
+class Sky;
 class VirtualCamera;
 
 class GraphicsSystem : public EngineSystem {
@@ -36,6 +41,12 @@ public:
     const std::vector<Renderer*>& Renderers() const { return renderers; }
     // The virtual camera that drives the main camera: the highest priority, then the latest enabled.
     VirtualCamera* ActiveVirtualCamera() const;
+    // The enabled lights, particle systems, outlines and skies, which the renderer draws from
+    // (each adds itself when enabled and leaves when disabled).
+    EnabledList<Light> lights;
+    EnabledList<ParticleSystem> particleSystems;
+    EnabledList<Outline> outlines;
+    EnabledList<Sky> skies;
 
     void AfterLateUpdate(Engine& engine) override;
     // The two steps of AfterLateUpdate.

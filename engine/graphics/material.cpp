@@ -2,6 +2,27 @@
 
 namespace sg {
 
+namespace {
+constexpr std::string_view kShaderNames[] = {"Lit", "Unlit", "Transparent", "Shadow", "Glow", "Varied"};
+}
+
+bool Material::ShaderKindOf(std::string_view shaderName, ShaderKind& out) {
+    for (std::size_t i = 0; i < std::size(kShaderNames); ++i)
+        if (kShaderNames[i] == shaderName) {
+            out = static_cast<ShaderKind>(i);
+            return true;
+        }
+    return false;
+}
+
+std::string_view Material::NameOf(ShaderKind kind) {
+    return kShaderNames[static_cast<std::size_t>(kind)];
+}
+
+bool Material::SetShader(std::string_view shaderName) {
+    return ShaderKindOf(shaderName, kind_);
+}
+
 Material::Property* Material::Find(std::string_view property, Kind kind) {
     for (auto& p : properties)
         if (p.kind == kind && p.name == property) return &p;

@@ -1,7 +1,9 @@
 #pragma once
-// How a renderer draws: a shader name, a main colour ("_Color"), a main texture ("_MainTex", by
+// How a renderer draws: a shader, a main colour ("_Color"), a main texture ("_MainTex", by
 // name) and named colour, float and integer properties. Materials are shared assets
-// (std::shared_ptr<Material>); Renderer::materials() hands out per-renderer copies.
+// (std::shared_ptr<Material>); Renderer::materials() hands out per-renderer copies. The shader is
+// set by name and resolved to its kind there and then, so that a renderer reads the kind each
+// frame and never compares names.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +17,27 @@ public:
     Material() = default;
     explicit Material(Color c, std::string name = {}) : name(std::move(name)), mainColor(c) {}
 
+    // The shaders: "Lit" (the colour under the scene's lights), "Unlit" (the colour as it is),
+    // "Varied" (lit, its colour varying in blotches and streaks over the surface: bark,
+    // foliage), "Transparent" (alpha blended, unlit), "Shadow" (a soft round blob over a quad,
+    // darkening what is behind it: a creature's shadow on the tree) and "Glow" (alpha blended,
+    // unlit, fading from the middle of its quad to the edges: the halo of a strand).
+    enum class ShaderKind { Lit, Unlit, Transparent, Shadow, Glow, Varied };
+    // The kind of a shader name; false (and `out` untouched) for a name that is none of them.
+    static bool ShaderKindOf(std::string_view shaderName, ShaderKind& out);
+    static std::string_view NameOf(ShaderKind kind);
+
     std::string name;
-    // "Lit" (flat colour with simple lighting), "Unlit", "Transparent" (alpha blended, unlit).
-    std::string shader = "Lit";
+    // A name that is no shader's keeps the shader as it was and gives false.
+    bool SetShader(std::string_view shaderName);
+    void SetShader(ShaderKind kind) { kind_ = kind; }
+    ShaderKind shaderKind() const { return kind_; }
+    std::string_view shader() const { return NameOf(kind_); }
+    // Drawn blended: a transparent kind, or a colour whose alpha is below 1.
+    bool blended() const {
+        return kind_ == ShaderKind::Transparent || kind_ == ShaderKind::Shadow || kind_ == ShaderKind::Glow ||
+               mainColor.a < 0.999f;
+    }
     // Texture name under content/sprites (empty: none).
     std::string mainTexture;
 
@@ -48,6 +68,7 @@ private:
     Property& Get(std::string_view property, Kind kind);
 
     Color mainColor = Color::white();
+    ShaderKind kind_ = ShaderKind::Lit;
     std::vector<Property> properties;
 };
 

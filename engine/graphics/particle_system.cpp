@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/graphics/graphics_system.h"
 
 namespace sg {
 
@@ -20,6 +21,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("burstCount", burstCount).Range(0, 100000);
     v.Field("maxParticles", maxParticles).Range(0, 100000);  // reserved at creation
     v.Field("shapeAngle", shapeAngle).Range(0, 180);
+    v.Field("shapeBox", shapeBox).Range(0, 1000);
     v.Field("gravityModifier", gravityModifier);
     v.Field("simulationSpeed", simulationSpeed).Range(0, 100);
     v.Field("useUnscaledTime", useUnscaledTime);
@@ -39,11 +41,13 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    GraphicsSystem::Of(engine()).particleSystems.Add(this);
     if (playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
     StopSelf(true);
+    if (auto* s = engine().GetSystem<GraphicsSystem>()) s->particleSystems.Remove(this);
 }
 
 void ParticleSystem::PlaySelf() {
@@ -106,11 +110,30 @@ void ParticleSystem::EmitOne() {
     const Vector3 dir = t->rotation() * (local * Vector3::forward());
     Particle p;
     p.position = t->position();
+    if (shapeBox.x != 0 || shapeBox.y != 0 || shapeBox.z != 0)
+        p.position += t->rotation() * Vector3((random.UnitInclusive() * 2 - 1) * shapeBox.x,
+                                              (random.UnitInclusive() * 2 - 1) * shapeBox.y,
+                                              (random.UnitInclusive() * 2 - 1) * shapeBox.z);
     p.velocity = dir * startSpeed;
     p.lifetime = startLifetime;
     p.size = startSize;
     p.color = startColor;
     particleList.push_back(p);
+}
+
+int ParticleSystem::BuildQuads(Vector3 right, Vector3 up, std::vector<BillboardVertex>& out) const {
+    const std::size_t first = out.size();
+    for (const Particle& p : particleList) {
+        const float half = p.size * 0.5f;
+        const float left = p.lifetime - p.age;
+        const float fade = p.lifetime > 0 ? Mathf::Clamp01(left / (0.3f * p.lifetime)) : 1.0f;
+        const Color c{p.color.r, p.color.g, p.color.b, p.color.a * fade};
+        const Vector3 r = right * half, u = up * half;
+        const Vector3 q[4] = {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u};
+        const float uv[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (int k : {0, 1, 2, 0, 2, 3}) out.push_back({q[k], uv[k][0], uv[k][1], c});
+    }
+    return static_cast<int>(out.size() - first);
 }
 
 void ParticleSystem::Emit(int count) {

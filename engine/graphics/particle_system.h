@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/field_checks.h"
 #include "engine/core/random.h"
+#include "engine/graphics/billboard_vertex.h"
 
 namespace sg {
 
@@ -48,6 +49,8 @@ public:
     int maxParticles = 1000;
     // Half angle of the emission cone around the forward axis, degrees.
     float shapeAngle = 25.0f;
+    // Half sizes of a box around the object in which particles start (0: all at its position).
+    Vector3 shapeBox{0, 0, 0};
     // Multiplies a downward acceleration of 9.81 world units per second squared.
     float gravityModifier = 0.0f;
     float simulationSpeed = 1.0f;
@@ -71,6 +74,10 @@ public:
     // Seconds into the current cycle.
     float time() const { return cycleTime; }
     const std::vector<Particle>& particles() const { return particleList; }
+    // Appends a quad facing the camera for every living particle (the camera's right and up
+    // axes in world space), its colour fading out over the last 30% of its life; gives the
+    // count of corners appended.
+    int BuildQuads(Vector3 right, Vector3 up, std::vector<BillboardVertex>& out) const;
 
     void Fields(FieldVisitor& v) override;
     // Authored values within what one frame can simulate and memory can hold.

@@ -1,7 +1,6 @@
 #include "engine/graphics/primitives.h"
 
-#include "engine/graphics/game_meshes.h"
-
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -215,6 +214,18 @@ std::shared_ptr<Mesh> Quad() {
     static const auto m = MakeQuad();
     return m;
 }
+namespace {
+std::vector<MeshSource>& Sources() {
+    static std::vector<MeshSource> sources;
+    return sources;
+}
+}  // namespace
+
+void AddSource(MeshSource source) {
+    auto& sources = Sources();
+    if (source && std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
+}
+
 std::shared_ptr<Mesh> ByName(std::string_view name) {
     if (name == "Cube") return Cube();
     if (name == "Sphere") return Sphere();
@@ -222,7 +233,9 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     if (name == "Cylinder") return Cylinder();
     if (name == "Plane") return Plane();
     if (name == "Quad") return Quad();
-    return GameMeshes::ByName(name);  // the game's low-poly shapes (game_meshes.h)
+    for (MeshSource source : Sources())
+        if (auto mesh = source(name)) return mesh;
+    return nullptr;
 }
 }  // namespace Primitives
 

@@ -22,7 +22,13 @@ std::shared_ptr<Mesh> Capsule();
 std::shared_ptr<Mesh> Cylinder();
 std::shared_ptr<Mesh> Plane();
 std::shared_ptr<Mesh> Quad();
-// "Cube", "Sphere", ...; nullptr for another name.
+// A source of more shared meshes under "primitive:<Name>": the mesh of a name it has, else
+// nullptr. The game adds its own shapes this way; the engine holds none of them.
+using MeshSource = std::shared_ptr<Mesh> (*)(std::string_view name);
+// Adds a source, asked after the built-in meshes and the sources added before it (adding one
+// twice adds it once).
+void AddSource(MeshSource source);
+// "Cube", "Sphere", ..., then what the added sources have; nullptr for another name.
 std::shared_ptr<Mesh> ByName(std::string_view name);
 }  // namespace Primitives
 

@@ -10,6 +10,7 @@
 #include "engine/graphics/motion.h"
 #include "engine/graphics/outline.h"
 #include "engine/graphics/particle_system.h"
+#include "engine/graphics/sky.h"
 #include "engine/graphics/trail_renderer.h"
 #include "engine/graphics/virtual_camera.h"
 
@@ -26,6 +27,7 @@ void RegisterGraphicsComponents() {
     ComponentRegistry::Register<ClipPlayer>();
     ComponentRegistry::Register<Outline>();
     ComponentRegistry::Register<Light>();
+    ComponentRegistry::Register<Sky>();
     ComponentRegistry::Register<Swing>();
     ComponentRegistry::Register<GrowIn>();
 }

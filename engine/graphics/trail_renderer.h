@@ -4,6 +4,7 @@
 // them; switching `emitting` off stops adding points, Clear() drops them.
 #include <vector>
 
+#include "engine/graphics/billboard_vertex.h"
 #include "engine/graphics/renderer.h"
 
 namespace sg {
@@ -26,6 +27,11 @@ public:
     };
     const std::vector<Point>& points() const { return trail; }
     void Clear() { trail.clear(); }
+    // Appends the trail as a ribbon facing a camera that looks along `viewDirection`: one quad
+    // from each recorded point to the next (the last to the object itself), its width going from
+    // startWidth to endWidth and its alpha from the colour's to 0 as the points age. Gives the
+    // count of corners appended.
+    int BuildQuads(Vector3 viewDirection, Color color, std::vector<BillboardVertex>& out) const;
 
     Bounds localBounds() const override;
     void Fields(FieldVisitor& v) override;

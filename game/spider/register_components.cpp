@@ -1,6 +1,7 @@
 #include "game/spider/register_components.h"
 
 #include "engine/core/registry.h"
+#include "game/meshes/game_meshes.h"
 #include "game/spider/follow_player.h"
 #include "game/spider/pl_animator.h"
 #include "game/spider/pl_arrow.h"
@@ -24,6 +25,7 @@
 namespace silkgrove {
 
 void RegisterGameSpiderComponents() {
+    sg::GameMeshes::Register();  // the shapes of its templates
     sg::ComponentRegistry::Register<PL_Main>("PL_Main");
     sg::ComponentRegistry::Register<PL_Mesh>("PL_Mesh");
     sg::ComponentRegistry::Register<PL_Man>("PL_Man");

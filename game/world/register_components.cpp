@@ -1,6 +1,7 @@
 #include "game/world/register_components.h"
 
 #include "engine/core/registry.h"
+#include "game/meshes/game_meshes.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "game/world/tree_manager.h"
@@ -10,6 +11,7 @@
 namespace silkgrove {
 
 void RegisterGameWorldComponents() {
+    sg::GameMeshes::Register();  // the shapes of its templates
     sg::ComponentRegistry::Register<TreeManager>("TreeManager");
     sg::ComponentRegistry::Register<TreePart>("TreePart");
     sg::ComponentRegistry::Register<TriggerZoneScript>("TriggerZoneScript");

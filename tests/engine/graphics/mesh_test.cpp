@@ -162,7 +162,7 @@ TEST(AssetLibrary, ColourNamesMakeOneSharedMaterialEach) {
         EXPECT_EQ(m->color(), c.color);
         EXPECT_EQ(AssetLibrary::FindMaterial(c.name), m);
     }
-    EXPECT_EQ(AssetLibrary::FindMaterial("color:1,0,0,0.5|Transparent")->shader, "Transparent");
+    EXPECT_EQ(AssetLibrary::FindMaterial("color:1,0,0,0.5|Transparent")->shader(), "Transparent");
     EXPECT_THROW(AssetLibrary::RequireMaterial("no such"), EngineError);
     EXPECT_EQ(AssetLibrary::ColorName(Color(1, 0, 0, 1)), "color:#FF0000FF");
 }

@@ -102,7 +102,7 @@ protected:
         g->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
         auto* r = g->AddComponent<MeshRenderer>();
         auto m = std::make_shared<Material>(color, name);
-        m->shader = shader;
+        m->SetShader(shader);
         r->SetSharedMaterial(m);
         return r;
     }

@@ -168,7 +168,7 @@ TEST_P(Render, EverySubMeshDrawsTheVerticesItsBaseVertexPointsAtAndItsOutlineGoe
     MeshRenderer* r = MakeMesh("Pair", mesh, {0, 0, 0}, Color::white(), "Unlit");
     auto material = [](Color c) {
         auto m = std::make_shared<Material>(c);
-        m->shader = "Unlit";
+        m->SetShader("Unlit");
         return m;
     };
     r->SetSharedMaterials({material({1, 1, 1, 1}), material({1, 0, 0, 1}), material({0, 0, 1, 1})});

@@ -1,7 +1,10 @@
-#include "engine/graphics/game_meshes.h"
+#include "game/meshes/game_meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "engine/graphics/primitives.h"
 
 namespace sg {
 
@@ -201,13 +204,19 @@ std::shared_ptr<Mesh> Flower() {
 std::shared_ptr<Mesh> SpiderBody() {
     static std::shared_ptr<Mesh> mesh = [] {
         Builder b;
-        b.Ellipsoid({0, 0.04f, -0.26f}, {0.32f, 0.27f, 0.38f}, 9, 6);   // abdomen
+        b.Ellipsoid({0, 0.04f, -0.26f}, {0.32f, 0.27f, 0.38f}, 10, 6);  // abdomen
         b.Ellipsoid({0, 0, 0.2f}, {0.21f, 0.17f, 0.22f}, 8, 5);         // head and thorax
-        b.Rod({-0.06f, -0.04f, 0.38f}, {-0.09f, -0.12f, 0.5f}, 0.05f);  // fangs
-        b.Rod({0.06f, -0.04f, 0.38f}, {0.09f, -0.12f, 0.5f}, 0.05f);
+        b.Rod({-0.06f, -0.04f, 0.38f}, {-0.09f, -0.12f, 0.5f}, 0.06f);  // fangs
+        b.Rod({0.06f, -0.04f, 0.38f}, {0.09f, -0.12f, 0.5f}, 0.06f);
         b.Sub(1);
-        for (float x : {-0.09f, 0.09f}) b.Ellipsoid({x, 0.09f, 0.37f}, {0.055f, 0.055f, 0.04f}, 6, 4);
-        for (float x : {-0.04f, 0.04f}) b.Ellipsoid({x, 0.12f, 0.39f}, {0.03f, 0.03f, 0.025f}, 5, 3);
+        // Two big eyes on top of the head and two small ones in front, bulging out of it.
+        for (float x : {-0.085f, 0.085f}) b.Ellipsoid({x, 0.12f, 0.3f}, {0.075f, 0.07f, 0.07f}, 8, 5);
+        for (float x : {-0.05f, 0.05f}) b.Ellipsoid({x, 0.07f, 0.4f}, {0.04f, 0.04f, 0.035f}, 6, 4);
+        b.Sub(2);
+        // The pupils, and a glint on the abdomen's back.
+        for (float x : {-0.09f, 0.09f}) b.Ellipsoid({x, 0.165f, 0.33f}, {0.04f, 0.035f, 0.04f}, 6, 4);
+        b.Sub(3);
+        b.Ellipsoid({-0.1f, 0.29f, -0.18f}, {0.09f, 0.03f, 0.13f}, 6, 3);
         return b.Finish("primitive:SpiderBody");
     }();
     return mesh;
@@ -216,9 +225,10 @@ std::shared_ptr<Mesh> SpiderBody() {
 std::shared_ptr<Mesh> SpiderLeg() {
     static std::shared_ptr<Mesh> mesh = [] {
         Builder b;
+        // Thick enough to read as legs on a phone held upright.
         const Vector3 hip{0, 0, 0}, knee{0.38f, 0.3f, 0}, foot{0.9f, -0.28f, 0};
-        b.Rod(hip, knee, 0.07f);
-        b.Rod(knee, foot, 0.05f);
+        b.Rod(hip, knee, 0.12f);
+        b.Rod(knee, foot, 0.09f);
         return b.Finish("primitive:SpiderLeg");
     }();
     return mesh;
@@ -324,6 +334,128 @@ std::shared_ptr<Mesh> Star() {
     return mesh;
 }
 
+std::shared_ptr<Mesh> Bough() {
+    static std::shared_ptr<Mesh> mesh = [] {
+        Builder b;
+        // Eight sides round an axis along x that bows up a little in the middle, thinning from
+        // the base (x = -0.5) to the tip; the rings wobble so that the bark looks knotted.
+        const int sides = 8, rings = 6;
+        auto at = [&](int ring, int side) {
+            const float t = float(ring) / float(rings);
+            const float x = t - 0.5f;
+            const float bow = 0.07f * std::sin(t * Mathf::PI);
+            const float knot = 1.0f + 0.05f * std::sin(float(ring * 7 + side * 3));
+            const float r = (0.5f - 0.14f * t) * knot;
+            const float a = 2 * Mathf::PI * (float(side) + 0.5f * float(ring % 2)) / float(sides);
+            return Vector3{x, bow + std::cos(a) * r, std::sin(a) * r};
+        };
+        for (int ring = 0; ring < rings; ++ring) {
+            const float t = (float(ring) + 0.5f) / float(rings);
+            const Vector3 inside{t - 0.5f, 0.07f * std::sin(t * Mathf::PI), 0};
+            for (int side = 0; side < sides; ++side)
+                b.QuadOut(at(ring, side), at(ring + 1, side), at(ring + 1, side + 1), at(ring, side + 1), inside);
+        }
+        for (int side = 0; side < sides; ++side) {
+            b.Out({-0.5f, 0, 0}, at(0, side), at(0, side + 1), {0, 0, 0});
+            b.Out({0.5f, 0, 0}, at(rings, side), at(rings, side + 1), {0, 0, 0});
+        }
+        return b.Finish("primitive:Bough");
+    }();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> LeafCluster() {
+    static std::shared_ptr<Mesh> mesh = [] {
+        Builder b;
+        // Eleven leaves fanned round the middle, in three layers (the front ones smaller), so
+        // that a clump reads as leaves at any size; sub-mesh 1 is the lighter ones in front.
+        const std::vector<float> widths{0.1f, 0.17f, 0.19f, 0.16f, 0.1f};
+        struct LeafAt {
+            float x, y, z, angle, length;
+            int sub;
+        };
+        const LeafAt leaves[] = {
+            {-0.05f, -0.1f, 0.1f, 60, 0.55f, 0},  {0.05f, -0.1f, 0.1f, -60, 0.55f, 0},
+            {-0.1f, 0.0f, 0.05f, 120, 0.5f, 0},   {0.1f, 0.0f, 0.05f, -120, 0.5f, 0},
+            {0.0f, -0.15f, 0.08f, 0, 0.6f, 0},    {-0.2f, -0.05f, 0.0f, 95, 0.42f, 1},
+            {0.2f, -0.05f, 0.0f, -95, 0.42f, 1},  {0.0f, 0.05f, -0.02f, 180, 0.45f, 1},
+            {-0.05f, -0.05f, -0.05f, 35, 0.4f, 1}, {0.05f, -0.05f, -0.05f, -35, 0.4f, 1},
+            {0.0f, -0.1f, -0.08f, 0, 0.38f, 1},
+        };
+        for (const LeafAt& l : leaves) {
+            b.Sub(l.sub);
+            std::vector<float> w = widths;
+            for (float& v : w) v *= l.length * 2.0f;
+            b.Sheet(w, l.length, 0.04f, l.angle, {l.x, l.y, l.z});
+        }
+        return b.Finish("primitive:LeafCluster");
+    }();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Foliage() {
+    static std::shared_ptr<Mesh> mesh = [] {
+        Builder b;
+        // A sheet facing -z from x = -0.5 to 0.5 and y = 0 up to a skyline of round crowns of
+        // different sizes (1 at the tallest).
+        const int columns = 96;
+        auto top = [](float x) {
+            float h = 0.25f;
+            const float crowns[][3] = {{-0.46f, 0.05f, 0.55f}, {-0.38f, 0.06f, 0.8f}, {-0.29f, 0.045f, 0.6f},
+                                       {-0.21f, 0.07f, 1.0f},  {-0.12f, 0.05f, 0.7f}, {-0.04f, 0.06f, 0.85f},
+                                       {0.05f, 0.045f, 0.6f},  {0.13f, 0.065f, 0.95f}, {0.22f, 0.05f, 0.7f},
+                                       {0.3f, 0.06f, 0.82f},   {0.39f, 0.045f, 0.62f}, {0.47f, 0.055f, 0.75f}};
+            for (const auto& c : crowns) {
+                const float d = (x - c[0]) / c[1];
+                if (std::fabs(d) < 1) h = std::max(h, c[2] * 0.78f + 0.22f * c[2] * std::sqrt(1 - d * d));
+            }
+            return h;
+        };
+        for (int i = 0; i < columns; ++i) {
+            const float x0 = -0.5f + float(i) / float(columns), x1 = -0.5f + float(i + 1) / float(columns);
+            b.Facing({x0, 0, 0}, {x0, top(x0), 0}, {x1, top(x1), 0}, {0, 0, -1});
+            b.Facing({x0, 0, 0}, {x1, top(x1), 0}, {x1, 0, 0}, {0, 0, -1});
+        }
+        return b.Finish("primitive:Foliage");
+    }();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> WaspBody() {
+    static std::shared_ptr<Mesh> mesh = [] {
+        Builder b;
+        // Along +z: a pointed, banded abdomen behind a narrow waist, the thorax and the head.
+        // Sub-mesh 0 the yellow bands, 1 the black ones (head, thorax, stripes and sting).
+        const int sides = 8;
+        const float stations[] = {-0.62f, -0.52f, -0.4f, -0.28f, -0.16f, -0.06f, 0.0f};
+        const float radii[] = {0.0f, 0.1f, 0.17f, 0.2f, 0.18f, 0.12f, 0.05f};
+        const Vector3 inside{0, 0, -0.3f};
+        for (int k = 0; k + 1 < 7; ++k) {
+            b.Sub(k % 2 == 0 ? 1 : 0);
+            for (int s = 0; s < sides; ++s) {
+                auto at = [&](int station, int side) {
+                    const float a = 2 * Mathf::PI * float(side) / float(sides);
+                    return Vector3{std::cos(a) * radii[station], std::sin(a) * radii[station] * 0.9f,
+                                   stations[station]};
+                };
+                if (radii[k] == 0)
+                    b.Out(at(k, 0), at(k + 1, s), at(k + 1, s + 1), inside);
+                else
+                    b.QuadOut(at(k, s), at(k + 1, s), at(k + 1, s + 1), at(k, s + 1), inside);
+            }
+        }
+        b.Sub(1);
+        b.Cone({0, 0, -0.6f}, {0, 0, -0.78f}, 0.035f, 5);                // sting
+        b.Ellipsoid({0, 0.01f, 0.1f}, {0.12f, 0.11f, 0.13f}, 8, 5);     // thorax
+        b.Sub(0);
+        b.Ellipsoid({0, 0.02f, 0.28f}, {0.11f, 0.1f, 0.09f}, 7, 4);     // head
+        b.Sub(1);
+        for (float x : {-0.06f, 0.06f}) b.Ellipsoid({x, 0.05f, 0.33f}, {0.05f, 0.055f, 0.04f}, 5, 3);
+        return b.Finish("primitive:WaspBody");
+    }();
+    return mesh;
+}
+
 std::shared_ptr<Mesh> ByName(std::string_view name) {
     if (name == "Branch") return Branch();
     if (name == "Leaf") return Leaf();
@@ -336,7 +468,15 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     if (name == "Spiky") return Spiky();
     if (name == "Coin") return Coin();
     if (name == "Star") return Star();
+    if (name == "Bough") return Bough();
+    if (name == "LeafCluster") return LeafCluster();
+    if (name == "Foliage") return Foliage();
+    if (name == "WaspBody") return WaspBody();
     return nullptr;
+}
+
+void Register() {
+    Primitives::AddSource(&ByName);
 }
 
 }  // namespace GameMeshes
