@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/common/content_dir.h"
@@ -151,10 +152,16 @@ private:
 Session::Session(silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recorded)
     : options(o), replay(std::move(recorded)) {
     if (options.level) {
-        // stored before the start scene reads it, as a player's earlier progress would be
-        Foundation::DataMainStore store(storage, dataSettings);
-        store.SetDataMain(Foundation::DataMainPeremen::nLevel,
-                          Foundation::DataValue(std::int32_t{*options.level}), true);
+        // stored before the start scene reads it, as a player's earlier progress would be; a data
+        // folder that cannot be written is no reason to stop (the game plays on without saving)
+        try {
+            Foundation::DataMainStore store(storage, dataSettings);
+            store.SetDataMain(Foundation::DataMainPeremen::nLevel,
+                              Foundation::DataValue(std::int32_t{*options.level}), true);
+        } catch (const std::system_error& e) {
+            sg::Log::Warning("--level " + std::to_string(*options.level) + " cannot be stored (" + e.what() +
+                             "); the game plays on from the stored level");
+        }
     }
     if (options.mute) audio.SetMuted(true, false);
     if (!options.audioOut.empty()) audio.StartCapture();

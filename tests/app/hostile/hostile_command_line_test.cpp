@@ -68,4 +68,14 @@ TEST_F(HostileCommandLineTest, SwitchesOutOfRangeAreRefusedWithTheirRange) {
     EXPECT_NE(empty.out.find("--data-dir: must not be empty"), std::string::npos) << empty.out;
 }
 
+TEST_F(HostileCommandLineTest, ALevelAskedForOnADataFolderThatCannotBeWrittenPlaysOnWithAWarning) {
+    // A file where the data folder's parent should be: nothing can be created there.
+    std::ofstream(Path("file")) << "x";
+    auto r = sg::test::RunCommand("timeout 60 " + Quote(SG_GAME) + " --headless --frames 2 --level 3 --data-dir " +
+                                  Quote(Path("file") + "/data"));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("--level 3 cannot be stored"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ran 2 frames"), std::string::npos) << r.out;
+}
+
 }  // namespace
