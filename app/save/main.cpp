@@ -110,7 +110,8 @@ std::optional<DataValue> ParseValue(DataMainType type, const std::string& text) 
 // value of the key's type will do.
 std::string RangeProblem(DataMainPeremen key, const DataValue& value) {
     auto* i = std::get_if<std::int32_t>(&value);
-    if (key == DataMainPeremen::nLevel && i && *i < 1) return "nLevel must be 1 or more";
+    if (key == DataMainPeremen::nLevel && i && (*i < 1 || *i > Foundation::kMaxLevel))
+        return "nLevel must be from 1 to " + std::to_string(Foundation::kMaxLevel);
     if (key == DataMainPeremen::countCoin && i && *i < 0) return "countCoin must be 0 or more";
     return {};
 }

@@ -63,6 +63,12 @@ TEST_F(HostileCommandLineTest, SwitchesOutOfRangeAreRefusedWithTheirRange) {
         EXPECT_NE(r.out.find("18446744073709551615"), std::string::npos) << seed << ": " << r.out;
     }
     EXPECT_EQ(Game("--seed 18446744073709551615").exitCode, 0);
+    for (const char* every : {"nan", "inf", "0.0009", "1e6"}) {
+        auto r = Game(std::string("--every ") + every);
+        EXPECT_EQ(r.exitCode, 2) << every << ": " << r.out;
+        EXPECT_NE(r.out.find("--every: must be a number from 0.001 to 100000"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(Game("--every 0.001").exitCode, 0) << "the bound itself is allowed";
     auto empty = sg::test::RunCommand(Quote(SG_GAME) + " --headless --frames 2 --data-dir ''");
     EXPECT_EQ(empty.exitCode, 2) << empty.out;
     EXPECT_NE(empty.out.find("--data-dir: must not be empty"), std::string::npos) << empty.out;
