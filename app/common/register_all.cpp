@@ -1,5 +1,8 @@
 #include "app/common/register_all.h"
 
+#include "app/common/scene_rules.h"
+#include "engine/content/validate_content.h"
+
 #include "engine/content/json_keys.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/transform_types.h"
@@ -78,6 +81,7 @@ void RegisterAllComponents() {
     silkgrove::RegisterGameTutorialComponents();
     silkgrove::RegisterGameSoundComponents();
     sg::ProjectSettings::AddCheck(&CheckProject);
+    sg::AddSceneCheck(&CheckLevelScene);
     // The project's layers and collision matrix reach each engine's physics world.
     sg::ProjectSettings::AddApplier([](sg::Engine& engine, const sg::ProjectSettings& project) {
         sg::PhysicsSettings settings = sg::PhysicsWorld::Of(engine).layers();

@@ -40,6 +40,7 @@
 #include "engine/platform/pointer_recorder.h"
 #include "engine/platform/pointer_replay.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/render/font_file.h"
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/pointer.h"
@@ -273,6 +274,7 @@ int Run(silkgrove::Options& options) {
         const std::filesystem::path dir = options.contentDir.empty()
                                               ? silkgrove::FindContentDir()
                                               : std::filesystem::path(options.contentDir);
+        sg::AddFolderCheck(&sg::CheckContentAssets);  // fonts/ and sprites/, read as the renderer reads them
         const int problems = sg::ValidateContent(dir, std::cout);
         std::cout << (problems == 0 ? "content is valid: " : std::to_string(problems) + " problem(s) in ")
                   << dir.string() << "\n";

@@ -6,12 +6,15 @@
 #include <stb/stb_image.h>
 #endif
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/core/engine_error.h"
+#include "engine/render/font.h"
+#include "engine/render/sprite_sheet.h"
 
 namespace sg {
 
@@ -306,6 +309,39 @@ PixelImage ReadSpriteImage(const std::filesystem::path& path) {
     BoundedRead r = ReadBoundedFile(path, file_kinds::kSpriteImage);
     if (!r.text) throw EngineError(r.problem);
     return DecodeSpriteImage({reinterpret_cast<const unsigned char*>(r.text->data()), r.text->size()});
+}
+
+void CheckContentAssets(const std::filesystem::path& dir, ContentProblems& problems) {
+    // The files of one folder with an extension, in name order; a link that leads nowhere is
+    // one of them (and its problem is told).
+    const auto filesOf = [](const std::filesystem::path& folder, const char* extension) {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(folder, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+            if (it->path().extension() == extension) files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    for (const auto& file : filesOf(dir / "fonts", ".ttf")) {
+        try {
+            Font::Load(file.string());
+        } catch (const EngineError& e) {
+            std::string what = e.what();
+            // "Font: PATH is ...": the path is the problem's file.
+            const std::string prefix = "Font: " + file.string() + " ";
+            if (what.rfind(prefix, 0) == 0) what = what.substr(prefix.size());
+            problems.Add("fonts/" + file.filename().string(), "", "the font " + what);
+        }
+    }
+    for (const auto& file : filesOf(dir / "sprites", ".json")) {
+        try {
+            SpriteLibrary library;
+            library.LoadSheet(file);
+        } catch (const SpriteSheetError& e) {
+            problems.Add("sprites/" + file.filename().string(), e.pointer == "/" ? "" : e.pointer, e.problem);
+        }
+    }
 }
 
 std::string PlainFileNameProblem(std::string_view name) {

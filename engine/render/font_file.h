@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/content_error.h"
 #include "engine/core/bounded_file.h"
 #include "engine/render/pixels.h"
 
@@ -48,6 +49,11 @@ PixelImage DecodeSpriteImage(std::span<const unsigned char> bytes);
 // Reads a sprite image through the bounded reader and decodes it. Throws EngineError naming why
 // (without the path: the caller names the layout file and its pointer).
 PixelImage ReadSpriteImage(const std::filesystem::path& path);
+
+// Checks what the renderer reads of the content folder `dir`, for the content validator: every
+// font of fonts/ loads, and every sprite sheet of sprites/ reads (its layout parses, its image
+// decodes, every rectangle lies inside it). One problem per file, named relative to `dir`.
+void CheckContentAssets(const std::filesystem::path& dir, ContentProblems& problems);
 
 // Why `name` cannot name a file in a content folder (empty, a path, "." or "..", control bytes);
 // empty when it can.

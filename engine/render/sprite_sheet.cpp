@@ -11,7 +11,7 @@ namespace sg {
 namespace {
 [[noreturn]] void Bad(const std::filesystem::path& file, const std::string& pointer,
                       const std::string& what) {
-    throw EngineError("sprites: " + file.string() + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+    throw SpriteSheetError(file, pointer.empty() ? "/" : pointer, what);
 }
 
 std::vector<float> Numbers(const std::filesystem::path& file, const nlohmann::json& j,
