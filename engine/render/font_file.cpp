@@ -279,8 +279,27 @@ std::vector<unsigned char> ReadFontFile(const std::filesystem::path& path, float
     return data;
 }
 
+namespace {
+// The chunks of a PNG file lie inside it, and none of its image data chunks is empty (the decoder
+// copies an empty one from nowhere). Other formats are left to the decoder.
+void CheckPngChunks(std::span<const unsigned char> bytes) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return;
+    const Bytes b{bytes};
+    for (std::size_t at = 8; at < bytes.size();) {
+        auto length = b.U32(at), type = b.U32(at + 4);
+        if (!length || !type || *length > bytes.size() - at - 8 || bytes.size() - at - 8 - *length < 4)
+            throw EngineError("is a PNG file with a chunk past its end");
+        if (*type == 0x49444154u && *length == 0) throw EngineError("is a PNG file with an empty image data chunk");
+        if (*type == 0x49454E44u) return;  // IEND
+        at += 12 + std::size_t(*length);
+    }
+}
+}  // namespace
+
 PixelImage DecodeSpriteImage(std::span<const unsigned char> bytes) {
     if (bytes.size() > std::size_t(INT_MAX)) throw EngineError("is too large");
+    CheckPngChunks(bytes);
     const auto length = int(bytes.size());
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &n)) {

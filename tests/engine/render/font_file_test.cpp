@@ -195,14 +195,14 @@ protected:
     }
 };
 
-// A PNG header that announces `width` x `height` pixels, followed by a little of nothing.
+// A PNG header that announces `width` x `height` pixels, and the end, with no image data.
 Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
     Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     b.resize(b.size() + 8);
     Put32(b, 16, width);
     Put32(b, 20, height);
     for (std::uint8_t v : {8, 6, 0, 0, 0, 0, 0, 0, 0}) b.push_back(v);  // 8-bit RGBA, a CRC
-    b.resize(b.size() + 64, 0);
+    for (std::uint8_t v : {0, 0, 0, 0, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82}) b.push_back(v);
     return b;
 }
 
@@ -220,6 +220,15 @@ TEST_F(HostileSpriteSheets, AnImageTooLargeIsRefusedBeforeItIsDecoded) {
     const std::string said = Load(R"({"image": "bomb.png", "sprites": []})");
     EXPECT_NE(said.find("/image: bomb.png could not be read: is 16000x16000 pixels"), std::string::npos) << said;
     EXPECT_THROW(DecodeSpriteImage(PngHeader(8192, 4096)), EngineError);  // 32 M pixels
+    // Chunks are walked before the decoder sees them.
+    Bytes cut = PngHeader(16, 16);
+    Put32(cut, 8, 4000);  // the header chunk's length, past the end
+    try {
+        DecodeSpriteImage(cut);
+        ADD_FAILURE() << "a PNG cut short was decoded";
+    } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("chunk past its end"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(HostileSpriteSheets, LayoutsAndImagesThatAreNoFilesAreRefusedByWhatTheyAre) {
