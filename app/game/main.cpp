@@ -29,12 +29,14 @@
 #include "engine/content/scene_loader.h"
 #include "engine/content/validate_content.h"
 #include "engine/core/engine.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/di/container.h"
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
+#include "engine/io/wav_stream.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/overlaid_pointer.h"
 #include "engine/platform/pointer_recorder.h"
@@ -139,6 +141,7 @@ private:
     std::unique_ptr<sg::OverlaidPointer> overlaid;
     std::unique_ptr<sg::PointerReplay> replay;
     std::unique_ptr<sg::PointerRecorder> recorder;
+    std::unique_ptr<sg::WavStream> audioFile;  // --audio-out
     sg::Engine engine;
     sg::SceneLoader& loader = sg::SceneLoader::Install(engine, contentDir);
     sg::AnalyticsFileSink analytics{storage.Folder().FilePath("/analytics.jsonl"), engine};
@@ -165,7 +168,15 @@ Session::Session(silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recor
         }
     }
     if (options.mute) audio.SetMuted(true, false);
-    if (!options.audioOut.empty()) audio.StartCapture();
+    if (!options.audioOut.empty()) {
+        // The mix goes to the file as it is made, not kept whole in memory.
+        try {
+            audioFile = std::make_unique<sg::WavStream>(options.audioOut, sg::AudioService::kSampleRate);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(std::string("--audio-out: ") + e.what());
+        }
+        audio.StartCapture();
+    }
     autoplayer.SetEventSink([](const std::string& line) { std::cout << line << std::endl; });
     sg::PointerSource* source = &platform;
     if (options.autoplay && screen.hasWindow()) {
@@ -177,6 +188,10 @@ Session::Session(silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recor
         replay->SetPlatform(&platform);
         source = replay.get();
     } else if (!options.recordFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(options.recordFile, ec))
+            sg::Log::Warning("--record: " + sg::PrintableForMessage(options.recordFile) +
+                             " exists; this run's recording replaces it");
         recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, source, nullptr, options.seed);
         source = recorder.get();
     }
@@ -219,13 +234,15 @@ bool Session::Step() {
         const int due = static_cast<int>(audioFrames);
         audioFrames -= due;
         audio.RenderFrames(due);
+        audioFile->Append(audio.Captured());
+        audio.ClearCaptured();
     }
     return true;
 }
 
 void Session::Finish() {
     if (!options.audioOut.empty()) {
-        sg::WriteWav(options.audioOut, audio.Captured(), sg::AudioService::kSampleRate);
+        audioFile->Close();
         std::cout << "silkgrove: wrote the sound of the run to " << options.audioOut << "\n";
     }
     if (options.reportFrameTimes) std::cout << screen.FrameTimeReport() << "\n";
@@ -261,6 +278,12 @@ void UseRecordedSeed(const sg::PointerReplay& replay, silkgrove::Options& option
 int Run(silkgrove::Options& options) {
     silkgrove::RegisterAllComponents();
     if (!options.writeSchema.empty()) {
+        // A pipe at the name would hold the game until something reads it; a folder or a device is no file.
+        if (std::string problem = sg::WriteTargetProblem(options.writeSchema); !problem.empty()) {
+            std::cerr << "silkgrove: --write-schema: " << sg::PrintableForMessage(options.writeSchema) << " "
+                      << problem << "\n";
+            return 1;
+        }
         std::ofstream out(options.writeSchema, std::ios::binary | std::ios::trunc);
         out << sg::ContentSchema().dump(2) << "\n";
         if (!out.flush()) {

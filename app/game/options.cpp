@@ -92,7 +92,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("content_dir", o.contentDir, "content folder for --validate-content")->needs(validate);
     app.add_option(
         "--write-schema", o.writeSchema,
-        "write the JSON Schema of scene, template and project files to FILE (content/schema.json)");
+        "write the JSON Schema of scene, template and project files to FILE (content/schema.json)")
+        ->check(NotEmpty, "not empty");
     app.get_option("--record")->excludes(replay);
     try {
         app.parse(argc, argv);

@@ -84,4 +84,33 @@ TEST_F(HostileCommandLineTest, ALevelAskedForOnADataFolderThatCannotBeWrittenPla
     EXPECT_NE(r.out.find("ran 2 frames"), std::string::npos) << r.out;
 }
 
+TEST_F(HostileCommandLineTest, WhatTheGameWritesIsCheckedTheSameWay) {
+    std::filesystem::create_directory(Path("folder"));
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--write-schema " + Quote(Path("pipe")), 1, "--write-schema: " + Path("pipe") + " is a pipe"},
+        {"--write-schema " + Quote(Path("folder")), 1, "is a folder"},
+        {"--write-schema ''", 2, "--write-schema: must not be empty"},
+        {"--audio-out " + Quote(Path("pipe")), 1, "--audio-out: " + Path("pipe") + " is a pipe"},
+        {"--audio-out " + Quote(Path("folder")), 1, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        auto r = Game(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+    }
+    // An earlier recording is replaced, and the log says so.
+    std::ofstream(Path("old.rec")) << "an earlier session";
+    auto r = Game("--record " + Quote(Path("old.rec")));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("--record: " + Path("old.rec") + " exists; this run's recording replaces it"),
+              std::string::npos)
+        << r.out;
+}
+
 }  // namespace

@@ -254,4 +254,22 @@ TEST_F(HostileSpriteSheets, RectangleNumbersBeyondAnyImageAreRefusedNotConverted
     }
 }
 
+TEST(Screenshots, APictureIsNotWrittenIntoAPipeOrAFolder) {
+    sg::test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.Path() / "t0001.000.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.Path() / "t0002.000.png");
+    PixelImage image;
+    image.width = 2;
+    image.height = 2;
+    image.rgba.assign(16, 255);
+    for (const char* name : {"t0001.000.png", "t0002.000.png"}) {
+        try {
+            WritePng(image, (dir.Path() / name).string());
+            ADD_FAILURE() << name << " was written";
+        } catch (const EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find("is a"), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
