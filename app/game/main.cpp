@@ -70,7 +70,7 @@ std::filesystem::path ShowcaseFile(const std::filesystem::path& contentDir, cons
         return contentDir / "showcases" / (name + ".json");
     std::string list;
     for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
-    throw std::runtime_error("--scene: there is no showcase \"" + name + "\" in " +
+    throw std::runtime_error("--scene: there is no showcase \"" + sg::PrintableForMessage(name) + "\" in " +
                              (contentDir / "showcases").string() +
                              (names.empty() ? "; that folder holds none" : "; the showcases are: " + list));
 }
@@ -324,7 +324,7 @@ int Run(silkgrove::Options& options) {
                 if (s->Step()) return true;
                 s->Finish();
             } catch (const std::exception& e) {
-                std::cerr << "silkgrove: " << e.what() << std::endl;
+                std::cerr << "silkgrove: " << sg::PrintableForMessage(e.what(), sg::Log::kMaxLineBytes) << std::endl;
             }
             return false;
         });
@@ -344,7 +344,8 @@ int main(int argc, char** argv) {
     try {
         return Run(options);
     } catch (const std::exception& e) {
-        std::cerr << "silkgrove: " << e.what() << "\n";
+        // What a message quotes of a file or a command line is shown safely, control bytes escaped.
+        std::cerr << "silkgrove: " << sg::PrintableForMessage(e.what(), sg::Log::kMaxLineBytes) << "\n";
         return 1;
     }
 }

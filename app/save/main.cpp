@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
         std::cout << DataMainPeremenName(*key) << " = " << Show(store.GetDataMain(*key)) << "\n";
         return 0;
     } catch (const std::exception& e) {
-        std::cerr << "silkgrove-save: " << e.what() << "\n";
+        std::cerr << "silkgrove-save: " << sg::PrintableForMessage(e.what(), 4000) << "\n";
         return 3;
     }
 }

@@ -113,4 +113,22 @@ TEST_F(HostileCommandLineTest, WhatTheGameWritesIsCheckedTheSameWay) {
         << r.out;
 }
 
+TEST_F(HostileCommandLineTest, MessagesQuoteWhatTheyWereHandedSafely) {
+    // A frame line whose x holds an escape sequence, a NUL and a long tail.
+    std::ofstream(Path("bad.rec"), std::ios::binary)
+        << "silkgrove-pointer-recording 3\nf 0.0166 0 " << std::string("\x1b[2J\0zz", 7) << std::string(5000, '9')
+        << " 5 0 720 1280 1700000000 -\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--replay " + Quote(Path("bad.rec")), "x '\\x1b[2J\\x00zz999"},
+        {"--scene " + Quote("park\x1b]0;owned\x07"), "no showcase \"park\\x1b]0;owned\\x07\""},
+    };
+    for (const auto& [args, shown] : cases) {
+        auto r = Game(args);
+        EXPECT_NE(r.exitCode, 0) << args;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "a raw escape byte: " << r.out;
+        EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
+        EXPECT_LT(r.out.size(), 2000u) << "a long value is shortened";
+    }
+}
+
 }  // namespace
