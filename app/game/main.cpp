@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/common/content_dir.h"
@@ -28,17 +29,20 @@
 #include "engine/content/scene_loader.h"
 #include "engine/content/validate_content.h"
 #include "engine/core/engine.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/di/container.h"
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
+#include "engine/io/wav_stream.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/overlaid_pointer.h"
 #include "engine/platform/pointer_recorder.h"
 #include "engine/platform/pointer_replay.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/render/font_file.h"
 #include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/pointer.h"
@@ -66,7 +70,7 @@ std::filesystem::path ShowcaseFile(const std::filesystem::path& contentDir, cons
         return contentDir / "showcases" / (name + ".json");
     std::string list;
     for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
-    throw std::runtime_error("--scene: there is no showcase \"" + name + "\" in " +
+    throw std::runtime_error("--scene: there is no showcase \"" + sg::PrintableForMessage(name) + "\" in " +
                              (contentDir / "showcases").string() +
                              (names.empty() ? "; that folder holds none" : "; the showcases are: " + list));
 }
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<sg::OverlaidPointer> overlaid;
     std::unique_ptr<sg::PointerReplay> replay;
     std::unique_ptr<sg::PointerRecorder> recorder;
+    std::unique_ptr<sg::WavStream> audioFile;  // --audio-out
     sg::Engine engine;
     sg::SceneLoader& loader = sg::SceneLoader::Install(engine, contentDir);
     sg::AnalyticsFileSink analytics{storage.Folder().FilePath("/analytics.jsonl"), engine};
@@ -152,13 +157,27 @@ private:
 Session::Session(const silkgrove::Options& o, std::unique_ptr<sg::PointerReplay> recorded)
     : options(o), replay(std::move(recorded)) {
     if (options.level) {
-        // stored before the start scene reads it, as a player's earlier progress would be
-        Foundation::DataMainStore store(storage, dataSettings);
-        store.SetDataMain(Foundation::DataMainPeremen::nLevel,
-                          Foundation::DataValue(std::int32_t{*options.level}), true);
+        // stored before the start scene reads it, as a player's earlier progress would be; a data
+        // folder that cannot be written is no reason to stop (the game plays on without saving)
+        try {
+            Foundation::DataMainStore store(storage, dataSettings);
+            store.SetDataMain(Foundation::DataMainPeremen::nLevel,
+                              Foundation::DataValue(std::int32_t{*options.level}), true);
+        } catch (const std::system_error& e) {
+            sg::Log::Warning("--level " + std::to_string(*options.level) + " cannot be stored (" + e.what() +
+                             "); the game plays on from the stored level");
+        }
     }
     if (options.mute) audio.SetMuted(true, false);
-    if (!options.audioOut.empty()) audio.StartCapture();
+    if (!options.audioOut.empty()) {
+        // The mix goes to the file as it is made, not kept whole in memory.
+        try {
+            audioFile = std::make_unique<sg::WavStream>(options.audioOut, sg::AudioService::kSampleRate);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(std::string("--audio-out: ") + e.what());
+        }
+        audio.StartCapture();
+    }
     autoplayer.SetEventSink([](const std::string& line) { std::cout << line << std::endl; });
     sg::PointerSource* source = &platform;
     if (options.autoplay && screen.hasWindow()) {
@@ -170,6 +189,10 @@ Session::Session(const silkgrove::Options& o, std::unique_ptr<sg::PointerReplay>
         replay->SetPlatform(&platform);
         source = replay.get();
     } else if (!options.recordFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(options.recordFile, ec))
+            sg::Log::Warning("--record: " + sg::PrintableForMessage(options.recordFile) +
+                             " exists; this run's recording replaces it");
         recorder = std::make_unique<sg::PointerRecorder>(options.recordFile, source, nullptr, options.seed);
         source = recorder.get();
     }
@@ -212,13 +235,15 @@ bool Session::Step() {
         const int due = static_cast<int>(audioFrames);
         audioFrames -= due;
         audio.RenderFrames(due);
+        audioFile->Append(audio.Captured());
+        audio.ClearCaptured();
     }
     return true;
 }
 
 void Session::Finish() {
     if (!options.audioOut.empty()) {
-        sg::WriteWav(options.audioOut, audio.Captured(), sg::AudioService::kSampleRate);
+        audioFile->Close();
         std::cout << "silkgrove: wrote the sound of the run to " << options.audioOut << "\n";
     }
     if (options.reportFrameTimes) std::cout << screen.FrameTimeReport() << "\n";
@@ -254,6 +279,12 @@ void UseRecordedSeed(const sg::PointerReplay& replay, silkgrove::Options& option
 int Run(silkgrove::Options& options) {
     silkgrove::RegisterGame();
     if (!options.writeSchema.empty()) {
+        // A pipe at the name would hold the game until something reads it; a folder or a device is no file.
+        if (std::string problem = sg::WriteTargetProblem(options.writeSchema); !problem.empty()) {
+            std::cerr << "silkgrove: --write-schema: " << sg::PrintableForMessage(options.writeSchema) << " "
+                      << problem << "\n";
+            return 1;
+        }
         std::ofstream out(options.writeSchema, std::ios::binary | std::ios::trunc);
         out << sg::ContentSchema().dump(2) << "\n";
         if (!out.flush()) {
@@ -267,6 +298,7 @@ int Run(silkgrove::Options& options) {
         const std::filesystem::path dir = options.contentDir.empty()
                                               ? silkgrove::FindContentDir()
                                               : std::filesystem::path(options.contentDir);
+        sg::AddFolderCheck(&sg::CheckContentAssets);  // fonts/ and sprites/, read as the renderer reads them
         const int problems = sg::ValidateContent(dir, std::cout);
         std::cout << (problems == 0 ? "content is valid: " : std::to_string(problems) + " problem(s) in ")
                   << dir.string() << "\n";
@@ -293,7 +325,7 @@ int Run(silkgrove::Options& options) {
                 if (s->Step()) return true;
                 s->Finish();
             } catch (const std::exception& e) {
-                std::cerr << "silkgrove: " << e.what() << std::endl;
+                std::cerr << "silkgrove: " << sg::PrintableForMessage(e.what(), sg::Log::kMaxLineBytes) << std::endl;
             }
             return false;
         });
@@ -313,7 +345,8 @@ int main(int argc, char** argv) {
     try {
         return Run(options);
     } catch (const std::exception& e) {
-        std::cerr << "silkgrove: " << e.what() << "\n";
+        // What a message quotes of a file or a command line is shown safely, control bytes escaped.
+        std::cerr << "silkgrove: " << sg::PrintableForMessage(e.what(), sg::Log::kMaxLineBytes) << "\n";
         return 1;
     }
 }

@@ -3,7 +3,9 @@
 #include "app/game/window_screen.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -65,7 +67,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* replay = app.add_option("--replay", o.replayFile, "play the pointer input back from FILE");
     app.add_option("--screenshots", o.screenshotsDir, "write screenshots into DIR");
     app.add_option("--every", o.every, "seconds of game time between two --screenshots frames (default 1)")
-        ->check(CLI::Range(0.001, 100000.0));
+        ->check(
+            [](const std::string& t) {
+                // A range check alone lets "nan" through: it is neither below nor above a bound.
+                char* end = nullptr;
+                const double v = std::strtod(t.c_str(), &end);
+                return !t.empty() && end && *end == 0 && std::isfinite(v) && v >= 0.001 && v <= 100000
+                           ? std::string()
+                           : "must be a number from 0.001 to 100000";
+            },
+            "from 0.001 to 100000");
     app.add_option("--size", o.size, "window size in pixels, WxH (default 720x1280)")
         ->check([](const std::string& t) {
             int w = 0, h = 0;
@@ -81,7 +92,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("content_dir", o.contentDir, "content folder for --validate-content")->needs(validate);
     app.add_option(
         "--write-schema", o.writeSchema,
-        "write the JSON Schema of scene, template and project files to FILE (content/schema.json)");
+        "write the JSON Schema of scene, template and project files to FILE (content/schema.json)")
+        ->check(NotEmpty, "not empty");
     app.get_option("--record")->excludes(replay);
     try {
         app.parse(argc, argv);

@@ -110,7 +110,8 @@ std::optional<DataValue> ParseValue(DataMainType type, const std::string& text) 
 // value of the key's type will do.
 std::string RangeProblem(DataMainPeremen key, const DataValue& value) {
     auto* i = std::get_if<std::int32_t>(&value);
-    if (key == DataMainPeremen::nLevel && i && *i < 1) return "nLevel must be 1 or more";
+    if (key == DataMainPeremen::nLevel && i && (*i < 1 || *i > Foundation::kMaxLevel))
+        return "nLevel must be from 1 to " + std::to_string(Foundation::kMaxLevel);
     if (key == DataMainPeremen::countCoin && i && *i < 0) return "countCoin must be 0 or more";
     return {};
 }
@@ -222,7 +223,7 @@ int main(int argc, char** argv) {
         std::cout << DataMainPeremenName(*key) << " = " << Show(store.GetDataMain(*key)) << "\n";
         return 0;
     } catch (const std::exception& e) {
-        std::cerr << "silkgrove-save: " << e.what() << "\n";
+        std::cerr << "silkgrove-save: " << sg::PrintableForMessage(e.what(), 4000) << "\n";
         return 3;
     }
 }

@@ -87,6 +87,8 @@ public:
     void RenderFrames(int frames);
     void StartCapture() { capturing = true; }
     const std::vector<float>& Captured() const { return captured; }  // interleaved stereo
+    // Forgets what was captured (after it was written out); the buffer keeps its room.
+    void ClearCaptured() { captured.clear(); }
 
     Mixer& mixer() { return *mix; }
     const std::vector<AudioClip>& Clips() const { return clips; }

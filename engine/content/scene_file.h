@@ -56,6 +56,8 @@ public:
     Scene& Build(const std::string& sceneName, int buildIndex, bool replaceOthers);
 
     const std::string& file() const { return displayName; }
+    // The scene as read: every object and component, checked (for the validator's scene checks).
+    const DescriptionSet& description() const { return *set; }
 
 private:
     SceneDocument(TemplateStore& s, std::unique_ptr<DescriptionSet> d, std::string name);

@@ -12,6 +12,15 @@
 namespace sg {
 
 namespace {
+std::vector<SceneCheck>& SceneChecks() {
+    static std::vector<SceneCheck> checks;
+    return checks;
+}
+std::vector<FolderCheck>& FolderChecks() {
+    static std::vector<FolderCheck> checks;
+    return checks;
+}
+
 // The .json files of `folder` (`shown` in messages: "scenes"), in name order. An entry whose kind
 // cannot be found out (a link in a loop or to nothing) is one problem, and the others go on.
 std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder, const std::string& shown,
@@ -36,6 +45,16 @@ std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder
     return files;
 }
 }  // namespace
+
+void AddSceneCheck(SceneCheck check) {
+    auto& checks = SceneChecks();
+    if (std::find(checks.begin(), checks.end(), check) == checks.end()) checks.push_back(check);
+}
+
+void AddFolderCheck(FolderCheck check) {
+    auto& checks = FolderChecks();
+    if (std::find(checks.begin(), checks.end(), check) == checks.end()) checks.push_back(check);
+}
 
 int ValidateContent(const std::filesystem::path& dir, std::ostream& out) {
     ContentProblems problems;
@@ -67,13 +86,20 @@ int ValidateContent(const std::filesystem::path& dir, std::ostream& out) {
             problems.Add("project.json", JsonPointerAppend("/scenes", i),
                          "scene \"" + name + "\" has no file; expected scenes/" + name + ".json");
     }
+    // A scene whose files read fine is then held to the rules of the game.
+    const auto readScene = [&](const std::filesystem::path& f, const std::string& shown) {
+        auto document = SceneDocument::Read(store, f, shown, problems);
+        if (!document) return;
+        for (SceneCheck check : SceneChecks()) check(dir, document->description(), problems);
+    };
     for (const auto& f : JsonFiles(dir / "scenes", "scenes", problems))
-        SceneDocument::Read(store, f, "scenes/" + f.filename().string(), problems);
+        readScene(f, "scenes/" + f.filename().string());
     // Showcases are scenes outside the build (silkgrove --scene NAME), checked like the others.
     for (const auto& f : JsonFiles(dir / "showcases", "showcases", problems))
-        SceneDocument::Read(store, f, "showcases/" + f.filename().string(), problems);
+        readScene(f, "showcases/" + f.filename().string());
     for (const auto& f : JsonFiles(dir / "templates", "templates", problems))
         store.Checked(f.stem().string(), problems);
+    for (FolderCheck check : FolderChecks()) check(dir, problems);
 
     // A template's problems are found again by every file that uses it: each line once.
     std::set<std::string> printed;

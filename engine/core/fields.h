@@ -93,7 +93,16 @@ struct FieldLimits {
 
     bool Any() const { return HasNumbers() || notEmpty || notZero; }
     bool HasNumbers() const { return std::isfinite(min) || std::isfinite(max); }
-    bool Allows(double v) const { return (minExclusive ? v > min : v >= min) && v <= max; }
+    bool Allows(double v) const {
+        const bool aboveMin = minExclusive ? v > min && !SameFloat(v, min) : v >= min || SameFloat(v, min);
+        return aboveMin && (v <= max || SameFloat(v, max));
+    }
+    // A limit declared as a float (Min(0.001f)) is that float, a little above or below the
+    // decimal: a fractional value that reads as the same float is on the limit, not past it.
+    static bool SameFloat(double v, double limit) {
+        const bool whole = v == std::floor(v) && limit == std::floor(limit);
+        return !whole && static_cast<float>(v) == static_cast<float>(limit);
+    }
     // "from 0 to 100", "0 or more", "more than 0", "at most 1".
     std::string Describe() const;
 };

@@ -29,7 +29,38 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view text) {
+namespace {
+// A line as it may reach a terminal or a file: control bytes (a NUL, an escape sequence, a line
+// break that would forge another line) shown as \xNN, and at most kMaxLineBytes long. Empty when
+// `text` is fine as it is, so that a clean line costs nothing.
+std::string SafeLine(std::string_view text) {
+    bool clean = text.size() <= Log::kMaxLineBytes;
+    for (std::size_t i = 0; clean && i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        clean = c >= 0x20 && c != 0x7f;
+    }
+    if (clean) return {};
+    std::string out;
+    out.reserve(std::min(text.size(), Log::kMaxLineBytes) + 32);
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() < Log::kMaxLineBytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (i < text.size()) out += "... (" + std::to_string(text.size() - i) + " more bytes)";
+    return out;
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view raw) {
+    const std::string safe = SafeLine(raw);
+    const std::string_view text = safe.empty() ? raw : std::string_view(safe);
     // By index: a listener may remove itself (or another) while hearing.
     auto& listeners = Listeners();
     for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->Heard(level, text);
@@ -39,7 +70,10 @@ void Log::Write(LogLevel level, std::string_view text) {
         return;
     }
     if (level < gMinimum) return;
-    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    // Written whole: "%.*s" would stop at a NUL.
+    std::fputs(Prefix(level), stderr);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
 }
 
 void Log::PushSink(LogSink* sink) {

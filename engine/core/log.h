@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: plain sentences at three levels. By default lines go to stderr; a test can
 // capture them with LogCapture, and the game adds a file sink.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,12 @@ public:
     virtual void Heard(LogLevel level, std::string_view text) = 0;
 };
 
+// Every line is made safe to print before anyone sees it: control bytes (NUL, escape sequences,
+// line breaks) are shown as \xNN and a line longer than kMaxLineBytes is shortened, saying by how
+// much; a NUL never cuts a line short.
 class Log {
 public:
+    static constexpr std::size_t kMaxLineBytes = 4000;
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }

@@ -25,6 +25,9 @@ Object::Object() {
     } else {
         slotIndex = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        // Room for every slot to be freed, made here where running out of memory can be said: the
+        // destructor must not allocate (it runs while an exhausted heap unwinds).
+        if (free.capacity() < slots.size()) free.reserve(slots.capacity());
     }
     slots[slotIndex].object = this;
     generation = slots[slotIndex].generation;

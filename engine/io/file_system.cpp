@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/core/log.h"
+
 namespace sg {
 namespace {
 
@@ -126,6 +128,24 @@ bool PosixFileSystem::CanWriteIn(const std::filesystem::path& folder) {
     return S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+std::string PosixFileSystem::ClearFolderAt(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    if (::rmdir(path.c_str()) == 0) return "removed the empty folder " + path.string();
+    if (errno != ENOTEMPTY && errno != EEXIST) ThrowErrno("cannot remove the folder", path);
+    // Not ours to delete: it is kept under another name.
+    for (int n = 1; n <= 100; ++n) {
+        std::filesystem::path aside = path;
+        aside += n == 1 ? std::string(".blocked") : ".blocked-" + std::to_string(n);
+        struct stat taken {};
+        if (::lstat(aside.c_str(), &taken) == 0) continue;
+        if (::rename(path.c_str(), aside.c_str()) != 0) ThrowErrno("cannot move the folder aside", path);
+        return "moved the folder " + path.string() + " aside to " + aside.filename().string();
+    }
+    errno = EEXIST;
+    ThrowErrno("cannot move the folder aside (every .blocked name is taken)", path);
+}
+
 PosixFileSystem& PosixFileSystem::Instance() {
     static PosixFileSystem fs;
     return fs;
@@ -134,6 +154,9 @@ PosixFileSystem& PosixFileSystem::Instance() {
 namespace durable {
 
 void WriteFile(FileSystem& fs, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    // A folder at the scratch name would block every save.
+    if (std::string done = fs.ClearFolderAt(path); !done.empty())
+        Log::Warning("A folder stood where " + path.filename().string() + " is written: " + done);
     auto file = fs.Create(path);
     file->Write(bytes);
     file->Sync();

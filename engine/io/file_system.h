@@ -45,6 +45,11 @@ public:
     // Whether files can be created in the folder (an existing folder that this process may write).
     // Answers true where it cannot tell.
     virtual bool CanWriteIn(const std::filesystem::path&) { return true; }
+    // Takes a folder out of the way of a scratch file that is created and then renamed (the save's
+    // DataMain_new.bin, a preference file's .tmp): an empty folder is removed, any other is renamed
+    // to a free name beside it (NAME.blocked, NAME.blocked-2, ...). Returns what was done, as a
+    // sentence for the log; empty when no folder stands there.
+    virtual std::string ClearFolderAt(const std::filesystem::path&) { return {}; }
 };
 
 // The machine's file system through POSIX calls. Failures throw std::system_error naming the
@@ -60,6 +65,7 @@ public:
     void SyncDirectory(const std::filesystem::path& folder) override;
     void CreateDirectories(const std::filesystem::path& folder) override;
     bool CanWriteIn(const std::filesystem::path& folder) override;
+    std::string ClearFolderAt(const std::filesystem::path& path) override;
 
     // One shared instance for callers that need no other.
     static PosixFileSystem& Instance();
@@ -68,7 +74,9 @@ public:
 // Crash-safe steps built from the calls above. Each one leaves the folder synced, so the order of
 // the steps is the order in which they reach the disk.
 namespace durable {
-// Creates `path` (replacing it), writes `bytes`, syncs and closes it, then syncs its folder.
+// Creates `path` (replacing it), writes `bytes`, syncs and closes it, then syncs its folder. `path`
+// is a scratch name that is renamed afterwards: a folder standing there is taken out of the way
+// first (FileSystem::ClearFolderAt), with a warning in the log.
 void WriteFile(FileSystem& fs, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 void Rename(FileSystem& fs, const std::filesystem::path& from, const std::filesystem::path& to);
 void Remove(FileSystem& fs, const std::filesystem::path& path);

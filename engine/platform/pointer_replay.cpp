@@ -78,7 +78,10 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& what) const {
-        throw EngineError("PointerReplay: " + name + ":" + std::to_string(lineNo) + ": " + what);
+        // What the line held is quoted safely: control bytes escaped (a NUL no longer cuts the
+        // message short), a long value shortened.
+        throw EngineError("PointerReplay: " + PrintableForMessage(name, 300) + ":" + std::to_string(lineNo) + ": " +
+                          PrintableForMessage(what, 300));
     }
 
     void Split(std::string_view line) {

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/engine.h"
+#include "engine/render/font_file.h"
 
 namespace sg {
 
@@ -41,11 +41,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     std::unique_ptr<Font> font(new Font());
     font->impl = std::make_unique<Impl>();
     Impl& im = *font->impl;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EngineError("Font: " + path + " could not be opened");
-    im.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (im.data.empty() ||
-        !stbtt_InitFont(&im.info, im.data.data(), stbtt_GetFontOffsetForIndex(im.data.data(), 0)))
+    // Read through the bounded reader and checked before the parser sees it (font_file.h).
+    im.data = ReadFontFile(path, font->bake);
+    if (!stbtt_InitFont(&im.info, im.data.data(), 0))
         throw EngineError("Font: " + path + " is not a TrueType font");
     im.scale = stbtt_ScaleForPixelHeight(&im.info, font->bake);
     int asc = 0, desc = 0, gap = 0;

@@ -7,6 +7,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics_system.h"
 #include "engine/render/font.h"
+#include "engine/render/font_file.h"
 #include "engine/render/gl_renderer_parts.h"
 #include "engine/render/sprite_sheet.h"
 #include "engine/ui/canvas.h"
@@ -137,10 +138,19 @@ const Font& GlRenderer::FontNamed(const std::string& name) {
     const std::filesystem::path path = options.contentDir / "fonts" / (file + ".ttf");
     std::shared_ptr<Font> font;
     std::error_code ec;
-    if (!name.empty() && !std::filesystem::is_regular_file(path, ec)) {
-        Log::Warning("GlRenderer: no font \"" + name + "\" (" + path.string() +
-                     "); the default font draws it");
+    // A text names a font of content/fonts, never a path to some other file.
+    if (!name.empty() && (!PlainFileNameProblem(name).empty() || !std::filesystem::is_regular_file(path, ec))) {
+        Log::Warning("GlRenderer: no font \"" + PrintableForMessage(name) + "\" in " +
+                     (options.contentDir / "fonts").string() + "; the default font draws it");
         font = LoadFont(options.contentDir / "fonts" / "DejaVuSans-Bold.ttf");
+    } else if (!name.empty()) {
+        // A broken font of a text is that text's problem, not the game's end.
+        try {
+            font = LoadFont(path);
+        } catch (const EngineError& e) {
+            Log::Warning(std::string("GlRenderer: ") + e.what() + "; the default font draws it");
+            font = LoadFont(options.contentDir / "fonts" / "DejaVuSans-Bold.ttf");
+        }
     } else {
         font = LoadFont(path);
     }

@@ -13,12 +13,16 @@
 
 #include <cstdlib>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/engine.h"
 
 namespace sg {
 
 void WritePng(const PixelImage& image, const std::string& path) {
     if (image.empty()) throw EngineError("WritePng: " + path + ": the picture is empty");
+    // Opened for writing, a pipe would hold the game until something reads it.
+    if (std::string problem = WriteTargetProblem(path); !problem.empty())
+        throw EngineError("WritePng: " + PrintableForMessage(path) + " " + problem);
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
         throw EngineError("WritePng: " + path + " could not be written");
 }

@@ -1,17 +1,17 @@
 #include "engine/render/sprite_sheet.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/render/font_file.h"
 
 namespace sg {
 
 namespace {
 [[noreturn]] void Bad(const std::filesystem::path& file, const std::string& pointer,
                       const std::string& what) {
-    throw EngineError("sprites: " + file.string() + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+    throw SpriteSheetError(file, pointer.empty() ? "/" : pointer, what);
 }
 
 std::vector<float> Numbers(const std::filesystem::path& file, const nlohmann::json& j,
@@ -25,8 +25,10 @@ std::vector<float> Numbers(const std::filesystem::path& file, const nlohmann::js
         Bad(file, pointer, "expected an array of " + std::to_string(count) + " numbers");
     std::vector<float> out;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!v[i].is_number() || v[i].get<double>() < 0)
-            Bad(file, pointer + "/" + std::to_string(i), "expected a number of 0 or more");
+        // Bounded, so that turning it into whole pixels cannot overflow.
+        if (!v[i].is_number() || !(v[i].get<double>() >= 0 && v[i].get<double>() <= kMaxSpriteImageSide))
+            Bad(file, pointer + "/" + std::to_string(i),
+                "expected a number from 0 to " + std::to_string(kMaxSpriteImageSide));
         out.push_back(v[i].get<float>());
     }
     return out;
@@ -43,9 +45,9 @@ void SpriteLibrary::LoadFolder(const std::filesystem::path& folder) {
 }
 
 void SpriteLibrary::LoadSheet(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) Bad(file, "", "the file could not be opened");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const BoundedRead read = ReadBoundedFile(file, file_kinds::kSpriteLayout);
+    if (!read.text) Bad(file, "", read.problem);
+    nlohmann::json doc = nlohmann::json::parse(*read.text, nullptr, false);
     if (doc.is_discarded()) Bad(file, "", "not valid JSON");
     if (!doc.is_object()) Bad(file, "", "expected an object with \"image\" and \"sprites\"");
     if (!doc.contains("image") || !doc["image"].is_string())
@@ -55,11 +57,15 @@ void SpriteLibrary::LoadSheet(const std::filesystem::path& file) {
 
     SpriteSheet sheet;
     sheet.name = file.stem().string();
-    const std::filesystem::path imagePath = file.parent_path() / doc["image"].get<std::string>();
+    // The image is a file beside the layout, never a path elsewhere.
+    const std::string imageName = doc["image"].get<std::string>();
+    if (std::string p = PlainFileNameProblem(imageName); !p.empty())
+        Bad(file, "/image", "\"" + PrintableForMessage(imageName) + "\" " + p);
+    const std::filesystem::path imagePath = file.parent_path() / imageName;
     try {
-        sheet.image = ReadPng(imagePath.string());
+        sheet.image = ReadSpriteImage(imagePath);
     } catch (const EngineError& e) {
-        Bad(file, "/image", e.what());
+        Bad(file, "/image", PrintableForMessage(imageName) + " could not be read: " + e.what());
     }
     const int sheetIndex = int(sheets.size());
     const auto& list = doc["sprites"];

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_error.h"
 #include "engine/render/pixels.h"
 
 namespace sg {
@@ -30,6 +31,18 @@ struct SpriteSheet {
     std::string name;  // the layout file's name without ".json"
     PixelImage image;
     std::vector<Sprite> sprites;
+};
+
+// A layout file that is wrong: the file, the JSON pointer ("/" for the whole file) and what was
+// expected, also together in what().
+class SpriteSheetError : public EngineError {
+public:
+    SpriteSheetError(std::filesystem::path file, std::string pointer, std::string problem)
+        : EngineError("sprites: " + file.string() + ": " + pointer + ": " + problem),
+          file(std::move(file)), pointer(std::move(pointer)), problem(std::move(problem)) {}
+    std::filesystem::path file;
+    std::string pointer;
+    std::string problem;
 };
 
 class SpriteLibrary {

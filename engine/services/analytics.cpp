@@ -1,6 +1,7 @@
 #include "engine/services/analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -116,10 +118,27 @@ void AnalyticsFileSink::GameFinished(bool completed, float score, std::string_vi
 void AnalyticsFileSink::Append(const std::string& line) {
     if (failed) return;
     if (fd < 0) {
-        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // As the save steps open their files: never through a link (it could lead out of the data
+        // folder), never waiting for a pipe's reader, and only a regular file is written.
+        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) {
+            const int err = errno;
+            struct stat st {};
+            const bool link = ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
             failed = true;
-            Log::Warning("analytics: cannot open " + file.string() + ": " + std::strerror(errno) +
+            Log::Warning("analytics: cannot open " + file.string() + ": " +
+                         (link ? std::string("it is a link, which is not followed")
+                          : err == ENXIO ? std::string("it is a pipe")
+                                         : std::string(std::strerror(err))) +
+                         "; events are not recorded");
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            fd = -1;
+            failed = true;
+            Log::Warning("analytics: cannot write " + file.string() + ": " + WriteTargetProblem(file) +
                          "; events are not recorded");
             return;
         }

@@ -66,6 +66,11 @@ struct DataMainSettings {
     std::map<DataMainPeremen, DataMainSablon> Template() const;
 };
 
+// The highest level the game counts: every sum the game makes of a level number (the level line's
+// numbers, the next level after a win) stays far inside 32 bits. A stored level above it plays as
+// this level, one below 1 as level 1, and a win at it stores it again.
+inline constexpr std::int32_t kMaxLevel = 1'000'000'000;
+
 // The check code of `value` for a key with constant `shifr` (non-zero): a fixed arithmetic mix of
 // the input number (the integer itself, a string's length in UTF-16 units, 1 or 0 for a boolean)
 // and the constant, reduced to 16 bits, never 0. Floats and the empty value carry no code (0).

@@ -1,5 +1,6 @@
 #include "foundation/data/data_main_store.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -73,7 +74,11 @@ DataValue DataMainStore::GetDataMain(DataMainPeremen key) {
     if (!row) return {};
     const sg::ProgressEntry* e = bd.Find(static_cast<std::int32_t>(key));
     if (!e) return row->defaultFist;
-    return StoredValueChecks(key) ? e->v : row->defaultFist;
+    if (!StoredValueChecks(key)) return row->defaultFist;
+    if (key == DataMainPeremen::nLevel)
+        if (auto* level = std::get_if<std::int32_t>(&e->v))
+            return std::clamp(*level, std::int32_t{1}, kMaxLevel);
+    return e->v;
 }
 
 void DataMainStore::SetDataMain(DataMainPeremen key, const DataValue& value, bool isSave) {
@@ -96,6 +101,9 @@ void DataMainStore::PlusDataMain(DataMainPeremen key, const DataValue& plusValue
     if (!value) return;
     auto sum =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(*value) + static_cast<std::uint32_t>(*plus));
+    // The level counts no higher than kMaxLevel: a win there must not wrap to a negative level.
+    if (key == DataMainPeremen::nLevel)
+        sum = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{*value} + *plus, 1, kMaxLevel));
     SetDataMain(key, sum, isSave);
 }
 

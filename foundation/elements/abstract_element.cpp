@@ -14,7 +14,7 @@ void AbstractElement::DoHide() {
 
 void AbstractElement::Fields(sg::FieldVisitor& v) {
     v.Field("typeElement", typeElement, ConfigElement::TypeElementNames());
-    v.Field("count", count);
+    v.Field("count", count).Range(0, kMaxCount);
 }
 
 void AbstractElement::Inject(sg::Injector& in) {

@@ -15,8 +15,11 @@ public:
     sg::Ref<IElementManager> elementManager;
     // Authored: the type under which the template and its copies are kept.
     ConfigElement::TypeElement typeElement = ConfigElement::TypeElement::not_;
-    // Authored: how many copies are made at start.
+    // Authored: how many copies are made at start, at most kMaxCount.
     int count = 10;
+    // The most copies one template may ask for: a pool is made whole at start, so a count beyond
+    // what a level uses is refused when the scene is read instead of exhausting memory.
+    static constexpr int kMaxCount = 1000;
 
     // After the element has been placed and switched on.
     virtual void OnShow() {}

@@ -1,5 +1,6 @@
 #include "foundation/elements/element_manager.h"
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -26,11 +27,17 @@ void ElementManager::Awake() {
                                      " and " + templateElement->Path() + ")");
         std::vector<sg::Ref<AbstractElement>> freeList;
         freeList.reserve(static_cast<std::size_t>(templateElement->count > 0 ? templateElement->count : 0));
-        for (int i = 0; i < templateElement->count; ++i) {
-            AbstractElement* copy = MakeCopy(*templateElement);
-            copy->isFree = true;
-            freeList.emplace_back(copy);
-            copy->gameObject()->SetActive(false);
+        try {
+            for (int i = 0; i < templateElement->count; ++i) {
+                AbstractElement* copy = MakeCopy(*templateElement);
+                copy->isFree = true;
+                freeList.emplace_back(copy);
+                copy->gameObject()->SetActive(false);
+            }
+        } catch (const std::bad_alloc&) {
+            // Said as what it is, with the template, rather than as a bare allocation failure.
+            throw std::runtime_error(Path() + ": the pool of " + templateElement->Path() + " (count " +
+                                     std::to_string(templateElement->count) + ") does not fit in memory");
         }
         Dictionary_Element[type] = std::move(freeList);
         Dictionary_Base[type] = sg::Ref<AbstractElement>(templateElement);

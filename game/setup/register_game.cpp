@@ -3,6 +3,7 @@
 #include "engine/content/json_keys.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/transform_types.h"
+#include "engine/content/validate_content.h"
 #include "engine/core/registry.h"
 #include "engine/graphics/register_components.h"
 #include "engine/paths/register_components.h"
@@ -23,6 +24,7 @@
 #include "game/sound/register_components.h"
 #include "game/spider/register_components.h"
 #include "game/tutorial/register_components.h"
+#include "game/setup/scene_rules.h"
 #include "game/world/register_components.h"
 
 namespace silkgrove {
@@ -77,6 +79,7 @@ void RegisterGame() {
     silkgrove::RegisterGameTutorialComponents();
     silkgrove::RegisterGameSoundComponents();
     sg::ProjectSettings::AddCheck(&CheckProject);
+    sg::AddSceneCheck(&CheckLevelScene);
     // The project's layers and collision matrix reach each engine's physics world.
     sg::ProjectSettings::AddApplier([](sg::Engine& engine, const sg::ProjectSettings& project) {
         sg::PhysicsSettings settings = sg::PhysicsWorld::Of(engine).layers();

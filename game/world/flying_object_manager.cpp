@@ -28,6 +28,7 @@ void FlyingObjectManager::Fields(sg::FieldVisitor& v) {
     v.Field("_spawnDelayTime", _spawnDelayTime).Min(0);
     v.Field("_spawnCooldownTime", _spawnCooldownTime).Min(0.01f);
     v.Field("_speed", _speed).Min(0);
+    v.Field("_maxInPlay", _maxInPlay).Range(1, 1000);
     v.Field("_flyingObjects", _flyingObjects, ConfigElement::TypeElementNames());
 }
 
@@ -44,6 +45,7 @@ void FlyingObjectManager::OnEnable() {
     _paths.clear();
     for (sg::SplinePath* p : paths)
         if (p->enabled()) _paths.emplace_back(p);
+    spawned.reserve(static_cast<std::size_t>(std::max(_maxInPlay, 0)));
 }
 
 void FlyingObjectManager::Do() {
@@ -53,6 +55,7 @@ void FlyingObjectManager::Do() {
 void FlyingObjectManager::SpawningFlyingObjects() {
     if (!_gameManager->isStatusGame_Game) return;
     if (_flyingObjects.empty()) return;
+    if (static_cast<int>(spawned.size()) >= _maxInPlay) return;
     Spawn(_flyingObjects[static_cast<std::size_t>(
         sg::Random::Range(0, static_cast<int>(_flyingObjects.size())))]);
 }

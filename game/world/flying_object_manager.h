@@ -37,6 +37,9 @@ public:
     float _spawnCooldownTime = 3.0f;
     // Speed along the path, world units per second.
     float _speed = 3.0f;
+    // The most creatures in play at once: a beat with this many out spawns none (slow creatures
+    // on a short cooldown would otherwise pile up without end).
+    int _maxInPlay = 32;
     // Authored: the types that may be spawned (at least one).
     std::vector<Foundation::ConfigElement::TypeElement> _flyingObjects;
 

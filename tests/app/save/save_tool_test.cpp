@@ -105,8 +105,9 @@ TEST_F(SaveToolTest, RefusesWrongInputAndHelps) {
         {"set speed nan", "finite value of type Float"},
         {"set speed inf", "finite value of type Float"},
         {"set difficulty infinity", "finite value of type Float"},
-        {"set nLevel 0", "nLevel must be 1 or more"},
-        {"set nLevel -3", "nLevel must be 1 or more"},
+        {"set nLevel 0", "nLevel must be from 1 to 1000000000"},
+        {"set nLevel -3", "nLevel must be from 1 to 1000000000"},
+        {"set nLevel 2147483647", "nLevel must be from 1 to 1000000000"},
         {"set countCoin -1", "countCoin must be 0 or more"},
     };
     for (const Bad& b : bad) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "content_fixture.h"
@@ -247,6 +249,40 @@ TEST(ComponentRegistryNames, ASecondTypeUnderATakenNameIsRefusedNamingBoth) {
     }
     EXPECT_THROW(ComponentRegistry::Register<FirstOfAName>("OtherName"), EngineError);
     EXPECT_EQ(ComponentRegistry::Find("TakenName")->type, std::type_index(typeid(FirstOfAName)));
+}
+
+}  // namespace
+
+namespace {
+
+// A limit declared as a float is that float: the decimal it was written as is on it, not past it.
+TEST(FieldLimitsOfFloats, AValueEqualToAFloatLimitIsAllowedAndOnlyValuesPastItAreRefused) {
+    struct Case {
+        double min, max;
+        bool minExclusive;
+        double value;
+        bool allowed;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0.001f, inf, false, 0.001, true},  // 0.001f lies a little above 0.001
+        {0.001f, inf, false, 0.0009999, false},
+        {0.01f, inf, false, 0.01, true},  // 0.01f lies a little below
+        {-inf, 0.3f, false, 0.3, true},
+        {-inf, 0.3f, false, 0.30001, false},
+        {0, inf, true, 1e-50, false},  // more than 0, but 0 as a float
+        {0, inf, true, 1e-6, true},
+        {1e9, inf, false, 999999999, false},  // whole numbers compare exactly
+        {-inf, 1000, false, 1001, false},
+        {0.001f, inf, false, std::nan(""), false},
+    };
+    for (const Case& c : cases) {
+        FieldLimits limits;
+        limits.min = c.min;
+        limits.max = c.max;
+        limits.minExclusive = c.minExclusive;
+        EXPECT_EQ(limits.Allows(c.value), c.allowed) << c.min << ".." << c.max << ": " << c.value;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The analytics file: one JSON object per line, appended, with the wall-clock time of the event.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -82,6 +83,42 @@ TEST(AnalyticsFileSink, AFileThatCannotBeOpenedIsReportedOnceAndPlayGoesOn) {
     EXPECT_NO_THROW(sink.GameStarted("1"));
     EXPECT_NO_THROW(sink.GameFinished(true, 10, "1"));
     EXPECT_EQ(log.Count(sg::LogLevel::Warning), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnalyticsFileSink, APipeALinkOrAFolderInItsPlaceIsNotWrittenAndPlayGoesOn) {
+    TempDir dir;
+    const fs::path outside = dir.path / "outside.txt";
+    std::ofstream(outside) << "keep me\n";
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& at, const fs::path& outside);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "it is a pipe"},
+        {"a link", [](const fs::path& at, const fs::path& out) { fs::create_symlink(out, at); },
+         "it is a link, which is not followed"},
+        {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directories(at / "x"); }, "directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path at = dir.path / (std::string(c.what) + ".jsonl");
+        c.make(at, outside);
+        sg::ManualWallClock clock;
+        sg::AnalyticsFileSink sink(at, clock);
+        sg::LogCapture log;
+        // A pipe without a reader would hold the game here if it were opened to wait for one.
+        EXPECT_NO_THROW(sink.GameStarted("1"));
+        EXPECT_NO_THROW(sink.GameFinished(true, 10, "1"));
+        EXPECT_EQ(log.Count(sg::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(sg::LogLevel::Warning, c.message)) << (log.lines.empty() ? "" : log.lines[0].text);
+    }
+    EXPECT_EQ(Lines(outside), std::vector<std::string>{"keep me"});
 }
 
 }  // namespace

@@ -107,6 +107,30 @@ TEST_F(StoreTest, PlusWrapsAroundAt32Bits) {
     EXPECT_EQ(s->GetDataMain(P::countCoin), DataValue(INT32_MIN + 1));
 }
 
+TEST_F(StoreTest, TheLevelStaysInTheRangeTheGameCountsAndAWinAtTheTopDoesNotWrap) {
+    struct Case {
+        std::int32_t stored;
+        std::int32_t reads;       // what the game plays
+        std::int32_t afterAWin;   // what a win (plus 1) stores and the next start reads
+    };
+    const Case cases[] = {
+        {INT32_MAX, kMaxLevel, kMaxLevel},
+        {kMaxLevel, kMaxLevel, kMaxLevel},
+        {kMaxLevel - 1, kMaxLevel - 1, kMaxLevel},
+        {INT32_MIN, 1, 2},  // what the wrap of an earlier win left
+        {0, 1, 2},
+        {37, 37, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Start()->SetDataMain(P::nLevel, c.stored, true);
+        auto s = Start();
+        EXPECT_EQ(Int(s->GetDataMain(P::nLevel)), c.reads);
+        s->PlusDataMain(P::nLevel, 1, true);
+        EXPECT_EQ(Int(Start()->GetDataMain(P::nLevel)), c.afterAWin);
+    }
+}
+
 TEST_F(StoreTest, LoadsTheNewFileWhenMainIsMissing) {
     {
         auto s = Start();

@@ -117,6 +117,33 @@ TEST_F(HostileDiskTest, AFolderInPlaceOfTheMainFileIsMovedAsideAndSavingGoesOn) 
     }
 }
 
+TEST_F(HostileDiskTest, AFolderAtAScratchNameIsTakenOutOfTheWayAndTheWinIsSaved) {
+    // An empty folder goes; one with something in it is kept under another name.
+    for (bool withContent : {false, true}) {
+        SCOPED_TRACE(withContent ? "a folder with a file in it" : "an empty folder");
+        SaveLevelSix();
+        std::filesystem::create_directories(New());
+        if (withContent) WriteText(New() / "keep.txt", "keep me");
+        sg::LogCapture log;
+        ASSERT_NO_THROW(Start()->SetDataMain(P::nLevel, 7, true));
+        EXPECT_EQ(Int(Start()->GetDataMain(P::nLevel)), 7);
+        EXPECT_TRUE(log.Contains(sg::LogLevel::Warning, "A folder stood where DataMain_new.bin"));
+        auto aside = New();
+        aside += ".blocked";
+        EXPECT_EQ(ReadText(aside / "keep.txt"), withContent ? "keep me" : "");
+        std::filesystem::remove_all(aside);
+    }
+}
+
+TEST_F(HostileDiskTest, AFolderAtThePreferencesScratchNameDoesNotBlockTheMarker) {
+    std::filesystem::create_directories(folder.Path() / "preferences.json.tmp" / "inside");
+    ASSERT_NO_THROW(Start());
+    EXPECT_EQ(Storage()->Preferences().GetInt("VERSION_DATA_MAIN"), DataMainStore::VERSION_DATA_MAIN);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "preferences.json.tmp.blocked" / "inside"));
+    // The next start finds the marker: no reset.
+    EXPECT_FALSE(Start()->WasReset());
+}
+
 TEST_F(HostileDiskTest, ALinkInPlaceOfTheNewFileIsReplacedNotWrittenThrough) {
     SaveLevelSix();
     const auto outside = dir.Path() / "outside.txt";

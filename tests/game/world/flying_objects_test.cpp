@@ -67,6 +67,20 @@ TEST_F(FlyingObjectsTest, SpawnsOneSecondAfterPlayBeginsThenEveryThreeOnlyWhileT
     EXPECT_LE(InPlay(), atWin) << "nothing is spawned after the level has ended";
 }
 
+TEST_F(FlyingObjectsTest, CreaturesThatNeverLeaveStopAtTheCapAndTheNextBeatAfterOneGoesSpawnsAgain) {
+    s->spawner->_speed = 0;  // nothing ever reaches the path's end
+    s->spawner->_spawnCooldownTime = 0.01f;
+    s->spawner->_maxInPlay = 7;
+    s->Frame();
+    s->game->GameBegin();
+    Play(3);
+    EXPECT_EQ(InPlay(), 7u);
+    s->spawner->Despawn(s->spawner->SpawnedFlyingObjects().front().get());
+    EXPECT_EQ(InPlay(), 6u);
+    Play(0.1f);
+    EXPECT_EQ(InPlay(), 7u);
+}
+
 TEST_F(FlyingObjectsTest, EachSpawnOffsetsTheMeshWithinTheDeviationAndStartsAtThePathsStart) {
     for (int i = 0; i < 40; ++i) s->spawner->Spawn(Type::Fly);  // the pool of two grows on demand
     ASSERT_EQ(InPlay(), 40u);

@@ -81,5 +81,28 @@ TEST(LevelFile, TheCatalogueAndTheSpawnerWorkAsAuthoredInAFile) {
     }
 }
 
+TEST(LevelFile, APoolCountBeyondItsLimitIsRefusedAtItsPointerBeforeAnyCopyIsMade) {
+    Foundation::RegisterFoundationCoreComponents();
+    Foundation::RegisterFoundationInputComponents();
+    Foundation::RegisterFoundationDataComponents();
+    silkgrove::RegisterGameFlowComponents();
+    sg::Engine engine;
+    const auto content = WorldScene::ContentDir();
+    const auto project = sg::ProjectSettings::Load(content / "project.json");
+    sg::TemplateStore store(engine, content, project);
+    WorldScene::RegisterAndSetLayers(engine);
+    auto level = nlohmann::json::parse(kLevel);
+    level["objects"][3]["children"][0]["overrides"]["#OneElement"]["count"] = 2000000000;
+    try {
+        sg::LoadSceneJson(store, level, "scenes/Level.json", "Level");
+        ADD_FAILURE() << "a pool of two thousand million flies was made";
+    } catch (const sg::ContentError& e) {
+        ASSERT_EQ(e.problems().size(), 1u) << e.what();
+        EXPECT_EQ(e.problems()[0].file, "scenes/Level.json") << e.what();
+        EXPECT_NE(e.problems()[0].pointer.find("/count"), std::string::npos) << e.what();
+        EXPECT_NE(e.problems()[0].message.find("from 0 to 1000"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace silkgrove_test

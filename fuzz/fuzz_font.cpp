@@ -1,0 +1,34 @@
+// Feeds arbitrary bytes to the font check and, when the check passes them, to the glyph baker and
+// the text layout. The check must pass every shipped font (the corpus) and whatever it passes
+// must bake and lay out without a read outside the file; whatever it refuses must be refused
+// with EngineError (anything else escaping is a crash).
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/engine_error.h"
+#include "engine/render/font.h"
+#include "engine/render/font_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("fuzz_font_" + std::to_string(::getpid()) + ".ttf")).string();
+    if (!sg::FontDataProblem({data, size}, 48).empty()) return 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    try {
+        auto font = sg::Font::Load(path);
+        std::vector<sg::TextQuad> quads;
+        std::vector<sg::Vector2> lines;
+        sg::LayoutText(*font, "AVAV To, \xd0\x96 Wy?", nullptr, 20, sg::Rect{0, 0, 200, 100},
+                       sg::TextAlignment{}, quads, lines);
+    } catch (const sg::EngineError&) {
+    }
+    return 0;
+}
