@@ -46,6 +46,10 @@ void FlyingObjectManager::OnEnable() {
         if (p->enabled()) _paths.emplace_back(p);
 }
 
+void FlyingObjectManager::FlyStuck(FlyingObject& fly, int webs) {
+    for (IOnFlyStuck* o : onFlyStuck.Enumerate()) o->Do(fly, webs);
+}
+
 void FlyingObjectManager::Do() {
     InvokeRepeating("SpawningFlyingObjects", _spawnDelayTime, _spawnCooldownTime);
 }
