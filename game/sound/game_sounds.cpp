@@ -29,7 +29,8 @@ void GameSounds::OnEnable() {
     if (!audio) return;
     if (started) Subscribe();
     partsGrown = 0;
-    audio->StartMusic();
+    // The tune of the last level goes on where it is: no gap over the loading.
+    audio->StartMusic(Id(GameSound::Ambient));
     audio->SetMusicPaused(false);
 }
 
@@ -61,12 +62,30 @@ void GameSounds::Subscribe() {
 }
 
 void GameSounds::OnDisable() {
+    // The tune is left playing: the next level's sound takes it over.
     AbstractBehaviour::OnDisable();
-    if (audio) audio->StopMusic();
+}
+
+void GameMusic::Inject(sg::Injector& in) {
+    in.Optional(audio);
+}
+
+void GameMusic::OnEnable() {
+    if (audio) audio->StartMusic(Id(GameSound::Ambient));
 }
 
 void GameSounds::Update() {
-    if (audio && sg::Input::Of(engine()).KeyDown(muteKey)) audio->ToggleMute();
+    if (!audio) return;
+    if (sg::Input::Of(engine()).KeyDown(muteKey)) audio->ToggleMute();
+    if (fanfareAt >= 0 && engine().time().unscaledTime >= fanfareAt) {
+        fanfareAt = -1;
+        Play(GameSound::LevelWon);
+    }
+}
+
+bool GameSounds::LevelInPlay() const {
+    const GameManager* g = gameManager.get();
+    return !g || (g->statusGame != GameManager::StatusGame::Win && g->statusGame != GameManager::StatusGame::Lost);
 }
 
 void GameSounds::Do(float) {
@@ -74,50 +93,59 @@ void GameSounds::Do(float) {
 }
 
 void GameSounds::DoDuringPause(float) {
-    if (!audio->MusicPaused()) audio->SetMusicPaused(true);
+    // Only a pause of the level in play holds the tune; over the screen before play and the
+    // result screens it plays on.
+    const GameManager* g = gameManager.get();
+    const bool inPlay = !g || g->statusGame == GameManager::StatusGame::Game ||
+                        g->statusGame == GameManager::StatusGame::tutorial;
+    if (audio->MusicPaused() != inPlay) audio->SetMusicPaused(inPlay);
 }
 
-void GameSounds::Play(sg::Sound s, float pitch) {
-    audio->Play(s, 1, pitch);
+void GameSounds::Play(GameSound s, float pitch) {
+    audio->Play(Id(s), 1, pitch);
 }
 
 void GameSounds::WebLaid(Foundation::AbstractElement&) {
-    Play(sg::Sound::Jump);
-    Play(sg::Sound::WebLaid);
+    if (!LevelInPlay()) return;
+    Play(GameSound::Jump);
+    Play(GameSound::WebLaid);
 }
 
 void GameSounds::WebBroken(Foundation::AbstractElement&) {
-    Play(sg::Sound::WebBroken);
+    if (!LevelInPlay()) return;
+    Play(GameSound::WebBroken);
 }
 
 void GameSounds::WebUpgraded(Foundation::ConfigElement::TypeElement, Foundation::ConfigElement::TypeElement) {
-    Play(sg::Sound::WebUpgraded);
+    Play(GameSound::WebUpgraded);
 }
 
 void GameSounds::FlyStuck(FlyingObject&, int) {
-    Play(sg::Sound::FlyStuck);
+    if (!LevelInPlay()) return;
+    Play(GameSound::FlyStuck);
 }
 
 void GameSounds::VictimCaught(FlyingObject&) {
-    Play(sg::Sound::FlyCaught);
+    if (!LevelInPlay()) return;
+    Play(GameSound::FlyCaught);
 }
 
 void GameSounds::PartGrown(TreePart&, int, int) {
     // A semitone higher with each part of the level.
-    Play(sg::Sound::PartGrown, std::pow(2.0f, static_cast<float>(partsGrown) / 12.0f));
+    Play(GameSound::PartGrown, std::pow(2.0f, static_cast<float>(partsGrown) / 12.0f));
     ++partsGrown;
 }
 
 void GameSounds::CoinsCounted(int, int) {
-    Play(sg::Sound::Coins);
+    Play(GameSound::Coins);
 }
 
 void GameSounds::GameWin(int) {
-    Play(sg::Sound::LevelWon);
+    fanfareAt = engine().time().unscaledTime + kFanfareDelay;
 }
 
 void GameSounds::GameLost(int) {
-    Play(sg::Sound::LevelLost);
+    Play(GameSound::LevelLost);
 }
 
 }  // namespace silkgrove

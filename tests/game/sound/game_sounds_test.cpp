@@ -13,12 +13,18 @@
 namespace silkgrove_test {
 namespace {
 
-using sg::Sound;
+using Sound = silkgrove::GameSound;
+
+std::vector<int> Ids(std::initializer_list<Sound> sounds) {
+    std::vector<int> ids;
+    for (Sound s : sounds) ids.push_back(silkgrove::Id(s));
+    return ids;
+}
 
 // A grown root and one part waiting to grow, its zone on the home branch at x = 5; the sound
 // component on the level's HUD object.
 struct SoundLevel {
-    sg::AudioService audio;
+    sg::AudioService audio{nullptr, &silkgrove::GameSoundSource()};
     sg::SoundRecorder recorder;
     TreePart* waiting = nullptr;
     GameSounds* sounds = nullptr;
@@ -51,7 +57,8 @@ struct SoundLevel {
 };
 
 // A web laid by a swipe holds a fly; jumping back through it catches it; walking into the zone
-// grows the last part and the level is won.
+// grows the last part and the level is won. Events after the win (the other web breaking) are
+// not heard.
 TEST(GameSounds, ALevelPlayedPlaysEachEventsSoundInOrder) {
     SoundLevel s;
     SpiderLevel& l = s.l;
@@ -71,13 +78,13 @@ TEST(GameSounds, ALevelPlayedPlaysEachEventsSoundInOrder) {
     for (int i = 0; i < 240 && l.spider->plVictimHolder->IsCarringVictim(); ++i) l.Step();
     l.Lift();
     ASSERT_EQ(l.gameManager->statusGame, GameManager::StatusGame::Win);
+    l.Step(30);  // the fanfare comes a beat after the last chime
 
-    const std::vector<Sound> expected = {Sound::Jump,     Sound::WebLaid,   Sound::FlyStuck,
-                                         Sound::Jump,     Sound::WebLaid,   Sound::FlyCaught,
-                                         Sound::PartGrown, Sound::LevelWon};
-    std::vector<Sound> heard;
-    for (Sound played : s.recorder.sounds)
-        if (played != Sound::WebBroken) heard.push_back(played);  // the webs' holding times may run out
+    const std::vector<int> expected = Ids({Sound::Jump, Sound::WebLaid, Sound::FlyStuck, Sound::Jump,
+                                           Sound::WebLaid, Sound::FlyCaught, Sound::PartGrown, Sound::LevelWon});
+    std::vector<int> heard;
+    for (int played : s.recorder.sounds)
+        if (played != Id(Sound::WebBroken)) heard.push_back(played);  // the webs' holding times may run out
     EXPECT_EQ(heard, expected);
 }
 
@@ -89,16 +96,16 @@ TEST(GameSounds, UpgradesBreaksAndALossPlayTheirs) {
     l.gameManager->GameBegin();
 
     l.data()->UpgradeWeb();
-    EXPECT_EQ(s.recorder.sounds, std::vector<Sound>{Sound::WebUpgraded});
+    EXPECT_EQ(s.recorder.sounds, Ids({Sound::WebUpgraded}));
     s.recorder.sounds.clear();
     auto* web = l.webs->CreateWeb(ConfigElement::TypeElement::StandartWeb, {0, 0, 0});
     web->gameObject()->GetComponent<AbstractSpiderWeb>()->BreakWeb(0);
     l.Step(2);
-    EXPECT_EQ(s.recorder.Count(Sound::WebLaid), 1);
-    EXPECT_EQ(s.recorder.Count(Sound::WebBroken), 1);
+    EXPECT_EQ(s.recorder.Count(Id(Sound::WebLaid)), 1);
+    EXPECT_EQ(s.recorder.Count(Id(Sound::WebBroken)), 1);
     s.recorder.sounds.clear();
     l.gameManager->Lost();
-    EXPECT_EQ(s.recorder.sounds, std::vector<Sound>{Sound::LevelLost});
+    EXPECT_EQ(s.recorder.sounds, Ids({Sound::LevelLost}));
 }
 
 TEST(GameSounds, ChimesRiseWithEachPartAndAMutedOrDisabledComponentPlaysNothing) {
@@ -107,7 +114,7 @@ TEST(GameSounds, ChimesRiseWithEachPartAndAMutedOrDisabledComponentPlaysNothing)
     l.Step();
     struct Pitches : sg::ISoundRecorder {
         std::vector<float> pitch;
-        void Played(Sound, float p) override { pitch.push_back(p); }
+        void Played(int, float p) override { pitch.push_back(p); }
     } pitches;
     s.audio.SetRecorder(&pitches);
     TreePart* more = SoundLevel::Part(l, "More", false);
