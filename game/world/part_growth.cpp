@@ -10,6 +10,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/physics/collider.h"
 #include "game/world/tree_manager.h"
+#include "game/world/tree_part.h"
 
 namespace silkgrove {
 
@@ -27,8 +28,11 @@ void PartGrowth::Inject(sg::Injector& in) {
 }
 
 void PartGrowth::Awake() {
+    part.Reset(gameObject()->GetComponent<TreePart>());
     looks.clear();
-    for (sg::Transform* child : transform()->Children()) {
+    sg::GameObject* mesh = part ? part->_treeMesh.get() : nullptr;
+    if (!mesh) return;
+    for (sg::Transform* child : mesh->transform()->Children()) {
         sg::GameObject* g = child->gameObject();
         if (!g->GetComponent<sg::Renderer>() || g->GetComponent<sg::Collider>()) continue;
         looks.push_back({sg::Ref<sg::Transform>(child), child->localPosition(), child->localScale()});
@@ -40,26 +44,26 @@ float PartGrowth::Progress() const {
 }
 
 void PartGrowth::OnEnable() {
-    const bool last = tree && tree->PartCount() > 0 && tree->GrownCount() == tree->PartCount();
-    length = last ? lastDuration : duration;
-    elapsed = 0;
-    growing = length > 0;
-    burstDue = burst ? (last ? lastBurstCount : burstCount) : 0;
-    Apply(growing ? from : 1.0f);
+    if (TreeManager* t = tree.get()) Observe<&PartGrowth::PartGrown>(t->OnPartGrown());
 }
 
 void PartGrowth::OnDisable() {
+    AbstractBehaviour::OnDisable();
     growing = false;
-    burstDue = 0;
     Apply(1.0f);
 }
 
+void PartGrowth::PartGrown(TreePart& grownPart, int grown, int total) {
+    if (&grownPart != part.get()) return;
+    const bool last = grown == total;
+    length = last ? lastDuration : duration;
+    elapsed = 0;
+    growing = length > 0;
+    Apply(growing ? from : 1.0f);
+    if (sg::ParticleSystem* p = burst.get()) p->Emit(last ? lastBurstCount : burstCount);
+}
+
 void PartGrowth::Update() {
-    if (burstDue > 0) {
-        // A frame after the switch, once the burst's own system is awake and enabled.
-        if (sg::ParticleSystem* p = burst.get()) p->Emit(burstDue);
-        burstDue = 0;
-    }
     if (!growing) return;
     elapsed += engine().time().unscaledDeltaTime;
     const float t = Progress();

@@ -60,14 +60,14 @@ protected:
         sg::GameObject* solid = Child(mesh, "Solid", {2, 0, 0.5f}, {4.5f, 0.5f, 0.6f});
         solid->AddComponent<sg::MeshRenderer>();
         solid->AddComponent<sg::BoxCollider>();
-        auto* burst = Child(mesh, "Burst", {4, 0, 0}, {1, 1, 1})->AddComponent<sg::ParticleSystem>();
+        mesh->SetActive(grown);
+        if (grown) return part;
+        auto* burst = Child(go, "Burst", {4, 0, 0}, {1, 1, 1})->AddComponent<sg::ParticleSystem>();
         burst->playOnAwake = false;
         burst->looping = false;
         burst->rateOverTime = 0;
         burst->maxParticles = 64;
-        auto* growth = mesh->AddComponent<PartGrowth>();
-        growth->burst = burst;
-        mesh->SetActive(grown);
+        go->AddComponent<PartGrowth>()->burst = burst;
         return part;
     }
     sg::GameObject* Child(sg::GameObject* parent, const char* name, sg::Vector3 at, sg::Vector3 scale) {
@@ -81,9 +81,7 @@ protected:
             if (t->gameObject()->name == child) return t;
         return nullptr;
     }
-    static int Leaves(TreePart* p) {
-        return Of(p, "Burst")->gameObject()->GetComponent<sg::ParticleSystem>()->particleCount();
-    }
+    static int Leaves(TreePart* p) { return p->gameObject()->GetComponent<PartGrowth>()->burst->particleCount(); }
 };
 
 TEST_F(PartGrowthTest, ALookGrowsOutFromTheBaseTheSolidIsThereAtOnceAndLeavesBurst) {
@@ -91,16 +89,17 @@ TEST_F(PartGrowthTest, ALookGrowsOutFromTheBaseTheSolidIsThereAtOnceAndLeavesBur
     Foundation::ObserverHandlePtr handle;
     tree->OnPartGrown().Add(handle, &grown);
 
-    tree->AddTreePart(a);
-    s->Frame();
     sg::Transform* look = Of(a, "Look");
+    tree->AddTreePart(a);
+    EXPECT_LT(look->localScale().x, 0.5f) << "short from the moment the mesh is on";
+    s->Frame();
     // Early on: short along the part, its centre near the base, nearly as thick as authored.
     EXPECT_LT(look->localScale().x, 1.0f);
     EXPECT_LT(look->localPosition().x, 0.5f);
     EXPECT_LT(Of(a, "Leaves")->localPosition().y, 0.6f);
     EXPECT_EQ(Of(a, "Solid")->localScale(), (sg::Vector3{4.5f, 0.5f, 0.6f})) << "the collider's object never moves";
     EXPECT_EQ(Leaves(a), 14);
-    EXPECT_TRUE(a->_treeMesh->GetComponent<PartGrowth>()->Growing());
+    EXPECT_TRUE(a->gameObject()->GetComponent<PartGrowth>()->Growing());
 
     // About half a second, overshooting its length on the way.
     float longest = 0;
@@ -108,7 +107,7 @@ TEST_F(PartGrowthTest, ALookGrowsOutFromTheBaseTheSolidIsThereAtOnceAndLeavesBur
         s->Frame();
         longest = std::max(longest, look->localScale().x);
     }
-    EXPECT_FALSE(a->_treeMesh->GetComponent<PartGrowth>()->Growing());
+    EXPECT_FALSE(a->gameObject()->GetComponent<PartGrowth>()->Growing());
     EXPECT_GT(longest, 4.0f);
     EXPECT_EQ(look->localScale(), (sg::Vector3{4, 0.5f, 0.6f}));
     EXPECT_EQ(look->localPosition(), (sg::Vector3{2, 0, 0.5f}));
@@ -119,7 +118,7 @@ TEST_F(PartGrowthTest, ALookGrowsOutFromTheBaseTheSolidIsThereAtOnceAndLeavesBur
     s->Frame();
     EXPECT_EQ(Leaves(b), 40);
     s->Frames(18);
-    EXPECT_FALSE(b->_treeMesh->GetComponent<PartGrowth>()->Growing()) << "done within 0.3 s";
+    EXPECT_FALSE(b->gameObject()->GetComponent<PartGrowth>()->Growing()) << "done within 0.3 s";
     EXPECT_EQ(grown.counts, (std::vector<std::pair<int, int>>{{2, 3}, {3, 3}}));
     handle->Dispose();
 }
