@@ -44,9 +44,9 @@
 #include "engine/ui/pointer.h"
 #include "foundation/core/rand.h"
 #include "foundation/data/data_main.h"
-#include "game/sound/sound_bank.h"
 #include "foundation/data/data_main_store.h"
 #include "game/autoplay/autoplayer.h"
+#include "game/sound/sound_bank.h"
 
 namespace {
 

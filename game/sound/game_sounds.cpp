@@ -85,7 +85,8 @@ void GameSounds::Update() {
 
 bool GameSounds::LevelInPlay() const {
     const GameManager* g = gameManager.get();
-    return !g || (g->statusGame != GameManager::StatusGame::Win && g->statusGame != GameManager::StatusGame::Lost);
+    return !g ||
+           (g->statusGame != GameManager::StatusGame::Win && g->statusGame != GameManager::StatusGame::Lost);
 }
 
 void GameSounds::Do(float) {

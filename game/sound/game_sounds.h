@@ -5,8 +5,8 @@
 // sound. Once the level has ended its world's events go unheard (flies that settle into webs
 // under the result screen do not buzz), and the win's fanfare comes a beat after the last part's
 // chime. The tune plays on across the result screens and the loading of the next level; it
-// pauses only while the level in play is paused. M toggles mute (kept in the preferences). Services missing from the scene are simply not heard.
-// Without a bound audio service it does nothing.
+// pauses only while the level in play is paused. M toggles mute (kept in the preferences). Services missing
+// from the scene are simply not heard. Without a bound audio service it does nothing.
 #include "engine/audio/audio_service.h"
 #include "engine/core/object.h"
 #include "engine/ui/keys.h"

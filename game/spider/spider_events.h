@@ -29,7 +29,8 @@ public:
 class IOnWebUpgraded {
 public:
     virtual ~IOnWebUpgraded() = default;
-    virtual void Do(Foundation::ConfigElement::TypeElement from, Foundation::ConfigElement::TypeElement to) = 0;
+    virtual void Do(Foundation::ConfigElement::TypeElement from,
+                    Foundation::ConfigElement::TypeElement to) = 0;
 };
 // The spider took hold of a fly (it now carries it).
 class IOnVictimCaught {

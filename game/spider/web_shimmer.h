@@ -39,9 +39,9 @@ public:
 private:
     struct Strand {
         sg::Ref<sg::Transform> transform;
-        sg::Vector3 scale;                   // as authored
+        sg::Vector3 scale;                       // as authored
         std::shared_ptr<sg::Material> material;  // the strand's own copy, or none
-        sg::Color color;                     // as authored
+        sg::Color color;                         // as authored
     };
     // `k` 1 at the flare's height, 0 at rest.
     void Apply(float k);

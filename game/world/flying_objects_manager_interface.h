@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "foundation/elements/abstract_element.h"
 #include "foundation/core/observer_list.h"
+#include "foundation/elements/abstract_element.h"
 #include "foundation/elements/config_element.h"
 #include "game/world/world_events.h"
 

@@ -60,8 +60,8 @@ struct Mix {
         for (std::size_t i = 0; i < p.size();) {
             std::size_t j = i;
             while (j < p.size() && p[j].frame == p[i].frame) ++j;
-            const std::size_t end =
-                std::min(p[i].frame + static_cast<std::size_t>(0.6 * kRate), j < p.size() ? p[j].frame : mono.size());
+            const std::size_t end = std::min(p[i].frame + static_cast<std::size_t>(0.6 * kRate),
+                                             j < p.size() ? p[j].frame : mono.size());
             if (end > p[i].frame + kRate / 20) {
                 const float peak = Peak(p[i].frame, end);
                 for (std::size_t k = i; k < j; ++k) peaks[p[k].sound] = std::max(peaks[p[k].sound], peak);
@@ -108,18 +108,21 @@ TEST(SoundMix, TheWinIsLoudestTheJumpIsQuietNoBuzzOverTheResultAndNoSilence) {
     std::string table;
     for (const auto& [sound, peak] : peaks) {
         char row[64];
-        std::snprintf(row, sizeof row, "  %-13s %.3f\n", std::string(SoundName(GameSound(sound))).c_str(), peak);
+        std::snprintf(row, sizeof row, "  %-13s %.3f\n", std::string(SoundName(GameSound(sound))).c_str(),
+                      peak);
         table += row;
     }
     const double quiet = m.LongestQuiet(0.005f);
     if (std::getenv("SOUND_MIX_TRACE")) {
         for (const auto& p : m.timeline.played)
-            std::printf("%7.2f s  %s\n", static_cast<double>(p.frame) / kRate, std::string(SoundName(GameSound(p.sound))).c_str());
+            std::printf("%7.2f s  %s\n", static_cast<double>(p.frame) / kRate,
+                        std::string(SoundName(GameSound(p.sound))).c_str());
         const std::size_t block = kRate / 20;
         for (std::size_t a = 0; a + block <= m.mono.size(); a += block) {
             double sum = 0;
             for (std::size_t i = a; i < a + block; ++i) sum += static_cast<double>(m.mono[i]) * m.mono[i];
-            if (std::sqrt(sum / block) < 0.005) std::printf("quiet at %.2f s\n", static_cast<double>(a) / kRate);
+            if (std::sqrt(sum / block) < 0.005)
+                std::printf("quiet at %.2f s\n", static_cast<double>(a) / kRate);
         }
     }
     std::printf("peaks in the mix:\n%slongest quiet stretch: %.2f s\n", table.c_str(), quiet);
@@ -129,7 +132,8 @@ TEST(SoundMix, TheWinIsLoudestTheJumpIsQuietNoBuzzOverTheResultAndNoSilence) {
     const float win = peaks.at(Id(GameSound::LevelWon));
     for (const auto& [sound, peak] : peaks)
         if (sound != Id(GameSound::LevelWon))
-            EXPECT_GT(win, 1.2f * peak) << SoundName(GameSound(sound)) << " is nearly as loud as the win\n" << table;
+            EXPECT_GT(win, 1.2f * peak) << SoundName(GameSound(sound)) << " is nearly as loud as the win\n"
+                                        << table;
     EXPECT_LT(peaks.at(Id(GameSound::Jump)), 0.5f * win) << "the routine jump is too loud\n" << table;
 
     // From the win to the next level's play: the result screen and the loading.

@@ -80,8 +80,9 @@ TEST(GameSounds, ALevelPlayedPlaysEachEventsSoundInOrder) {
     ASSERT_EQ(l.gameManager->statusGame, GameManager::StatusGame::Win);
     l.Step(30);  // the fanfare comes a beat after the last chime
 
-    const std::vector<int> expected = Ids({Sound::Jump, Sound::WebLaid, Sound::FlyStuck, Sound::Jump,
-                                           Sound::WebLaid, Sound::FlyCaught, Sound::PartGrown, Sound::LevelWon});
+    const std::vector<int> expected =
+        Ids({Sound::Jump, Sound::WebLaid, Sound::FlyStuck, Sound::Jump, Sound::WebLaid, Sound::FlyCaught,
+             Sound::PartGrown, Sound::LevelWon});
     std::vector<int> heard;
     for (int played : s.recorder.sounds)
         if (played != Id(Sound::WebBroken)) heard.push_back(played);  // the webs' holding times may run out

@@ -32,7 +32,8 @@ TEST(SoundBank, TheTuneLoopsSeamlesslyAndNeverFallsSilent) {
     const std::vector<float>& s = tune.samples;
     const float joint = std::fabs(s.front() - s.back());
     float largestStep = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+    for (std::size_t i = 1; i < s.size(); ++i)
+        largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
     EXPECT_LE(joint, 2 * largestStep) << "the loop's joint is no larger a step than the tune's own";
     const std::size_t window = static_cast<std::size_t>(tune.sampleRate / 20);
     float quietest = 1;

@@ -60,13 +60,15 @@ TEST(ActionLooks, ACatchSquashesTheSpiderSpringsItBackAndSparkles) {
     const sg::Vector3 rest = look->localScale();
 
     l.spawner->Spawn(ConfigElement::TypeElement::Enemy);
-    l.spider->plVictimHolder->HoldVictim(l.spawner->SpawnedFlyingObjects().back()->gameObject()->GetComponent<FlyingObject>());
+    l.spider->plVictimHolder->HoldVictim(
+        l.spawner->SpawnedFlyingObjects().back()->gameObject()->GetComponent<FlyingObject>());
     l.Step();
     EXPECT_FALSE(squash->Squashing()) << "an enemy is not taken";
     EXPECT_EQ(squash->sparkle->particleCount(), 0);
 
     l.spawner->Spawn(ConfigElement::TypeElement::Fly);
-    l.spider->plVictimHolder->HoldVictim(l.spawner->SpawnedFlyingObjects().back()->gameObject()->GetComponent<FlyingObject>());
+    l.spider->plVictimHolder->HoldVictim(
+        l.spawner->SpawnedFlyingObjects().back()->gameObject()->GetComponent<FlyingObject>());
     l.Step();
     EXPECT_TRUE(squash->Squashing());
     EXPECT_GT(look->localScale().x, rest.x * 1.15f) << "wide across";

@@ -81,7 +81,9 @@ protected:
             if (t->gameObject()->name == child) return t;
         return nullptr;
     }
-    static int Leaves(TreePart* p) { return p->gameObject()->GetComponent<PartGrowth>()->burst->particleCount(); }
+    static int Leaves(TreePart* p) {
+        return p->gameObject()->GetComponent<PartGrowth>()->burst->particleCount();
+    }
 };
 
 TEST_F(PartGrowthTest, ALookGrowsOutFromTheBaseTheSolidIsThereAtOnceAndLeavesBurst) {
@@ -97,7 +99,8 @@ TEST_F(PartGrowthTest, ALookGrowsOutFromTheBaseTheSolidIsThereAtOnceAndLeavesBur
     EXPECT_LT(look->localScale().x, 1.0f);
     EXPECT_LT(look->localPosition().x, 0.5f);
     EXPECT_LT(Of(a, "Leaves")->localPosition().y, 0.6f);
-    EXPECT_EQ(Of(a, "Solid")->localScale(), (sg::Vector3{4.5f, 0.5f, 0.6f})) << "the collider's object never moves";
+    EXPECT_EQ(Of(a, "Solid")->localScale(), (sg::Vector3{4.5f, 0.5f, 0.6f}))
+        << "the collider's object never moves";
     EXPECT_EQ(Leaves(a), 14);
     EXPECT_TRUE(a->gameObject()->GetComponent<PartGrowth>()->Growing());
 
