@@ -7,8 +7,6 @@
 
 #include "../spider/spider_fixture.h"
 #include "engine/di/container.h"
-#include "game/world/tree_part.h"
-#include "game/world/trigger_zone_script.h"
 
 namespace silkgrove_test {
 namespace {
@@ -21,38 +19,19 @@ std::vector<int> Ids(std::initializer_list<Sound> sounds) {
     return ids;
 }
 
-// A grown root and one part waiting to grow, its zone on the home branch at x = 5; the sound
-// component on the level's HUD object.
+// The spider fixture's waiting tree; the sound component on the level's HUD object.
 struct SoundLevel {
     sg::AudioService audio{nullptr, &silkgrove::GameSoundSource()};
     sg::SoundRecorder recorder;
-    TreePart* waiting = nullptr;
+    WaitingTree tree;
     GameSounds* sounds = nullptr;
     SpiderLevel l{{3, false, [this](SpiderLevel& level) { Build(level); }}};
 
     void Build(SpiderLevel& level) {
         audio.SetRecorder(&recorder);
         level.engine.ProjectContainer().Bind<sg::AudioService>(&audio);
-        TreePart* root = Part(level, "Root", true);
-        waiting = Part(level, "Waiting", false);
-        root->_childrenParts = {waiting};
-        waiting->_triggerCollider->transform()->SetPosition({5, 0, 0});
+        tree.Build(level);
         sounds = level.scene.CreateGameObject("HUD")->AddComponent<GameSounds>();
-    }
-    static TreePart* Part(SpiderLevel& l, const char* name, bool grown) {
-        sg::GameObject* g = l.scene.CreateGameObject(name, l.tree->transform());
-        auto* part = g->AddComponent<TreePart>();
-        sg::GameObject* mesh = l.scene.CreateGameObject("Mesh", g->transform());
-        mesh->SetActive(grown);
-        part->_treeMesh = mesh;
-        sg::GameObject* zone = l.scene.CreateGameObject("Zone", g->transform());
-        auto* box = zone->AddComponent<sg::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {1, 2, 2};
-        zone->AddComponent<TriggerZoneScript>();
-        zone->SetActive(false);
-        part->_triggerCollider = zone;
-        return part;
     }
 };
 
@@ -118,7 +97,7 @@ TEST(GameSounds, ChimesRiseWithEachPartAndAMutedOrDisabledComponentPlaysNothing)
         void Played(int, float p) override { pitch.push_back(p); }
     } pitches;
     s.audio.SetRecorder(&pitches);
-    TreePart* more = SoundLevel::Part(l, "More", false);
+    TreePart* more = WaitingTree::Part(l, "More", false);
     for (IOnPartGrown* o : l.tree->OnPartGrown().Enumerate()) o->Do(*more, 2, 3);
     for (IOnPartGrown* o : l.tree->OnPartGrown().Enumerate()) o->Do(*more, 3, 3);
     ASSERT_EQ(pitches.pitch.size(), 2u);
