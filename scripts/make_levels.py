@@ -48,6 +48,8 @@ GLOW = "color:#9BE37A55|Transparent"
 STEM = "color:#4E8F3A"
 HEART = "color:#F6C445"
 PETAL = "color:#E85D9A"
+BURST_LEAF = "#7CC85AFF"  # leaves thrown by a part as it grows
+BURST_PETAL = "#F28DBDFF"
 
 WIDTH = 0.5  # world units across a branch: what the spider can stand on
 RAILS = True  # walls in the spider's plane along the parts
@@ -305,6 +307,9 @@ def part_object(path, part, level_parts, joints):
         rails.append(wall("CapB", [length + WIDTH / 2 + 0.05, 0, rz], [0.1, w + 0.2, rd]))
     if RAILS:
         mesh_children.append(obj("Rails", children=rails))
+    growth = []
+    if not grown:
+        mesh_children, growth = growing_look(path, mesh_children, length, flower)
 
     children_names = [p[0] for p in level_parts if p[2] == name]
     root_comps = [tf([x, y, 0], [0, 0, angle]),
@@ -312,7 +317,8 @@ def part_object(path, part, level_parts, joints):
                        _triggerCollider=f"{path}/Zone",
                        _childrenParts=[f"Tree/{c}" for c in children_names],
                        _blockingCollider=None if grown else f"{path}/Obstacle")]
-    kids = [obj("Mesh", children=mesh_children, layer="Tree", active=grown)]
+    root_comps += growth[:1]
+    kids = [obj("Mesh", children=mesh_children, layer="Tree", active=grown)] + growth[1:]
     if not grown:
         # The ungrown part's obstacle stands where it would begin, across the spider's way.
         kids.append(obj("Obstacle", [tf([0.5, 0, 0], None, [0.2, WIDTH + 0.8, 1.0]),
@@ -328,6 +334,37 @@ def part_object(path, part, level_parts, joints):
                                   comp("MeshRenderer", materials=[GLOW])], layer="Ignore Raycast")],
                     layer="Ignore Raycast", active=False))
     return obj(name, root_comps, kids)
+
+
+def growing_look(path, children, length, flower):
+    """A part that grows in play: what it stands on keeps its collider and is there at once, its
+    look (a copy without the collider) grows out along it (PartGrowth, on the part) and a burst of
+    leaves, or petals, flies off its end. Returns the mesh's children and [PartGrowth, Burst]; the
+    burst stands beside the mesh, on from the start, so that nothing is made when the part grows."""
+    out = []
+    for c in children:
+        kinds = [k["type"] for k in c.get("components", [])]
+        if "BoxCollider" in kinds and "MeshRenderer" in kinds:
+            keep = [k for k in c["components"] if k["type"] in ("Transform", "BoxCollider")]
+            look = [k for k in c["components"] if k["type"] != "BoxCollider"]
+            out.append(obj(c["name"], keep, layer=c.get("layer")))
+            out.append(obj(c["name"] + "Look", look, layer=c.get("layer")))
+        else:
+            out.append(c)
+    # A flower throws its petals from its bloom, onward; a branch its leaves from their cluster,
+    # up across the branch (the particle system throws along its forward axis).
+    colour = BURST_PETAL if flower else BURST_LEAF
+    at, aim = ([length, 0, 0], [0, 90, 0]) if flower else ([length * 0.6, 0.3, 0], [-90, 0, 0])
+    burst = obj("Burst", [tf(at, aim),
+                          comp("ParticleSystem", duration=1.0, looping=False, playOnAwake=False,
+                               startLifetime=2.0, startSpeed=4.5, startSize=0.24, startColor=colour,
+                               rateOverTime=0, burstCount=0, maxParticles=64, shapeAngle=80,
+                               gravityModifier=0.8)])
+    # The last part of a level blooms in a quarter of a second and throws its petals wide and
+    # down, so that they fall through the view below the result screen as it comes in.
+    growth = comp("PartGrowth", duration=0.5, lastDuration=0.25, burst=f"{path}/Burst#ParticleSystem",
+                  burstCount=14, lastBurstCount=40)
+    return out, [growth, burst]
 
 
 def seg_points(part):

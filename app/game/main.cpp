@@ -50,6 +50,7 @@
 #include "foundation/data/data_main.h"
 #include "foundation/data/data_main_store.h"
 #include "game/autoplay/autoplayer.h"
+#include "game/sound/sound_bank.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ private:
     std::unique_ptr<sg::IHaptics> haptics = silkgrove::MakeHaptics();
     // The sound: mute and volumes from the preferences; on the audio device in a window, or mixed
     // into a WAV file with --audio-out; silent otherwise.
-    sg::AudioService audio{&storage.Preferences()};
+    sg::AudioService audio{&storage.Preferences(), &silkgrove::GameSoundSource()};
     // The window (or offscreen frames for --screenshots, or nothing); see window_screen.h.
     silkgrove::GameScreen screen{silkgrove::ScreenSettingsFor(options, storage.Folder().Path())};
     // Input: the platform's pointer, the autoplayer's script, or a recorded session.

@@ -10,13 +10,13 @@
 
 namespace sg {
 
-int SoundRecorder::Count(Sound s) const {
-    return static_cast<int>(std::count(sounds.begin(), sounds.end(), s));
+int SoundRecorder::Count(int sound) const {
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
 }
 
-AudioService::AudioService(PreferenceStore* prefs)
+AudioService::AudioService(PreferenceStore* prefs, const ISoundSource* sounds)
     : preferences(prefs),
-      clips(MakeGameSounds(kSampleRate)),
+      clips(sounds ? sounds->MakeClips(kSampleRate) : std::vector<AudioClip>{}),
       mix(std::make_unique<Mixer>(&clips, kSampleRate)) {
     if (preferences) {
         muted = preferences->GetInt(kMuteKey, 0) != 0;
@@ -60,19 +60,20 @@ void AudioService::Keep() {
     }
 }
 
-void AudioService::Play(Sound sound, float volume, float pitch) {
-    if (muted) return;
-    mix->Play(static_cast<int>(sound), volume, pitch);
+void AudioService::Play(int sound, float volume, float pitch) {
+    if (muted || sound < 0 || sound >= static_cast<int>(clips.size())) return;
+    mix->Play(sound, volume, pitch);
     if (recorder) recorder->Played(sound, pitch);
 }
 
-void AudioService::StartMusic() {
-    musicOn = true;
-    mix->PlayMusic(static_cast<int>(Sound::Ambient), 1);
+void AudioService::StartMusic(int tune) {
+    if (tune < 0 || tune >= static_cast<int>(clips.size()) || tune == musicClip) return;
+    musicClip = tune;
+    mix->PlayMusic(tune, 1);
 }
 
 void AudioService::StopMusic() {
-    musicOn = false;
+    musicClip = -1;
     mix->PlayMusic(-1, 0);
 }
 

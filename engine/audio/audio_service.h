@@ -1,6 +1,7 @@
 #pragma once
-// The game's sound: plays the synthesised sounds and the looping tune through a mixer, on an
-// audio device when there is one. Without a device (headless runs, tests, SDL's dummy driver)
+// The sound of a run: plays the clips of a sound source (the game registers its own; the engine
+// holds no sound of its own) and a looping tune through a mixer, on an audio device when there
+// is one. Without a device (headless runs, tests, SDL's dummy driver)
 // nothing is heard and nothing fails; an offline render (RenderFrames) can still mix what would
 // have played, for a WAV file of a run. Mute and the three volumes are kept in the preference
 // store, so they survive a restart. A recorder, when set, lists every sound played, in order.
@@ -12,25 +13,32 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
-#include "engine/audio/sound_bank.h"
 
 namespace sg {
 
 class PreferenceStore;
 
+// What the service plays: the clips, made once when the service starts; a sound is named by its
+// clip's index in this list.
+class ISoundSource {
+public:
+    virtual ~ISoundSource() = default;
+    virtual std::vector<AudioClip> MakeClips(int sampleRate) const = 0;
+};
+
 // Receives each sound the service played (not the ones a mute swallowed).
 class ISoundRecorder {
 public:
     virtual ~ISoundRecorder() = default;
-    virtual void Played(Sound sound, float pitch) = 0;
+    virtual void Played(int sound, float pitch) = 0;
 };
 
-// Lists played sounds by name, for tests.
+// Lists played sounds by clip index, for tests.
 class SoundRecorder : public ISoundRecorder {
 public:
-    void Played(Sound sound, float) override { sounds.push_back(sound); }
-    int Count(Sound s) const;
-    std::vector<Sound> sounds;
+    void Played(int sound, float) override { sounds.push_back(sound); }
+    int Count(int sound) const;
+    std::vector<int> sounds;
 };
 
 // Something that runs the mixer on an audio thread (engine/platform's SDL device).
@@ -52,8 +60,9 @@ public:
     static constexpr const char* kEffectsKey = "AUDIO_EFFECTS";
     static constexpr const char* kMusicKey = "AUDIO_MUSIC";
 
-    // `preferences` (may be null) keeps mute and the volumes.
-    explicit AudioService(PreferenceStore* preferences = nullptr);
+    // `preferences` (may be null) keeps mute and the volumes; `sounds` (may be null: nothing to
+    // play) is asked for its clips once, here.
+    explicit AudioService(PreferenceStore* preferences = nullptr, const ISoundSource* sounds = nullptr);
     ~AudioService();
     AudioService(const AudioService&) = delete;
     AudioService& operator=(const AudioService&) = delete;
@@ -62,11 +71,14 @@ public:
     void AttachDevice(std::unique_ptr<IAudioDevice> device);
     bool HasDevice() const { return deviceRunning; }
 
-    // Plays an effect; `pitch` 1 is the sound as made (2 an octave up). Nothing when muted.
-    void Play(Sound sound, float volume = 1, float pitch = 1);
-    // Starts the looping tune (again); StopMusic ends it.
-    void StartMusic();
+    // Plays clip `sound` as an effect; `pitch` 1 is the sound as made (2 an octave up). Nothing
+    // when muted or when the source has no such clip.
+    void Play(int sound, float volume = 1, float pitch = 1);
+    // Starts clip `tune` as the looping tune; the same tune already playing goes on where it is
+    // (from one scene to the next). StopMusic ends it.
+    void StartMusic(int tune);
     void StopMusic();
+    bool MusicPlaying() const { return musicClip >= 0; }
     // Pauses the tune (pause state, lost focus) and resumes it.
     void SetMusicPaused(bool paused);
     bool MusicPaused() const { return musicPaused; }
@@ -105,7 +117,7 @@ private:
     ISoundRecorder* recorder = nullptr;
     bool muted = false;
     bool keepMute = true;
-    bool musicOn = false;
+    int musicClip = -1;  // the tune playing, or -1
     bool musicPaused = false;
     float master = 1, effects = 0.8f, music = 0.5f;
     bool capturing = false;

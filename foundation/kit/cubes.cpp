@@ -214,8 +214,8 @@ void CubeManager::CubeToGameElement(AbstractCube* cube, sg::GameObject* GameElem
         const sg::Vector3 pos = figur->GetPos();
         fireBoomManager->FireBoom(pos);
         const int coins = 2 * figur->LevelFigur();
-        IDataMainManager* data = dataMainManager;
-        winCoinManager->ShowWinCoin(pos, coins, [data, coins] { CreditWinCoins(*data, coins); });
+        IWinCoinManager* credit = winCoinManager;
+        winCoinManager->ShowWinCoin(pos, coins, [credit, coins] { credit->CreditWinCoins(coins); });
         Del(cube);
         figurManager->FigurDie(figur);
     }

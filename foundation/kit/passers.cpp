@@ -336,8 +336,8 @@ void PasserManager::BigBoom(sg::Vector3 posMir) {
         }
     }
     if (count > 0) {
-        IDataMainManager* data = dataMainManager;
-        winCoinManager->ShowWinCoin(posMir, count, [data, count] { CreditWinCoins(*data, count); });
+        IWinCoinManager* coins = winCoinManager;
+        winCoinManager->ShowWinCoin(posMir, count, [coins, count] { coins->CreditWinCoins(count); });
     }
 }
 

@@ -16,6 +16,12 @@ void CreditWinCoins(IDataMainManager& data, int countCoin) {
                   std::to_string(data.GetDataMainInt(DataMainPeremen::countCoin)) + " in all)");
 }
 
+void WinCoinManager::CreditWinCoins(int countCoin) {
+    Foundation::CreditWinCoins(*dataMainManager, countCoin);
+    const int total = dataMainManager->GetDataMainInt(DataMainPeremen::countCoin);
+    for (IOnCoinsCounted* o : onCoinsCounted.Enumerate()) o->Do(countCoin, total);
+}
+
 void WinCoinManager::Fields(sg::FieldVisitor& v) {
     v.Field("canvas", canvas);
     v.Field("timeWait_1", timeWait_1).Min(0);

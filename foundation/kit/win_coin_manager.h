@@ -9,10 +9,18 @@
 #include "engine/tween/tween_callback.h"
 #include "engine/ui/canvas.h"
 #include "foundation/core/abstract_service.h"
+#include "foundation/core/observer_list.h"
 #include "foundation/data/data_main_manager_interface.h"
 #include "foundation/kit/win_coin.h"
 
 namespace Foundation {
+
+// Won coins were credited: `countCoin` more, `total` in the store now.
+class IOnCoinsCounted {
+public:
+    virtual ~IOnCoinsCounted() = default;
+    virtual void Do(int countCoin, int total) = 0;
+};
 
 class IWinCoinManager {
 public:
@@ -35,6 +43,9 @@ public:
     // `countCoin` coins from the counter to `posCan` (canvas units), 0.1 s apart, each taking one
     // stored coin (unsaved); one save after the last.
     virtual void Target4_to_posCan(sg::Vector3 posCan, int countCoin, float TimeGo) = 0;
+    // Credits `countCoin` won coins (CreditWinCoins below) and raises OnCoinsCounted.
+    virtual void CreditWinCoins(int countCoin) = 0;
+    virtual ObserverList<IOnCoinsCounted>& OnCoinsCounted() = 0;
 };
 
 // Adds `countCoin` won coins to the stored count (saved at once) and writes the level event
@@ -70,6 +81,8 @@ public:
     sg::Vector2 PosCanTarget_4() const override { return posCanTarget_4; }
     void ShowWinCoin(sg::Vector3 posMir, int countCoin, sg::TweenCallback callback) override;
     void Target4_to_posCan(sg::Vector3 posCan, int countCoin, float TimeGo) override;
+    void CreditWinCoins(int countCoin) override;
+    ObserverList<IOnCoinsCounted>& OnCoinsCounted() override { return onCoinsCounted; }
 
     void Fields(sg::FieldVisitor& v) override;
     void Inject(sg::Injector& in) override;
@@ -78,6 +91,8 @@ public:
 private:
     void SpendOne(sg::Vector2 to, float TimeGo);
     void SaveData();
+
+    ObserverList<IOnCoinsCounted> onCoinsCounted;
 };
 
 }  // namespace Foundation

@@ -1,6 +1,7 @@
 #include "game/sound/click_sound.h"
 
 #include "engine/core/game_object.h"
+#include "game/sound/sound_bank.h"
 
 namespace silkgrove {
 
@@ -18,7 +19,7 @@ void ClickSound::OnDestroy() {
 }
 
 void ClickSound::Clicked() {
-    if (audio) audio->Play(sg::Sound::Click);
+    if (audio) audio->Play(Id(GameSound::Click));
 }
 
 }  // namespace silkgrove

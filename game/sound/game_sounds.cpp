@@ -3,53 +3,90 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/registry.h"
+#include "engine/core/scene.h"
 #include "engine/di/container.h"
 #include "engine/ui/pointer.h"
+#include "foundation/kit/win_coin_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/spider/pl_victim_holder.h"
+#include "game/spider/spider_web_manager.h"
+#include "game/world/flying_objects_manager_interface.h"
+#include "game/world/tree_manager.h"
 
 namespace silkgrove {
-namespace {
-
-bool Starts(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-bool Ends(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-}  // namespace
 
 void GameSounds::Inject(sg::Injector& in) {
     in.Optional(audio);
     in.Optional(sceneState);
+    in.Optional(gameManager);
+    in.Optional(webs);
+    in.Optional(flyingObjects);
+    in.Optional(tree);
+    in.Optional(coins);
 }
 
 void GameSounds::OnEnable() {
     if (!audio) return;
-    sg::Log::AddListener(this);
-    listening = true;
+    if (started) Subscribe();
+    partsGrown = 0;
+    // The tune of the last level goes on where it is: no gap over the loading.
+    audio->StartMusic(Id(GameSound::Ambient));
+    audio->SetMusicPaused(false);
+}
+
+void GameSounds::Start() {
+    started = true;
+    // The spider's victim holder is found once every object of the level is in.
+    if (audio && enabled()) Subscribe();
+}
+
+void GameSounds::Subscribe() {
     if (sceneState) {
         Observe<Foundation::IOnUpdate>(sceneState->OnUpdate());
         Observe<&GameSounds::DoDuringPause>(sceneState->OnUpdateDuringPause());
     }
-    partsGrown = 0;
-    audio->StartMusic();
-    audio->SetMusicPaused(false);
+    if (GameManager* g = gameManager.get()) {
+        Observe<&GameSounds::GameWin>(g->OnGameWin());
+        Observe<&GameSounds::GameLost>(g->OnGameLost());
+    }
+    if (SpiderWebManager* w = webs.get()) {
+        Observe<&GameSounds::WebLaid>(w->OnWebLaid());
+        Observe<&GameSounds::WebBroken>(w->OnWebBroken());
+        Observe<&GameSounds::WebUpgraded>(w->OnWebUpgraded());
+    }
+    if (IFlyingObjectsManager* f = flyingObjects.get()) Observe<&GameSounds::FlyStuck>(f->OnFlyStuck());
+    if (TreeManager* t = tree.get()) Observe<&GameSounds::PartGrown>(t->OnPartGrown());
+    if (Foundation::IWinCoinManager* c = coins.get()) Observe<&GameSounds::CoinsCounted>(c->OnCoinsCounted());
+    if (PL_VictimHolder* holder = scene()->FindObjectOfType<PL_VictimHolder>())
+        Observe<&GameSounds::VictimCaught>(holder->OnVictimCaught());
 }
 
 void GameSounds::OnDisable() {
-    if (listening) sg::Log::RemoveListener(this);
-    listening = false;
-    if (audio) audio->StopMusic();
+    // The tune is left playing: the next level's sound takes it over.
+    AbstractBehaviour::OnDisable();
 }
 
-void GameSounds::OnDestroy() {
-    if (listening) sg::Log::RemoveListener(this);
-    listening = false;
+void GameMusic::Inject(sg::Injector& in) {
+    in.Optional(audio);
+}
+
+void GameMusic::OnEnable() {
+    if (audio) audio->StartMusic(Id(GameSound::Ambient));
 }
 
 void GameSounds::Update() {
-    if (audio && sg::Input::Of(engine()).KeyDown(muteKey)) audio->ToggleMute();
+    if (!audio) return;
+    if (sg::Input::Of(engine()).KeyDown(muteKey)) audio->ToggleMute();
+    if (fanfareAt >= 0 && engine().time().unscaledTime >= fanfareAt) {
+        fanfareAt = -1;
+        Play(GameSound::LevelWon);
+    }
+}
+
+bool GameSounds::LevelInPlay() const {
+    const GameManager* g = gameManager.get();
+    return !g ||
+           (g->statusGame != GameManager::StatusGame::Win && g->statusGame != GameManager::StatusGame::Lost);
 }
 
 void GameSounds::Do(float) {
@@ -57,38 +94,59 @@ void GameSounds::Do(float) {
 }
 
 void GameSounds::DoDuringPause(float) {
-    if (!audio->MusicPaused()) audio->SetMusicPaused(true);
+    // Only a pause of the level in play holds the tune; over the screen before play and the
+    // result screens it plays on.
+    const GameManager* g = gameManager.get();
+    const bool inPlay = !g || g->statusGame == GameManager::StatusGame::Game ||
+                        g->statusGame == GameManager::StatusGame::tutorial;
+    if (audio->MusicPaused() != inPlay) audio->SetMusicPaused(inPlay);
 }
 
-void GameSounds::Play(sg::Sound s, float pitch) {
-    audio->Play(s, 1, pitch);
+void GameSounds::Play(GameSound s, float pitch) {
+    audio->Play(Id(s), 1, pitch);
 }
 
-void GameSounds::Heard(sg::LogLevel level, std::string_view text) {
-    if (level != sg::LogLevel::Info) return;
-    using sg::Sound;
-    if (Starts(text, "Web laid")) {
-        Play(Sound::Jump);
-        Play(Sound::WebLaid);
-    } else if (Starts(text, "Fly stuck")) {
-        Play(Sound::FlyStuck);
-    } else if (Starts(text, "Web broken")) {
-        Play(Sound::WebBroken);
-    } else if (Starts(text, "Fly caught")) {
-        Play(Sound::FlyCaught);
-    } else if (Starts(text, "Tree part grown") || Starts(text, "Flower grown")) {
-        // A semitone higher with each part of the level.
-        Play(Sound::PartGrown, std::pow(2.0f, static_cast<float>(partsGrown) / 12.0f));
-        ++partsGrown;
-    } else if (Starts(text, "Spider improoved")) {
-        Play(Sound::WebUpgraded);
-    } else if (Starts(text, "level ") && Ends(text, " lost")) {
-        Play(Sound::LevelLost);
-    } else if (Starts(text, "level ") && text.find(" won") != std::string_view::npos) {
-        Play(Sound::LevelWon);
-    } else if (Starts(text, "Coins counted")) {
-        Play(Sound::Coins);
-    }
+void GameSounds::WebLaid(Foundation::AbstractElement&) {
+    if (!LevelInPlay()) return;
+    Play(GameSound::Jump);
+    Play(GameSound::WebLaid);
+}
+
+void GameSounds::WebBroken(Foundation::AbstractElement&) {
+    if (!LevelInPlay()) return;
+    Play(GameSound::WebBroken);
+}
+
+void GameSounds::WebUpgraded(Foundation::ConfigElement::TypeElement, Foundation::ConfigElement::TypeElement) {
+    Play(GameSound::WebUpgraded);
+}
+
+void GameSounds::FlyStuck(FlyingObject&, int) {
+    if (!LevelInPlay()) return;
+    Play(GameSound::FlyStuck);
+}
+
+void GameSounds::VictimCaught(FlyingObject&) {
+    if (!LevelInPlay()) return;
+    Play(GameSound::FlyCaught);
+}
+
+void GameSounds::PartGrown(TreePart&, int, int) {
+    // A semitone higher with each part of the level.
+    Play(GameSound::PartGrown, std::pow(2.0f, static_cast<float>(partsGrown) / 12.0f));
+    ++partsGrown;
+}
+
+void GameSounds::CoinsCounted(int, int) {
+    Play(GameSound::Coins);
+}
+
+void GameSounds::GameWin(int) {
+    fanfareAt = engine().time().unscaledTime + kFanfareDelay;
+}
+
+void GameSounds::GameLost(int) {
+    Play(GameSound::LevelLost);
 }
 
 }  // namespace silkgrove

@@ -1,49 +1,95 @@
 #pragma once
-// The level's sound, in one component: it listens to the level events the game writes to the log
-// (one line each: "level 3 begun", "Web laid: ...", "Fly stuck: ...", "Tree part grown: ...",
-// "Coins counted: ..." when won coins are credited) and plays the matching sound, so no class of
-// the game has to know about sound. The tune starts with the level and pauses while the play
-// state is paused; M toggles mute (kept in the preferences).
-// Without a bound audio service it does nothing.
-#include <string_view>
-
+// The level's sound, in one component: it observes the services that know each level event (a
+// web laid or broken, a web upgraded, a fly stuck, a victim caught, a part grown, coins counted,
+// the level won or lost) and plays the matching sound, so no class of the game has to know about
+// sound. Once the level has ended its world's events go unheard (flies that settle into webs
+// under the result screen do not buzz), and the win's fanfare comes a beat after the last part's
+// chime. The tune plays on across the result screens and the loading of the next level; it
+// pauses only while the level in play is paused. M toggles mute (kept in the preferences). Services missing
+// from the scene are simply not heard. Without a bound audio service it does nothing.
 #include "engine/audio/audio_service.h"
-#include "engine/core/log.h"
-#include "engine/ui/button.h"
+#include "engine/core/object.h"
 #include "engine/ui/keys.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/scene_state.h"
+#include "foundation/elements/config_element.h"
+#include "game/flow/game_events.h"
+#include "game/sound/sound_bank.h"
+#include "game/spider/spider_events.h"
+#include "game/world/world_events.h"
+
+namespace Foundation {
+class IWinCoinManager;
+}
 
 namespace silkgrove {
 
-class GameSounds : public Foundation::AbstractBehaviour,
-                   public sg::LogListener,
-                   public Foundation::IOnUpdate {
+class GameManager;
+class IFlyingObjectsManager;
+class PL_VictimHolder;
+class SpiderWebManager;
+class TreeManager;
+
+class GameSounds : public Foundation::AbstractBehaviour, public Foundation::IOnUpdate {
 public:
     void Inject(sg::Injector& in) override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
     // Runs while play is paused too: the mute key.
     void Update() override;
 
-    void Heard(sg::LogLevel level, std::string_view text) override;
     // The play state updates: the tune plays.
     void Do(float deltaTime) override;
     // The play state is paused beneath another: the tune pauses.
     void DoDuringPause(float deltaTime);
 
+    // The events heard.
+    void WebLaid(Foundation::AbstractElement& web);
+    void WebBroken(Foundation::AbstractElement& web);
+    void WebUpgraded(Foundation::ConfigElement::TypeElement from, Foundation::ConfigElement::TypeElement to);
+    void FlyStuck(FlyingObject& fly, int webs);
+    void VictimCaught(FlyingObject& victim);
+    void PartGrown(TreePart& part, int grown, int total);
+    void CoinsCounted(int countCoin, int total);
+    void GameWin(int nOldLevel);
+    void GameLost(int nOldLevel);
+
     // Parts grown in this level so far (each chime a little higher).
     int partsGrown = 0;
 
+    // Seconds (unscaled) from the win to its fanfare: the last part's chime is heard first.
+    static constexpr double kFanfareDelay = 0.35;
+
 private:
-    void Play(sg::Sound s, float pitch = 1);
+    void Subscribe();
+    // The level is still being played (not yet won or lost): its world's events are heard.
+    bool LevelInPlay() const;
+    void Play(GameSound s, float pitch = 1);
 
     sg::AudioService* audio = nullptr;
     sg::Ref<Foundation::ISceneState> sceneState;
+    sg::Ref<GameManager> gameManager;
+    sg::Ref<SpiderWebManager> webs;
+    sg::Ref<IFlyingObjectsManager> flyingObjects;
+    sg::Ref<TreeManager> tree;
+    sg::Ref<Foundation::IWinCoinManager> coins;
     // The mute key, resolved once (Update runs every frame).
     const sg::Key muteKey = sg::ParseKey("M");
-    bool listening = false;
+    bool started = false;
+    double fanfareAt = -1;  // unscaled time the win's fanfare is due, or -1
+};
+
+// Starts the tune as soon as its scene starts (the start scene, kept across every scene switch,
+// carries it) and leaves it playing; the level's sound takes it over. Without a bound audio
+// service it does nothing.
+class GameMusic : public Foundation::AbstractBehaviour {
+public:
+    void Inject(sg::Injector& in) override;
+    void OnEnable() override;
+
+private:
+    sg::AudioService* audio = nullptr;
 };
 
 }  // namespace silkgrove

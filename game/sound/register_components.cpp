@@ -9,6 +9,7 @@ namespace silkgrove {
 
 void RegisterGameSoundComponents() {
     sg::ComponentRegistry::Register<GameSounds>("GameSounds");
+    sg::ComponentRegistry::Register<GameMusic>("GameMusic");
     sg::ComponentRegistry::Register<ClickSound>("ClickSound");
     sg::ComponentRegistry::Register<MuteButton>("MuteButton");
 }

@@ -2,7 +2,7 @@
 
 namespace silkgrove {
 
-// Registers the sound components (GameSounds, ClickSound, MuteButton) with the content registry.
+// Registers the sound components (GameSounds, GameMusic, ClickSound, MuteButton) with the content registry.
 void RegisterGameSoundComponents();
 
 }  // namespace silkgrove

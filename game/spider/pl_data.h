@@ -3,10 +3,13 @@
 // along, weakest first.
 #include <vector>
 
+#include "engine/core/object.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/elements/config_element.h"
 
 namespace silkgrove {
+
+class SpiderWebManager;
 
 class PL_Data : public Foundation::AbstractBehaviour {
 public:
@@ -17,10 +20,14 @@ public:
 
     // CurrentWeb moves one rung up the ladder: to the kind after its first occurrence; on the last
     // rung nothing changes; a kind not on the ladder gives the first rung (an empty ladder: no
-    // change).
+    // change). The web service, when there is one, tells its observers.
     void UpgradeWeb();
 
     void Fields(sg::FieldVisitor& v) override;
+    void Inject(sg::Injector& in) override;
+
+private:
+    sg::Ref<SpiderWebManager> webs;
 };
 
 }  // namespace silkgrove

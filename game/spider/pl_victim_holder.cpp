@@ -41,6 +41,7 @@ void PL_VictimHolder::HoldVictim(FlyingObject* flyingObject) {
     fly->IsCatched = true;
     isCarringVictim = true;
     sg::Log::Info("Fly caught");
+    for (IOnVictimCaught* o : onVictimCaught.Enumerate()) o->Do(*fly);
     _treeManager->ShowPossibleTriggerZone();
 }
 

@@ -3,6 +3,8 @@
 // its growth zones, and places it when the spider walks into a zone. At most one victim at a time.
 #include "engine/core/object.h"
 #include "foundation/core/abstract_behaviour.h"
+#include "foundation/core/observer_list.h"
+#include "game/spider/spider_events.h"
 
 namespace sg {
 class Transform;
@@ -29,6 +31,9 @@ public:
     // Places the carried victim: it leaves the level and the zones are hidden.
     void PlaceVictim();
 
+    // Raised by HoldVictim once the fly is carried, before the zones are shown.
+    Foundation::ObserverList<IOnVictimCaught>& OnVictimCaught() { return onVictimCaught; }
+
     void Fields(sg::FieldVisitor& v) override;
     void Inject(sg::Injector& in) override;
 
@@ -37,6 +42,7 @@ private:
     sg::Ref<FlyingObject> _victim;
     sg::Ref<IFlyingObjectsManager> _flyingObjectManager;
     sg::Ref<TreeManager> _treeManager;
+    Foundation::ObserverList<IOnVictimCaught> onVictimCaught;
 };
 
 }  // namespace silkgrove

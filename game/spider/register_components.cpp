@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "game/meshes/game_meshes.h"
+#include "game/spider/catch_squash.h"
 #include "game/spider/follow_player.h"
 #include "game/spider/pl_animator.h"
 #include "game/spider/pl_arrow.h"
@@ -21,6 +22,7 @@
 #include "game/spider/spider_base.h"
 #include "game/spider/spider_web_manager.h"
 #include "game/spider/standart_web.h"
+#include "game/spider/web_shimmer.h"
 
 namespace silkgrove {
 
@@ -46,6 +48,8 @@ void RegisterGameSpiderComponents() {
     sg::ComponentRegistry::Register<PL_Collider>("PL_Collider");
     sg::ComponentRegistry::Register<PL_VictimHolder>("PL_VictimHolder");
     sg::ComponentRegistry::Register<PL_EatVictim>("PL_EatVictim");
+    sg::ComponentRegistry::Register<CatchSquash>();
+    sg::ComponentRegistry::Register<WebShimmer>();
 }
 
 }  // namespace silkgrove

@@ -44,6 +44,7 @@ Foundation::AbstractElement* SpiderWebManager::CreateWeb(Foundation::ConfigEleme
                                Foundation::ConfigElement::NameOf(webType) + " carries no web component");
     web->InitializeWeb(element, web, beginPoint, _holdingTime);
     webList.emplace_back(element);  // grows past its reserve only in a level of many webs
+    for (IOnWebLaid* o : onWebLaid.Enumerate()) o->Do(*element);
     return element;
 }
 
@@ -51,8 +52,16 @@ void SpiderWebManager::DestroyWeb(Foundation::AbstractElement* web) {
     const auto it =
         std::find_if(webList.begin(), webList.end(),
                      [web](const sg::Ref<Foundation::AbstractElement>& r) { return r.get() == web; });
-    if (it != webList.end()) webList.erase(it);
+    if (it != webList.end()) {
+        webList.erase(it);
+        for (IOnWebBroken* o : onWebBroken.Enumerate()) o->Do(*web);
+    }
     if (web) web->DoHide();
+}
+
+void SpiderWebManager::WebUpgraded(Foundation::ConfigElement::TypeElement from,
+                                   Foundation::ConfigElement::TypeElement to) {
+    for (IOnWebUpgraded* o : onWebUpgraded.Enumerate()) o->Do(from, to);
 }
 
 }  // namespace silkgrove

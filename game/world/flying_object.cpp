@@ -125,6 +125,7 @@ void Fly::Stop() {
         std::snprintf(tail, sizeof tail, " in %d web%s, the last asked to break in %.2f s", webs,
                       webs == 1 ? "" : "s", static_cast<double>(previous->HoldingTime));
         LogLine("Fly stuck: ", gameObject()->name, tail);
+        if (IFlyingObjectsManager* service = _flyingObjectsManager.get()) service->FlyStuck(*this, webs);
     }
 }
 

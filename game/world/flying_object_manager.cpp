@@ -48,6 +48,10 @@ void FlyingObjectManager::OnEnable() {
     spawned.reserve(static_cast<std::size_t>(std::max(_maxInPlay, 0)));
 }
 
+void FlyingObjectManager::FlyStuck(FlyingObject& fly, int webs) {
+    for (IOnFlyStuck* o : onFlyStuck.Enumerate()) o->Do(fly, webs);
+}
+
 void FlyingObjectManager::Do() {
     InvokeRepeating("SpawningFlyingObjects", _spawnDelayTime, _spawnCooldownTime);
 }

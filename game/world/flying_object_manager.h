@@ -49,6 +49,8 @@ public:
     void Spawn(Foundation::ConfigElement::TypeElement flyTypeElement) override;
     void SpawnFly() override;
     void Despawn(Foundation::AbstractElement* flyingObject) override;
+    void FlyStuck(FlyingObject& fly, int webs) override;
+    Foundation::ObserverList<IOnFlyStuck>& OnFlyStuck() override { return onFlyStuck; }
 
     // Play has begun: starts the spawn rhythm.
     void Do() override;
@@ -61,6 +63,7 @@ public:
 
 private:
     std::vector<sg::Ref<Foundation::AbstractElement>> spawned;
+    Foundation::ObserverList<IOnFlyStuck> onFlyStuck;
 };
 
 }  // namespace silkgrove

@@ -4,6 +4,7 @@
 #include "game/meshes/game_meshes.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
+#include "game/world/part_growth.h"
 #include "game/world/tree_manager.h"
 #include "game/world/tree_part.h"
 #include "game/world/trigger_zone_script.h"
@@ -20,6 +21,7 @@ void RegisterGameWorldComponents() {
     sg::ComponentRegistry::Register<Enemy>("Enemy");
     sg::ComponentRegistry::Register<FlyMesh>("FlyMesh");
     sg::ComponentRegistry::Register<EnemyMesh>("EnemyMesh");
+    sg::ComponentRegistry::Register<PartGrowth>();
 }
 
 }  // namespace silkgrove

@@ -52,13 +52,19 @@ void TreeManager::AddTreePart(TreePart* treePart) {
     _currentTreeParts.emplace_back(treePart);
     treePart->IsActive = true;
     treePart->SetPartTree();
-    int grown = 0;
-    for (const sg::Ref<TreePart>& part : _treeParts)
-        if (part && Grown(*part)) ++grown;
+    const int grown = GrownCount();
     char count[48];
     std::snprintf(count, sizeof count, " (%d of %zu)", grown, _treeParts.size());
     LogLine(treePart->IsFlower ? "Flower grown: " : "Tree part grown: ", treePart->gameObject()->name, count);
+    for (IOnPartGrown* o : onPartGrown.Enumerate()) o->Do(*treePart, grown, PartCount());
     CheckWin();
+}
+
+int TreeManager::GrownCount() const {
+    int grown = 0;
+    for (const sg::Ref<TreePart>& part : _treeParts)
+        if (part && Grown(*part)) ++grown;
+    return grown;
 }
 
 void TreeManager::CheckWin() {

@@ -6,7 +6,9 @@
 
 #include "engine/core/object.h"
 #include "foundation/core/abstract_service.h"
+#include "foundation/core/observer_list.h"
 #include "game/world/tree_part.h"
+#include "game/world/world_events.h"
 
 namespace silkgrove {
 
@@ -31,14 +33,23 @@ public:
     void ShowPossibleTriggerZone();
     // The victim has been placed: those zones are hidden.
     void HidePossibleTriggerZone();
-    // Grows the part and checks for the win.
+    // Grows the part (raising OnPartGrown) and checks for the win.
     void AddTreePart(TreePart* treePart);
+    // Parts grown so far and parts in all (the tree's progress).
+    int GrownCount() const;
+    int PartCount() const { return static_cast<int>(_treeParts.size()); }
+
+    // Raised by AddTreePart once the part has grown, before the win is checked.
+    Foundation::ObserverList<IOnPartGrown>& OnPartGrown() { return onPartGrown; }
     // Wins the level when no part is left ungrown.
     void CheckWin();
 
     void Fields(sg::FieldVisitor&) override {}
     void Inject(sg::Injector& in) override;
     void Awake() override;
+
+private:
+    Foundation::ObserverList<IOnPartGrown> onPartGrown;
 };
 
 }  // namespace silkgrove

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_service.h"
 #include "game/setup/register_game.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/di/container.h"
 #include "engine/io/data_storage.h"
 #include "engine/io/file_system.h"
 #include "engine/ui/pointer.h"
@@ -33,8 +35,10 @@ inline std::filesystem::path ContentDir() {
 
 class GameRun {
 public:
-    // `level`: stored before the start scene reads it (0: what the save holds).
-    GameRun(const std::filesystem::path& dataDir, int level = 0, std::uint64_t seed = 7)
+    // `level`: stored before the start scene reads it (0: what the save holds); `audio`, when
+    // given, is the run's sound.
+    GameRun(const std::filesystem::path& dataDir, int level = 0, std::uint64_t seed = 7,
+            sg::AudioService* audio = nullptr)
         : project(sg::ProjectSettings::Load(ContentDir() / "project.json")),
           settings(Foundation::DataMainSettings::FromGameSettings(project.gameSettings)),
           storage(sg::PosixFileSystem::Instance(), sg::DataFolder::Resolve(dataDir)),
@@ -51,6 +55,7 @@ public:
         loader = &sg::SceneLoader::Install(*engine, ContentDir());
         engine->ProjectContainer().Bind<Foundation::DataMainSettings>(&settings);
         engine->ProjectContainer().Bind<sg::DataStorage>(&storage);
+        if (audio) engine->ProjectContainer().Bind<sg::AudioService>(audio);
         engine->SetWallClock(&clock);
         sg::Input::Of(*engine).SetSource(&player);
         player.SetEventSink([this](const std::string& line) { events.push_back(line); });

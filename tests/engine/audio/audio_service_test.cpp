@@ -14,38 +14,36 @@
 namespace sg {
 namespace {
 
-TEST(GameSounds, EverySoundIsMadeAudibleWithinFullScale) {
-    const auto clips = MakeGameSounds(AudioService::kSampleRate);
-    ASSERT_EQ(clips.size(), static_cast<std::size_t>(Sound::Count));
-    for (int i = 0; i < static_cast<int>(Sound::Count); ++i) {
-        const AudioClip& c = clips[static_cast<std::size_t>(i)];
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.name, SoundName(static_cast<Sound>(i)));
-        EXPECT_GT(c.Seconds(), 0.03f);
-        float peak = 0;
-        for (float s : c.samples) peak = std::max(peak, std::fabs(s));
-        EXPECT_GT(peak, 0.05f);
-        EXPECT_LE(peak, 1.0f);
+// Two clips: a short beep (0) and a steady tone to loop (1).
+struct TwoClips : ISoundSource {
+    std::vector<AudioClip> MakeClips(int rate) const override {
+        std::vector<AudioClip> clips(2);
+        for (std::size_t c = 0; c < 2; ++c) {
+            clips[c].name = c == 0 ? "beep" : "tone";
+            clips[c].sampleRate = rate;
+            clips[c].samples.resize(static_cast<std::size_t>(rate / (c == 0 ? 10 : 1)));
+            for (std::size_t i = 0; i < clips[c].samples.size(); ++i)
+                clips[c].samples[i] = (c == 0 ? 0.5f : 0.2f) * std::sin(static_cast<float>(i) * 0.05f);
+        }
+        return clips;
     }
-    // The tune loops without a click: it starts and ends near silence.
-    const AudioClip& tune = clips[static_cast<std::size_t>(Sound::Ambient)];
-    EXPECT_LT(std::fabs(tune.samples.front()), 0.01f);
-    EXPECT_LT(std::fabs(tune.samples.back()), 0.01f);
-}
+};
+const TwoClips kClips;
 
 TEST(AudioService, MutedItPlaysNothingAndMuteAndVolumesSurviveARestart) {
     test::TempDir dir;
     DataFolder folder(dir.Path());
     {
         PreferenceStore prefs(PosixFileSystem::Instance(), folder);
-        AudioService audio(&prefs);
+        AudioService audio(&prefs, &kClips);
         SoundRecorder rec;
         audio.SetRecorder(&rec);
-        audio.Play(Sound::Jump);
+        audio.Play(0);
+        audio.Play(2);  // no such clip
         audio.SetMuted(true);
-        audio.Play(Sound::WebLaid);
+        audio.Play(1);
         audio.SetVolumes(0.7f, 0.6f, 0.25f);
-        EXPECT_EQ(rec.sounds, std::vector<Sound>{Sound::Jump});
+        EXPECT_EQ(rec.sounds, std::vector<int>{0});
     }
     PreferenceStore prefs(PosixFileSystem::Instance(), folder);
     AudioService again(&prefs);
@@ -59,11 +57,11 @@ TEST(AudioService, MutedItPlaysNothingAndMuteAndVolumesSurviveARestart) {
 }
 
 TEST(AudioService, WithoutADeviceAnOfflineMixCapturesWhatPlayedAsAWav) {
-    AudioService audio;
+    AudioService audio(nullptr, &kClips);
     EXPECT_FALSE(audio.HasDevice());
     audio.StartCapture();
-    audio.StartMusic();
-    audio.Play(Sound::LevelWon);
+    audio.StartMusic(1);
+    audio.Play(0);
     for (int frame = 0; frame < 30; ++frame) audio.RenderFrames(AudioService::kSampleRate / 60);
     const auto& captured = audio.Captured();
     ASSERT_EQ(captured.size(), static_cast<std::size_t>(2 * 30 * (AudioService::kSampleRate / 60)));
@@ -79,6 +77,22 @@ TEST(AudioService, WithoutADeviceAnOfflineMixCapturesWhatPlayedAsAWav) {
     EXPECT_EQ(head.substr(0, 4), "RIFF");
     EXPECT_EQ(head.substr(8, 4), "WAVE");
     EXPECT_EQ(std::filesystem::file_size(path), 44 + captured.size() * 2);
+}
+
+// The same tune asked for again (the next scene's sound) goes on where it is; another restarts.
+TEST(AudioService, TheSameTuneAskedForAgainPlaysOnWithoutAGap) {
+    AudioService audio(nullptr, &kClips);
+    audio.StartCapture();
+    audio.StartMusic(1);
+    audio.RenderFrames(1000);
+    audio.StartMusic(1);
+    audio.RenderFrames(1000);
+    const auto& c = audio.Captured();
+    // Frame 1000 continues the tune's sample 1000 (a restart would give sample 0, silence).
+    EXPECT_NEAR(c[2 * 1000], 0.5f * 0.2f * std::sin(1000 * 0.05f), 1e-3f);
+    EXPECT_TRUE(audio.MusicPlaying());
+    audio.StopMusic();
+    EXPECT_FALSE(audio.MusicPlaying());
 }
 
 }  // namespace

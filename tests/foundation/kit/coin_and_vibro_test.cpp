@@ -111,6 +111,23 @@ TEST(WinCoinManagerTest, NoCoinsStillCallsBackAfterTheWholeFlight) {
     }
 }
 
+// Crediting won coins stores them and tells the observers how many came and how many there are.
+TEST(WinCoinManagerTest, CreditingCoinsTellsItsObserversTheCountAndTheTotal) {
+    CoinScene k;
+    k.data->coins = 5;
+    struct Counted : IOnCoinsCounted, IObserverBase {
+        std::vector<std::pair<int, int>> heard;
+        void Do(int countCoin, int total) override { heard.emplace_back(countCoin, total); }
+    } counted;
+    ObserverHandlePtr handle;
+    k.manager->OnCoinsCounted().Add(handle, &counted);
+    k.manager->CreditWinCoins(3);
+    k.manager->CreditWinCoins(2);
+    EXPECT_EQ(k.data->coins, 10);
+    EXPECT_EQ(counted.heard, (std::vector<std::pair<int, int>>{{3, 8}, {2, 10}}));
+    handle->Dispose();
+}
+
 TEST(WinCoinManagerTest, FirstWaitKeepsCoinsHiddenAtTheStart) {
     CoinScene k(0.3f);
     k.manager->ShowWinCoin({0, 0, 0}, 2, nullptr);

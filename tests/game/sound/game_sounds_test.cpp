@@ -1,85 +1,119 @@
-// The level's sound: each level event line plays its sound once, a muted game plays none.
+// The level's sound hears the services' events: a level played in the spider fixture plays each
+// event's sound once, in order; the remaining events (a web upgraded or broken, the level lost)
+// each play theirs; a muted game plays none and a disabled component hears nothing.
 #include "game/sound/game_sounds.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "../spider/spider_fixture.h"
 #include "engine/di/container.h"
 
-namespace silkgrove {
+namespace silkgrove_test {
 namespace {
 
-using sg::Sound;
+using Sound = silkgrove::GameSound;
 
-class GameSoundsTest : public ::testing::Test {
-protected:
-    // What the engine points at outlives it.
-    sg::AudioService audio;
+std::vector<int> Ids(std::initializer_list<Sound> sounds) {
+    std::vector<int> ids;
+    for (Sound s : sounds) ids.push_back(silkgrove::Id(s));
+    return ids;
+}
+
+// The spider fixture's waiting tree; the sound component on the level's HUD object.
+struct SoundLevel {
+    sg::AudioService audio{nullptr, &silkgrove::GameSoundSource()};
     sg::SoundRecorder recorder;
-    sg::Engine engine;
-    sg::LogCapture quiet;
+    WaitingTree tree;
     GameSounds* sounds = nullptr;
+    SpiderLevel l{{3, false, [this](SpiderLevel& level) { Build(level); }}};
 
-    void SetUp() override {
+    void Build(SpiderLevel& level) {
         audio.SetRecorder(&recorder);
-        engine.ProjectContainer().Bind<sg::AudioService>(&audio);
-        sounds = engine.CreateScene("level").CreateGameObject("sound")->AddComponent<GameSounds>();
+        level.engine.ProjectContainer().Bind<sg::AudioService>(&audio);
+        tree.Build(level);
+        sounds = level.scene.CreateGameObject("HUD")->AddComponent<GameSounds>();
     }
 };
 
-TEST_F(GameSoundsTest, EachLevelEventPlaysItsSoundOnce) {
-    struct Case {
-        const char* line;
-        std::vector<Sound> sounds;
-    };
-    const Case cases[] = {
-        {"Web laid: StandartWeb, length 3.20", {Sound::Jump, Sound::WebLaid}},
-        {"Fly stuck: Fly (3) in 1 web", {Sound::FlyStuck}},
-        {"Web broken by a fly's time: StandartWeb (2) held 6 s", {Sound::WebBroken}},
-        {"Web broken by an enemy: Wasp (1)", {Sound::WebBroken}},
-        {"Fly caught", {Sound::FlyCaught}},
-        {"Tree part grown: Branch2 (3 of 4)", {Sound::PartGrown}},
-        {"Flower grown: Flower (4 of 4)", {Sound::PartGrown}},
-        {"Spider improoved", {Sound::WebUpgraded}},
-        {"level 3 won; next level 4", {Sound::LevelWon}},
-        {"level 3 lost", {Sound::LevelLost}},
-        {"Coins counted: 3 (103 in all)", {Sound::Coins}},
-        {"level 3 begun", {}},
-        {"restart asked for", {}},
-    };
-    for (const Case& c : cases) {
-        recorder.sounds.clear();
-        sg::Log::Info(c.line);
-        EXPECT_EQ(recorder.sounds, c.sounds) << c.line;
-    }
-    sg::Log::Warning("Fly caught");  // only the game's info lines are events
-    EXPECT_EQ(recorder.Count(Sound::FlyCaught), 0);
+// A web laid by a swipe holds a fly; jumping back through it catches it; walking into the zone
+// grows the last part and the level is won. Events after the win (the other web breaking) are
+// not heard.
+TEST(GameSounds, ALevelPlayedPlaysEachEventsSoundInOrder) {
+    SoundLevel s;
+    SpiderLevel& l = s.l;
+    l.Branch("home", {0, 0, 0}, {12, 2});
+    l.Branch("above", {0, 4.5f, 0}, {12, 1});
+    l.flightPath->points = {{-3, 2, 0}, {20, 2, 0}};
+    l.Step(30);
+
+    l.Swipe({0, 250});
+    l.Step(60);
+    l.spawner->Spawn(ConfigElement::TypeElement::Fly);
+    l.Step(90);
+    l.Swipe({0, -250});
+    for (int i = 0; i < 60 && !l.spider->plVictimHolder->IsCarringVictim(); ++i) l.Step();
+    l.Step(60);
+    l.Stick({0.6f, 0});
+    for (int i = 0; i < 240 && l.spider->plVictimHolder->IsCarringVictim(); ++i) l.Step();
+    l.Lift();
+    ASSERT_EQ(l.gameManager->statusGame, GameManager::StatusGame::Win);
+    l.Step(30);  // the fanfare comes a beat after the last chime
+
+    const std::vector<int> expected =
+        Ids({Sound::Jump, Sound::WebLaid, Sound::FlyStuck, Sound::Jump, Sound::WebLaid, Sound::FlyCaught,
+             Sound::PartGrown, Sound::LevelWon});
+    std::vector<int> heard;
+    for (int played : s.recorder.sounds)
+        if (played != Id(Sound::WebBroken)) heard.push_back(played);  // the webs' holding times may run out
+    EXPECT_EQ(heard, expected);
 }
 
-TEST_F(GameSoundsTest, ChimesRiseWithEachPartAndAMutedGamePlaysNothing) {
+TEST(GameSounds, UpgradesBreaksAndALossPlayTheirs) {
+    SoundLevel s;
+    SpiderLevel& l = s.l;
+    l.Branch("home", {0, 0, 0}, {12, 2});
+    l.Step();
+    l.gameManager->GameBegin();
+
+    l.data()->UpgradeWeb();
+    EXPECT_EQ(s.recorder.sounds, Ids({Sound::WebUpgraded}));
+    s.recorder.sounds.clear();
+    auto* web = l.webs->CreateWeb(ConfigElement::TypeElement::StandartWeb, {0, 0, 0});
+    web->gameObject()->GetComponent<AbstractSpiderWeb>()->BreakWeb(0);
+    l.Step(2);
+    EXPECT_EQ(s.recorder.Count(Id(Sound::WebLaid)), 1);
+    EXPECT_EQ(s.recorder.Count(Id(Sound::WebBroken)), 1);
+    s.recorder.sounds.clear();
+    l.gameManager->Lost();
+    EXPECT_EQ(s.recorder.sounds, Ids({Sound::LevelLost}));
+}
+
+TEST(GameSounds, ChimesRiseWithEachPartAndAMutedOrDisabledComponentPlaysNothing) {
+    SoundLevel s;
+    SpiderLevel& l = s.l;
+    l.Step();
     struct Pitches : sg::ISoundRecorder {
         std::vector<float> pitch;
-        void Played(Sound, float p) override { pitch.push_back(p); }
+        void Played(int, float p) override { pitch.push_back(p); }
     } pitches;
-    audio.SetRecorder(&pitches);
-    sg::Log::Info("Tree part grown: A (2 of 3)");
-    sg::Log::Info("Tree part grown: B (3 of 3)");
+    s.audio.SetRecorder(&pitches);
+    TreePart* more = WaitingTree::Part(l, "More", false);
+    for (IOnPartGrown* o : l.tree->OnPartGrown().Enumerate()) o->Do(*more, 2, 3);
+    for (IOnPartGrown* o : l.tree->OnPartGrown().Enumerate()) o->Do(*more, 3, 3);
     ASSERT_EQ(pitches.pitch.size(), 2u);
     EXPECT_GT(pitches.pitch[1], pitches.pitch[0]);
-    audio.SetMuted(true, false);
-    sg::Log::Info("Fly caught");
-    EXPECT_EQ(pitches.pitch.size(), 2u);
-}
 
-TEST_F(GameSoundsTest, ADisabledComponentNoLongerListens) {
-    sounds->SetEnabled(false);
-    sg::Log::Info("Fly caught");
-    EXPECT_TRUE(recorder.sounds.empty());
-    sounds->gameObject()->SetActive(true);
-    sounds->SetEnabled(true);
-    sg::Log::Info("Fly caught");
-    EXPECT_EQ(recorder.Count(Sound::FlyCaught), 1);
+    s.audio.SetMuted(true, false);
+    l.data()->UpgradeWeb();
+    EXPECT_EQ(pitches.pitch.size(), 2u);
+    s.audio.SetMuted(false, false);
+    s.sounds->SetEnabled(false);
+    l.data()->UpgradeWeb();
+    EXPECT_EQ(pitches.pitch.size(), 2u);
+    s.sounds->SetEnabled(true);
+    l.data()->UpgradeWeb();
+    EXPECT_EQ(pitches.pitch.size(), 3u);
 }
 
 }  // namespace
-}  // namespace silkgrove
+}  // namespace silkgrove_test

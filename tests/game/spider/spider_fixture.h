@@ -65,6 +65,8 @@
 #include "game/world/flying_object_manager.h"
 #include "game/world/register_components.h"
 #include "game/world/tree_manager.h"
+#include "game/world/tree_part.h"
+#include "game/world/trigger_zone_script.h"
 
 namespace silkgrove_test {
 
@@ -368,6 +370,36 @@ private:
         auto* trigger = catchZone->AddComponent<sg::SphereCollider>();
         trigger->isTrigger = true;
         trigger->radius = 0.5f;
+    }
+};
+
+// A grown root part and one part waiting to grow, whose zone lies on the home branch at x = 5.
+struct WaitingTree {
+    TreePart* root = nullptr;
+    TreePart* waiting = nullptr;
+    sg::GameObject* zone = nullptr;
+
+    void Build(SpiderLevel& l) {
+        root = Part(l, "Root", true);
+        waiting = Part(l, "Waiting", false);
+        root->_childrenParts = {waiting};
+        zone = waiting->_triggerCollider.get();
+        zone->transform()->SetPosition({5, 0, 0});
+    }
+    static TreePart* Part(SpiderLevel& l, const char* name, bool grown) {
+        sg::GameObject* g = l.scene.CreateGameObject(name, l.tree->transform());
+        auto* part = g->AddComponent<TreePart>();
+        sg::GameObject* mesh = l.scene.CreateGameObject("Mesh", g->transform());
+        mesh->SetActive(grown);
+        part->_treeMesh = mesh;
+        sg::GameObject* zone = l.scene.CreateGameObject("Zone", g->transform());
+        auto* box = zone->AddComponent<sg::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1, 2, 2};
+        zone->AddComponent<TriggerZoneScript>();
+        zone->SetActive(false);
+        part->_triggerCollider = zone;
+        return part;
     }
 };
 

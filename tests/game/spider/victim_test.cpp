@@ -1,42 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/elements/abstract_element.h"
-#include "game/world/tree_part.h"
-#include "game/world/trigger_zone_script.h"
 #include "spider_fixture.h"
 
 namespace silkgrove_test {
 namespace {
-
-// A grown root part and one part waiting to grow, whose zone lies on the home branch at x = 5.
-struct Tree {
-    TreePart* root = nullptr;
-    TreePart* waiting = nullptr;
-    sg::GameObject* zone = nullptr;
-
-    void Build(SpiderLevel& l) {
-        root = Part(l, "Root", true);
-        waiting = Part(l, "Waiting", false);
-        root->_childrenParts = {waiting};
-        zone = waiting->_triggerCollider.get();
-        zone->transform()->SetPosition({5, 0, 0});
-    }
-    static TreePart* Part(SpiderLevel& l, const char* name, bool grown) {
-        sg::GameObject* g = l.scene.CreateGameObject(name, l.tree->transform());
-        auto* part = g->AddComponent<TreePart>();
-        sg::GameObject* mesh = l.scene.CreateGameObject("Mesh", g->transform());
-        mesh->SetActive(grown);
-        part->_treeMesh = mesh;
-        sg::GameObject* zone = l.scene.CreateGameObject("Zone", g->transform());
-        auto* box = zone->AddComponent<sg::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {1, 2, 2};
-        zone->AddComponent<TriggerZoneScript>();
-        zone->SetActive(false);
-        part->_triggerCollider = zone;
-        return part;
-    }
-};
 
 Fly* FlyOf(Foundation::AbstractElement* e) {
     return e->gameObject()->GetComponent<Fly>();
@@ -46,7 +14,7 @@ Fly* FlyOf(Foundation::AbstractElement* e) {
 // the fly catches it and shows the zone; walking into the zone places the fly, grows the part,
 // and the grown tree wins the level.
 TEST(Victims, ACaughtFlyCarriedIntoTheZoneGrowsTheTreeAndWins) {
-    Tree t;
+    WaitingTree t;
     SpiderLevel l({3, false, [&t](SpiderLevel& level) { t.Build(level); }});
     l.Branch("home", {0, 0, 0}, {12, 2});
     l.Branch("above", {0, 4.5f, 0}, {12, 1});
@@ -105,7 +73,7 @@ TEST(Victims, ACaughtFlyCarriedIntoTheZoneGrowsTheTreeAndWins) {
 
 class Holding : public ::testing::Test {
 protected:
-    Tree t;
+    WaitingTree t;
     SpiderLevel l{{3, false, [this](SpiderLevel& level) { t.Build(level); }}};
     PL_VictimHolder* holder() { return l.spider->plVictimHolder.get(); }
     FlyingObject* Spawn(ConfigElement::TypeElement type) {

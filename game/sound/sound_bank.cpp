@@ -1,12 +1,26 @@
-#include "engine/audio/sound_bank.h"
+#include "game/sound/sound_bank.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
-namespace sg {
+namespace silkgrove {
 namespace {
 
+using sg::AudioClip;
+
 constexpr float kPi = 3.14159265358979f;
+
+// Each clip's peak, of full scale: the mix. The win stands above everything; a part grown and a
+// loss are the other payoffs; the routine jump and its web stay quiet, as they come every few
+// seconds; the tune is a bed under all of it.
+constexpr float kLoudest = 1.0f;
+constexpr float kPayoff = 0.62f;
+constexpr float kMiddle = 0.45f;
+constexpr float kSoft = 0.3f;
+constexpr float kQuiet = 0.2f;
+constexpr float kTune = 0.2f;
 
 // Builds one clip sample by sample.
 class Synth {
@@ -49,7 +63,14 @@ public:
             clip.samples[a + i] += amp * low * std::exp(-decay * T(i));
         }
     }
-    AudioClip Take() { return std::move(clip); }
+    // Scales the clip so that its largest sample is `peak`: the clip's place in the mix.
+    AudioClip Take(float peak) {
+        float largest = 0;
+        for (float v : clip.samples) largest = std::max(largest, std::fabs(v));
+        if (largest > 0)
+            for (float& v : clip.samples) v *= peak / largest;
+        return std::move(clip);
+    }
     AudioClip clip;
 
 private:
@@ -59,14 +80,14 @@ private:
 AudioClip Jump(int r) {
     Synth s("jump", r, 0.18f);
     s.Tone(0, 0.18f, 320, 760, 0.45f, 12, 0.3f);
-    return s.Take();
+    return s.Take(kQuiet);
 }
 
 AudioClip WebLaid(int r) {
     Synth s("web_laid", r, 0.45f);
     s.Tone(0, 0.45f, 420, 980, 0.35f, 6, 0.5f, 0.25f);
     s.Noise(0, 0.03f, 0.15f, 80, 0.5f);
-    return s.Take();
+    return s.Take(kQuiet);
 }
 
 AudioClip FlyStuck(int r) {
@@ -79,21 +100,21 @@ AudioClip FlyStuck(int r) {
         const float cut = std::min(1.0f, (s.Length() - t) / 0.015f);
         s.clip.samples[i] = 0.22f * saw * tremble * cut;
     }
-    return s.Take();
+    return s.Take(kSoft);
 }
 
 AudioClip WebBroken(int r) {
     Synth s("web_broken", r, 0.3f);
     s.Noise(0, 0.3f, 0.5f, 14, 0.25f);
     s.Tone(0, 0.3f, 620, 180, 0.3f, 9);
-    return s.Take();
+    return s.Take(kSoft);
 }
 
 AudioClip FlyCaught(int r) {
     Synth s("fly_caught", r, 0.25f);
     s.Tone(0, 0.1f, 880, 880, 0.35f, 20, 0.2f);
     s.Tone(0.08f, 0.17f, 1320, 1320, 0.35f, 16, 0.2f);
-    return s.Take();
+    return s.Take(kMiddle);
 }
 
 AudioClip PartGrown(int r) {
@@ -102,7 +123,7 @@ AudioClip PartGrown(int r) {
     s.Tone(0, 1.0f, 660, 660, 0.3f, 3.5f);
     s.Tone(0, 1.0f, 660 * 2.76f, 660 * 2.76f, 0.12f, 6);
     s.Tone(0, 0.6f, 660 * 5.4f, 660 * 5.4f, 0.06f, 10);
-    return s.Take();
+    return s.Take(kPayoff);
 }
 
 AudioClip WebUpgraded(int r) {
@@ -110,7 +131,7 @@ AudioClip WebUpgraded(int r) {
     const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
     for (int k = 0; k < 4; ++k)
         s.Tone(0.1f * static_cast<float>(k), 0.25f, notes[k], notes[k], 0.25f, 8, 0.3f);
-    return s.Take();
+    return s.Take(kMiddle);
 }
 
 AudioClip LevelWon(int r) {
@@ -121,7 +142,7 @@ AudioClip LevelWon(int r) {
     for (int k = 0; k < 4; ++k)
         s.Tone(at[k], len[k], notes[k], notes[k], 0.22f, k == 3 ? 2.5f : 4, 0.4f, 0.2f);
     s.Tone(0.42f, 0.85f, 523.25f, 523.25f, 0.12f, 2.5f, 0.3f);
-    return s.Take();
+    return s.Take(kLoudest);
 }
 
 AudioClip LevelLost(int r) {
@@ -130,54 +151,63 @@ AudioClip LevelLost(int r) {
     for (int k = 0; k < 3; ++k)
         s.Tone(0.25f * static_cast<float>(k), k == 2 ? 0.5f : 0.26f, notes[k],
                notes[k] * (k == 2 ? 0.94f : 1.0f), 0.28f, 3, 0.2f, 0.1f);
-    return s.Take();
+    return s.Take(kPayoff);
 }
 
 AudioClip Click(int r) {
     Synth s("click", r, 0.05f);
     s.Tone(0, 0.05f, 1500, 1100, 0.3f, 60);
-    return s.Take();
+    return s.Take(kSoft);
 }
 
 AudioClip Coins(int r) {
     Synth s("coins", r, 0.22f);
     s.Tone(0, 0.22f, 1568, 1568, 0.2f, 14);
     s.Tone(0.04f, 0.18f, 2093, 2093, 0.16f, 14);
-    return s.Take();
+    return s.Take(kMiddle);
 }
 
 AudioClip Ambient(int r) {
-    // Four soft chords of two seconds each, every one faded in and out, so the loop is seamless.
+    // Four soft chords of two seconds each, every one swelling over four seconds so that each
+    // fades out as the next fades in: the sum never dips, and the first chord is full at the
+    // start, so the tune is heard from its first moment. The frequencies are whole eighths of a
+    // hertz, so every partial completes its cycles in the eight-second loop and the joint is
+    // seamless.
     Synth s("ambient", r, 8.0f);
-    const float chords[4][3] = {{220.0f, 261.63f, 329.63f},
-                                {174.61f, 220.0f, 261.63f},
-                                {196.0f, 246.94f, 293.66f},
-                                {164.81f, 207.65f, 246.94f}};
+    const float chords[4][3] = {{220.0f, 261.625f, 329.625f},
+                                {174.625f, 220.0f, 261.625f},
+                                {196.0f, 247.0f, 293.625f},
+                                {164.875f, 207.625f, 247.0f}};
+    const float length = s.Length();
     for (std::size_t i = 0; i < s.Count(); ++i) {
         const float t = s.T(i);
-        const int c = static_cast<int>(t / 2.0f) % 4;
-        const float local = std::fmod(t, 2.0f) / 2.0f;
-        const float env = 0.5f - 0.5f * std::cos(2 * kPi * local);
         float v = 0;
-        for (float f : chords[c]) v += std::sin(2 * kPi * f * t);
-        s.clip.samples[i] = 0.05f * env * v;
+        for (int c = 0; c < 4; ++c) {
+            // Distance to the chord's centre, around the loop.
+            float d = std::fabs(t - 2.0f * static_cast<float>(c));
+            d = std::min(d, length - d);
+            if (d >= 2.0f) continue;
+            const float env = 0.5f + 0.5f * std::cos(kPi * d / 2.0f);
+            for (float f : chords[c]) v += env * std::sin(2 * kPi * f * t);
+        }
+        s.clip.samples[i] = v;
     }
-    return s.Take();
+    return s.Take(kTune);
 }
 
 }  // namespace
 
-std::string_view SoundName(Sound s) {
-    static constexpr std::array<std::string_view, static_cast<int>(Sound::Count)> names = {
+std::string_view SoundName(GameSound s) {
+    static constexpr std::array<std::string_view, static_cast<int>(GameSound::Count)> names = {
         "jump",         "web_laid",  "fly_stuck",  "web_broken", "fly_caught", "part_grown",
         "web_upgraded", "level_won", "level_lost", "click",      "coins",      "ambient"};
     const int i = static_cast<int>(s);
-    return i >= 0 && i < static_cast<int>(Sound::Count) ? names[static_cast<std::size_t>(i)] : "";
+    return i >= 0 && i < static_cast<int>(GameSound::Count) ? names[static_cast<std::size_t>(i)] : "";
 }
 
 std::vector<AudioClip> MakeGameSounds(int r) {
     std::vector<AudioClip> clips;
-    clips.reserve(static_cast<std::size_t>(Sound::Count));
+    clips.reserve(static_cast<std::size_t>(GameSound::Count));
     clips.push_back(Jump(r));
     clips.push_back(WebLaid(r));
     clips.push_back(FlyStuck(r));
@@ -193,4 +223,12 @@ std::vector<AudioClip> MakeGameSounds(int r) {
     return clips;
 }
 
-}  // namespace sg
+const sg::ISoundSource& GameSoundSource() {
+    struct Source : sg::ISoundSource {
+        std::vector<AudioClip> MakeClips(int sampleRate) const override { return MakeGameSounds(sampleRate); }
+    };
+    static const Source source;
+    return source;
+}
+
+}  // namespace silkgrove
