@@ -75,10 +75,7 @@ void PLDO_Jump::JumpEnd() {
         if (PL_Mesh* mesh = pl_Main->pl_Mesh.get())
             if (sg::Rigidbody* rb = mesh->rigidBody.get()) rb->isKinematic = false;
     }
-    if (PL_Control* control = pl_Main->pl_Control.get()) {
-        control->nowDir = sg::Vector2();
-        control->isDirZero = true;
-    }
+    if (PL_Control* control = pl_Main->pl_Control.get()) control->JumpLanded();
 }
 
 }  // namespace silkgrove
