@@ -54,6 +54,21 @@ TEST(Landing, AShortRimJumpWithTheFingerHeldWalksOnTowardTheStick) {
     l.Lift();
 }
 
+// A branch hit closer than the strand's forward offset (0.15): the strand has no length, never a
+// negative one (a web turned inside out behind the spider).
+TEST(Landing, AJumpAtABranchCloserThanTheStrandsOffsetLaysAStrandOfNoLength) {
+    SpiderLevel l;
+    l.Branch("home", {-1, 0, 0}, {2.1f, 1}, false);  // the spider stands near its right end
+    l.Branch("near", {0.6f, 0, 0}, {1, 1}, false);   // its face 0.1 ahead of the spider
+    l.Step(30);
+    l.Swipe({250, 0});
+    ASSERT_TRUE(l.jump()->IsJumping);
+    ASSERT_LT(l.aim()->WebLength, PL_CheckJump::JumpForwardOffset);
+    l.Step(30);
+    ASSERT_EQ(l.webs->WebList().size(), 1u);
+    EXPECT_GE(l.webs->WebList()[0]->transform()->localScale().z, 0.0f);
+}
+
 // A fly stuck in a web of `l`, the web laid at x = 0 across its flight along y = -50 (far below
 // the tree): it has entered and left the strand, and its "Stop" is due 0.12 s later.
 struct PassedWeb {
