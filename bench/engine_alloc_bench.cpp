@@ -68,6 +68,26 @@ void BM_InvokeRepeatingByLongName(benchmark::State& state) {
 }
 BENCHMARK(BM_InvokeRepeatingByLongName);
 
+// A frame's cost with N invokes waiting far ahead (as webs asked to break long after) and one due
+// each frame: the scheduler looks only at what is due, so the time per frame stays flat in N.
+void BM_FrameWithPendingInvokes(benchmark::State& state) {
+    sg::Engine engine;
+    sg::Scene& scene = engine.CreateScene("s");
+    auto* due = scene.CreateGameObject("due")->AddComponent<Spawner>();
+    const int pending = static_cast<int>(state.range(0));
+    std::vector<Spawner*> waiting;
+    for (int i = 0; i < 64; ++i) waiting.push_back(scene.CreateGameObject("web")->AddComponent<Spawner>());
+    for (int i = 0; i < pending; ++i) waiting[i % waiting.size()]->Invoke(kLongMethod, 1.0e6f + static_cast<float>(i));
+    auto frame = [&] {
+        due->Invoke(kLongMethod, 0.0f);
+        engine.Tick(1.0f / 60.0f);
+    };
+    state.counters["allocs_per_frame"] = AllocsPer(1, frame);
+    for (auto _ : state) frame();
+    state.counters["pending"] = static_cast<double>(engine.InvokeCount());
+}
+BENCHMARK(BM_FrameWithPendingInvokes)->Arg(0)->Arg(1000)->Arg(17000);
+
 void BM_StartCoroutine(benchmark::State& state) {
     sg::Engine engine;
     auto* s = engine.CreateScene("s").CreateGameObject("spawner")->AddComponent<Spawner>();

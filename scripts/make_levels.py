@@ -55,6 +55,10 @@ WIDTH = 0.5  # world units across a branch: what the spider can stand on
 RAILS = True  # walls in the spider's plane along the parts
 RAIL_GAP = 0.35  # rails stand this far beyond the part's edge: a landing spider never touches them
 PART_Z = (0.25, 0.9)  # the boxes behind the spider
+# Where the spider can stand beside a part, out to the rails, is tree to the on-tree test and the
+# joystick's rim probe (vertical rays): a trigger on "Tree" behind the aiming plane, so that aims
+# still end on the part itself and nothing collides with it.
+REACH_Z = (0.6, 0.9)
 RAIL_Z = (-0.7, 0.2)  # rails and caps in the spider's plane
 PATH_Z = 0.285  # flight paths run in the plane of the webs
 SPREAD = 0.3  # half-width of a creature's track around its path (depth and across), world units
@@ -307,6 +311,12 @@ def part_object(path, part, level_parts, joints):
         rails.append(wall("CapB", [length + WIDTH / 2 + 0.05, 0, rz], [0.1, w + 0.2, rd]))
     if RAILS:
         mesh_children.append(obj("Rails", children=rails))
+        reach = w + 2 * (RAIL_GAP - 0.05)  # between the rails' inner faces
+        mesh_children.append(obj("Reach", [comp("BoxCollider", isTrigger=True,
+                                                center=[round(length / 2, 4), 0, (REACH_Z[0] + REACH_Z[1]) / 2],
+                                                size=[round(box_len, 4), round(reach, 4),
+                                                      round(REACH_Z[1] - REACH_Z[0], 4)])],
+                                 layer="Tree"))
     growth = []
     if not grown:
         mesh_children, growth = growing_look(path, mesh_children, length, flower)

@@ -92,57 +92,103 @@ void Scheduler::RunRoutines(const Routine::Clock& now) {
 
 // --- invokes ---
 
+void Scheduler::PushInvoke(InvokeEntry entry) {
+    invokes.push_back(entry);
+    std::push_heap(invokes.begin(), invokes.end(), &Scheduler::Later);
+}
+
 void Scheduler::AddInvoke(Component& owner, const ComponentType::NamedMethod& method, double due,
                           float repeatRate) {
-    invokes.push_back({Ref<Component>(&owner), &method, due, repeatRate, false});
+    PushInvoke({Ref<Component>(&owner), &method, due, repeatRate, nextInvokeOrder++, false});
+}
+
+void Scheduler::CompactInvokes() {
+    if (cancelledInHeap == 0 || cancelledInHeap * 2 < invokes.size()) return;
+    invokes.erase(
+        std::remove_if(invokes.begin(), invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+        invokes.end());
+    std::make_heap(invokes.begin(), invokes.end(), &Scheduler::Later);
+    cancelledInHeap = 0;
 }
 
 void Scheduler::CancelInvokes(const Component& owner, std::string_view name) {
+    if (invokes.empty() && dueNow.empty()) return;
     for (auto& i : invokes)
+        if (!i.cancelled && i.owner.get() == &owner && (name.empty() || i.method->name == name)) {
+            i.cancelled = true;
+            ++cancelledInHeap;
+        }
+    for (auto& i : dueNow)
         if (!i.cancelled && i.owner.get() == &owner && (name.empty() || i.method->name == name))
             i.cancelled = true;
+    CompactInvokes();
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
-    for (const auto& i : invokes)
-        if (!i.cancelled && i.owner.get() == &owner && (name.empty() || i.method->name == name)) return true;
+    for (const auto* list : {&invokes, &dueNow})
+        for (const auto& i : *list)
+            if (!i.cancelled && i.owner.get() == &owner && (name.empty() || i.method->name == name)) return true;
     return false;
 }
 
 std::size_t Scheduler::InvokeCount() const {
     std::size_t n = 0;
-    for (const auto& i : invokes) n += !i.cancelled;
+    for (const auto* list : {&invokes, &dueNow})
+        for (const auto& i : *list) n += !i.cancelled;
     return n;
 }
 
 void Scheduler::RunInvokes(double now) {
-    const std::size_t n = invokes.size();
-    bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (invokes[i].cancelled) {
-            any = true;
-            continue;
-        }
-        Component* c = invokes[i].owner.get();
-        if (!c || !c->gameObject()->activeInHierarchy()) {
-            invokes[i].cancelled = true;
-            any = true;
-            continue;
-        }
-        if (now + kTimeEpsilon < invokes[i].due) continue;
-        auto call = invokes[i].method->call;
-        if (invokes[i].repeatRate > 0) {
-            invokes[i].due += invokes[i].repeatRate;
-        } else {
-            invokes[i].cancelled = true;
-            any = true;
-        }
-        call(c);
+    // A call below may add invokes (they wait for a later frame, even when due at once), cancel
+    // any (the heap's or this frame's) or switch owners off. Nested runs do nothing.
+    if (!dueNow.empty()) return;
+    while (!invokes.empty() && invokes.front().due <= now + kTimeEpsilon) {
+        std::pop_heap(invokes.begin(), invokes.end(), &Scheduler::Later);
+        if (invokes.back().cancelled)
+            --cancelledInHeap;
+        else
+            dueNow.push_back(invokes.back());
+        invokes.pop_back();
     }
-    if (any)
-        invokes.erase(
-            std::remove_if(invokes.begin(), invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
-            invokes.end());
+    if (dueNow.empty()) return;
+    // In the order they were asked for, as one list of them would run.
+    std::sort(dueNow.begin(), dueNow.end(),
+              [](const InvokeEntry& a, const InvokeEntry& b) { return a.order < b.order; });
+    std::size_t i = 0;
+    // What was not called when a call throws goes back to wait; the frame's list is emptied.
+    struct Restore {
+        Scheduler& s;
+        std::size_t& i;
+        ~Restore() {
+            for (std::size_t k = i; k < s.dueNow.size(); ++k)
+                if (!s.dueNow[k].cancelled) s.PushInvoke(s.dueNow[k]);
+            s.dueNow.clear();
+        }
+    } restore{*this, i};
+    for (; i < dueNow.size(); ++i) {
+        InvokeEntry& e = dueNow[i];
+        if (e.cancelled) continue;
+        Component* c = e.owner.get();
+        if (!c || !c->gameObject()->activeInHierarchy()) {
+            e.cancelled = true;
+            continue;
+        }
+        auto call = e.method->call;
+        const bool repeats = e.repeatRate > 0;
+        if (repeats)
+            e.due += e.repeatRate;
+        else
+            e.cancelled = true;
+        try {
+            call(c);
+        } catch (...) {
+            // The entry that threw keeps its place if it repeats, as before the call.
+            if (repeats && !dueNow[i].cancelled) PushInvoke(dueNow[i]);
+            ++i;
+            throw;
+        }
+        if (repeats && !dueNow[i].cancelled) PushInvoke(dueNow[i]);
+    }
 }
 
 }  // namespace sg

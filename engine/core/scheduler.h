@@ -3,7 +3,8 @@
 // Component::Invoke hand to the engine, run once per frame by Engine::Tick (invokes first, then
 // routines; see engine.h for the frame). Nothing here allocates once its lists have grown to the
 // game's usual load: entries name their method or routine by a pointer into the type's table,
-// and routine frames come from a pool (routine.h).
+// and routine frames come from a pool (routine.h). Invokes wait in a heap ordered by due time,
+// so a frame looks only at those that are due: many invokes waiting far ahead cost it nothing.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -55,13 +56,24 @@ private:
         const ComponentType::NamedMethod* method;
         double due;
         float repeatRate;  // <= 0: once
+        std::uint64_t order;  // when it was first asked for: invokes due in one frame run in this order
         bool cancelled = false;
     };
+    // Heap order: the entry due first (the earlier asked of two due together) on top.
+    static bool Later(const InvokeEntry& a, const InvokeEntry& b) {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+    void PushInvoke(InvokeEntry entry);
+    // Drops cancelled entries from the heap once they are at least half of it.
+    void CompactInvokes();
     void DropStoppedRoutines();
 
     std::vector<RoutineEntry> routines;  // grows once, then reused
-    std::vector<InvokeEntry> invokes;    // grows once, then reused
+    std::vector<InvokeEntry> invokes;    // a heap by (due, order); grows once, then reused
+    std::vector<InvokeEntry> dueNow;     // the frame's due invokes while they are called
+    std::size_t cancelledInHeap = 0;
     std::uint64_t nextRoutineId = 1;
+    std::uint64_t nextInvokeOrder = 1;
 };
 
 }  // namespace sg

@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/di/container.h"
 #include "engine/graphics/assets.h"
+#include "foundation/core/rand.h"
 
 namespace Foundation {
 
@@ -28,7 +29,8 @@ void ColorManager::Reg_ObjColor(const ObjColor& objColor) {
 
 void ColorManager::Set_RandomMaterial() {
     if (objColorS.empty()) return;
-    const int index = sg::Random::Range(0, static_cast<int>(objColorS.front().otherMaterials.size()));
+    // The framework's shared random source, so that a seeded run picks the same colours.
+    const int index = Rand::Int(static_cast<int>(objColorS.front().otherMaterials.size()));
     for (ObjColor& entry : objColorS) {
         if (!entry.myRenderer) continue;
         SetMaterialSlot(*entry.myRenderer, entry.nMaterial,

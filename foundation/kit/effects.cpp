@@ -13,7 +13,13 @@ void AbstractEffect::Show(sg::Vector3 pos) {
 }
 
 void AbstractEffect::Hide() {
-    if (pool) pool->DespawnComponent(this);
+    if (!pool) return;
+    // What this use started ends with it: a hide, move or growth still pending would act on the
+    // copy's next use.
+    CancelInvoke();
+    sg::Tweens::Kill(transform());
+    sg::Tweens::Kill(this);
+    pool->DespawnComponent(this);
 }
 
 void Effect_std::Show(sg::Vector3 pos) {

@@ -1,4 +1,5 @@
 #include "foundation/kit/passers.h"
+#include <algorithm>
 
 #include <string>
 
@@ -235,7 +236,9 @@ void ZonaPasser::Awake() {
         posMin = b.min();
         posMax = b.max();
     }
-    isZonaEnd = FriendZonaPasser.empty();
+    // A zone whose friend entries are all empty is an end zone too: runners have nowhere to go.
+    isZonaEnd = std::none_of(FriendZonaPasser.begin(), FriendZonaPasser.end(),
+                             [](const sg::Ref<ZonaPasser>& f) { return static_cast<bool>(f); });
 }
 
 void ZonaPasser::Start() {
@@ -268,6 +271,7 @@ void ZonaPasser::OnTriggerEnter(sg::Collider& other) {
     const double now = Now(*this);
     if (now - LastCreatPasser < SEC_BETTWIN_CREATE) return;
     ChooseBest();
+    if (!Best_ZonaPasser) return;  // its friends have gone since
     const int count = Rand::Int(10);
     for (int i = 0; i < count; ++i) passerManager->Creat()->Run(this, Best_ZonaPasser);
     LastCreatPasser = now;

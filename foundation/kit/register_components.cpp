@@ -39,6 +39,7 @@ void RegisterFoundationKitComponents() {
     sg::ComponentRegistry::Register<Dead>();
     sg::ComponentRegistry::Register<DeadFactory>();
     sg::ComponentRegistry::Register<DeadManager>();
+    sg::ComponentRegistry::Register<KljksaConfig>();
     sg::ComponentRegistry::Register<Kljksa>();
     sg::ComponentRegistry::Register<KljksaFactory>();
     sg::ComponentRegistry::Register<KljksaManager>();
@@ -48,6 +49,7 @@ void RegisterFoundationKitComponents() {
     sg::ComponentRegistry::Register<FireStand>();
     sg::ComponentRegistry::Register<FireStandFactory>();
     sg::ComponentRegistry::Register<FireStandManager>();
+    sg::ComponentRegistry::Register<EEEConfig>();
     sg::ComponentRegistry::Register<EEE>();
     sg::ComponentRegistry::Register<EEEFactory>();
     sg::ComponentRegistry::Register<EEEManager>();

@@ -64,6 +64,11 @@ public:
 };
 
 // --- blots ---
+// The blots' configuration asset (an object with this component); it holds nothing yet.
+class KljksaConfig : public sg::Component {
+public:
+    static constexpr std::string_view kTypeName = "KljksaConfig";
+};
 class AbstractKljksa : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractKljksa> {};
@@ -152,6 +157,11 @@ public:
 };
 
 // --- the blank kind ---
+// Its configuration asset (an object with this component); it holds nothing.
+class EEEConfig : public sg::Component {
+public:
+    static constexpr std::string_view kTypeName = "EEEConfig";
+};
 class AbstractEEE : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractEEE> {};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 
@@ -50,7 +51,11 @@ struct BreakObManager::Break {
         } else {
             piece->ShowOnScane();
         }
-        owner.ListActivBreakOb.emplace_back(piece);
+        // Every piece the service made, once: a pooled piece handed out again is already there.
+        if (std::find_if(owner.ListActivBreakOb.begin(), owner.ListActivBreakOb.end(),
+                         [piece](const sg::Ref<AbstractBreakOb>& r) { return r.get() == piece; }) ==
+            owner.ListActivBreakOb.end())
+            owner.ListActivBreakOb.emplace_back(piece);
         ++made;
         return 5;
     }
@@ -72,9 +77,17 @@ IBreakObTarget* TargetOf(sg::GameObject& GOB) {
         if (auto* t = dynamic_cast<IBreakObTarget*>(c)) return t;
     return nullptr;
 }
-sg::Mesh* MeshOfObject(sg::GameObject& GOB) {
+std::shared_ptr<sg::Mesh> MeshOfObject(sg::GameObject& GOB) {
     auto* f = GOB.GetComponent<sg::MeshFilter>();
-    return f ? f->mesh().get() : nullptr;
+    return f ? f->mesh() : nullptr;
+}
+// The break types the service knows; anything else is refused by name and breaks nothing.
+bool KnownBreak(TypeBreakOb type) {
+    return type == TypeBreakOb::all || type == TypeBreakOb::part;
+}
+void RefuseBreak(const sg::GameObject& GOB, TypeBreakOb type) {
+    sg::Log::Error("BreakObManager: " + GOB.name + " has the break type " +
+                   std::to_string(static_cast<int>(type)) + ", neither part (0) nor all (10): nothing is broken");
 }
 void ClearBackWalls(IBreakObTarget& target) {
     if (auto* t = dynamic_cast<BreakObTarget*>(&target)) {
@@ -117,12 +130,19 @@ std::vector<std::array<int, 3>> BreakObManager::RegionOrder(int C) const {
 sg::Routine BreakObManager::Prepare(std::shared_ptr<HandleLazyBreakOb> handle, Vector3 posMirBoom,
                                     bool deferred) {
     sg::GameObject* gob = handle->GOB.get();
-    if (!gob) co_return;
-    sg::Mesh* mesh = MeshOfObject(*gob);
-    if (!mesh) co_return;
+    // Held for the whole preparation; the object and its target are looked at again after every
+    // frame waited, since either may be destroyed meanwhile.
+    const std::shared_ptr<sg::Mesh> meshHeld = gob ? MeshOfObject(*gob) : nullptr;
+    const sg::Ref<sg::Component> targetAlive(dynamic_cast<sg::Component*>(handle->breakObTarget));
+    if (!gob || !meshHeld || !handle->breakObTarget) {
+        if (deferred) Abandon(handle);
+        co_return;
+    }
+    sg::Mesh* mesh = meshHeld.get();
     Break b{*this, *gob, *handle->breakObTarget, *mesh, deferred ? handle.get() : nullptr, {}, {}, 0, 0};
     IBreakObTarget& target = *handle->breakObTarget;
     auto pause = [&]() { return b.score >= 21 && handle->isLazyActiv; };
+    auto gone = [&]() { return !handle->GOB || (handle->breakObTarget && !targetAlive); };
     if (target.TYPE_BREAK_OB() == TypeBreakOb::all) {
         const float L = target.LENGTH_POWER_BOX() / b.Scale().x;
         const sg::Bounds bounds = mesh->bounds();
@@ -139,6 +159,10 @@ sg::Routine BreakObManager::Prepare(std::shared_ptr<HandleLazyBreakOb> handle, V
                     b.score += work;
                     if (work == 5 && pause()) {
                         co_await sg::NextFrame{};
+                        if (gone()) {
+                            Abandon(handle);
+                            co_return;
+                        }
                         b.score = 0;
                     }
                 }
@@ -161,6 +185,10 @@ sg::Routine BreakObManager::Prepare(std::shared_ptr<HandleLazyBreakOb> handle, V
             visit(i, j, k);
             if (pause()) {
                 co_await sg::NextFrame{};
+                if (gone()) {
+                    Abandon(handle);
+                    co_return;
+                }
                 b.score = 0;
             }
         }
@@ -183,9 +211,23 @@ sg::Routine BreakObManager::Prepare(std::shared_ptr<HandleLazyBreakOb> handle, V
     BreakObjectPoint_Lazy_END(handle);
 }
 
+void BreakObManager::Abandon(const std::shared_ptr<HandleLazyBreakOb>& handle) {
+    // The object went while its break was prepared (or there was nothing to break): the hidden
+    // pieces go back to their pool and the handle closes.
+    for (const auto& piece : handle->ListBreakOb)
+        if (AbstractBreakOb* p = piece.get()) p->Dispose();
+    handle->ListBreakOb.clear();
+    auto it = std::find(handlesLazy.begin(), handlesLazy.end(), handle);
+    if (it != handlesLazy.end()) handlesLazy.erase(it);
+}
+
 void BreakObManager::BreakObject(sg::GameObject& GOB, Vector3 posMirBoom) {
     IBreakObTarget* target = TargetOf(GOB);
     if (!target) return;
+    if (!KnownBreak(target->TYPE_BREAK_OB())) {
+        RefuseBreak(GOB, target->TYPE_BREAK_OB());
+        return;
+    }
     // The same steps as a deferred break, run at once: a quiet handle never waits for a frame.
     auto handle = std::make_shared<HandleLazyBreakOb>();
     handle->Init(target, &GOB);
@@ -197,6 +239,10 @@ std::shared_ptr<HandleLazyBreakOb> BreakObManager::BreakObject_LazyStart(sg::Gam
                                                                          Vector3 posMirBoom) {
     IBreakObTarget* target = TargetOf(GOB);
     if (!target) return nullptr;
+    if (!KnownBreak(target->TYPE_BREAK_OB())) {
+        RefuseBreak(GOB, target->TYPE_BREAK_OB());
+        return nullptr;
+    }
     auto handle = std::make_shared<HandleLazyBreakOb>();
     handle->Init(target, &GOB);
     handlesLazy.push_back(handle);
@@ -220,7 +266,8 @@ void BreakObManager::BreakObjectPoint_Lazy_END(const std::shared_ptr<HandleLazyB
         if (handle->breakObTarget->IS_NEED_DEL_OB()) {
             engine().Destroy(gob);
         } else if (handle->isMeshStand) {
-            if (sg::Mesh* mesh = MeshOfObject(*gob)) WriteBreakMesh(handle->paramMeshBreakOb_stand, *mesh);
+            if (const std::shared_ptr<sg::Mesh> mesh = MeshOfObject(*gob))
+                WriteBreakMesh(handle->paramMeshBreakOb_stand, *mesh);
             ClearBackWalls(*handle->breakObTarget);
         }
     }

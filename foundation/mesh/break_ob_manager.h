@@ -36,7 +36,8 @@ class IBreakObManager {
 public:
     virtual ~IBreakObManager() = default;
     virtual void BreakObject(sg::GameObject& GOB, sg::Vector3 posMirBoom) = 0;
-    // nullptr when the object has no IBreakObTarget.
+    // nullptr when the object has no IBreakObTarget, or one whose break type is neither part nor
+    // all (refused in the log).
     virtual std::shared_ptr<HandleLazyBreakOb> BreakObject_LazyStart(sg::GameObject& GOB,
                                                                      sg::Vector3 posMirBoom) = 0;
     virtual void BreakObject_LazyFinish(const std::shared_ptr<HandleLazyBreakOb>& handle) = 0;
@@ -70,6 +71,8 @@ private:
     struct Break;
     sg::Routine Prepare(std::shared_ptr<HandleLazyBreakOb> handle, sg::Vector3 posMirBoom, bool deferred);
     void BreakObjectPoint_Lazy_END(const std::shared_ptr<HandleLazyBreakOb>& handle);
+    // Ends a deferred break that cannot go on: its prepared pieces are disposed, its handle closed.
+    void Abandon(const std::shared_ptr<HandleLazyBreakOb>& handle);
 };
 
 // The region of a point break is a slab: 20 boxes up and down and to either side.

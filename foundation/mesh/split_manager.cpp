@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_error.h"
 #include "engine/graphics/assets.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/tween/tweens.h"
@@ -70,9 +71,14 @@ sg::MeshRenderer* SplitTarget::Get_Renderer() {
 }
 
 std::shared_ptr<sg::Material> SplitTarget::Get_MaterialSplit(float valueSplit) {
-    if (isCenter_otherMat && Center_width > std::fabs(valueSplit))
-        return sg::AssetLibrary::FindMaterial(Center_otherMat);
-    return sg::AssetLibrary::FindMaterial(MaterialSplit);
+    const std::string& name =
+        isCenter_otherMat && Center_width > std::fabs(valueSplit) ? Center_otherMat : MaterialSplit;
+    // No name: no cut material. A name that is no material (a misspelling) is refused, as a
+    // cube's is, rather than cutting with no material.
+    std::shared_ptr<sg::Material> material = sg::AssetLibrary::FindMaterial(name);
+    if (!material && !name.empty())
+        throw sg::EngineError("SplitTarget on " + Path() + ": no material named '" + name + "'");
+    return material;
 }
 
 // --- SplitManager ---

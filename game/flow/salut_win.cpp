@@ -9,8 +9,15 @@ void SalutWin::Awake() {
     gameObject()->GetComponentsInChildren<sg::ParticleSystem>(found, false);
     particleSystemS.clear();
     for (sg::ParticleSystem* p : found) particleSystemS.emplace_back(p);
-    for (auto& p : particleSystemS)
-        if (p->gameObject() != gameObject()) p->gameObject()->SetActive(false);
+    for (auto& p : particleSystemS) {
+        if (p->gameObject() != gameObject()) {
+            p->gameObject()->SetActive(false);
+        } else {
+            // A system on this object cannot be switched off with its object: it is kept still.
+            p->playOnAwake = false;
+            p->Stop(false, true);
+        }
+    }
 }
 
 void SalutWin::OnEnable() {

@@ -58,22 +58,26 @@ sg::Vector3 PL_CheckJump::BodyPosition() const {
     return man ? man->transform()->position() : transform()->position();
 }
 
-bool PL_CheckJump::IsOverTree(sg::Vector3 p) {
-    return sg::PhysicsWorld::Of(engine()).Raycast({p.x, p.y, kProbeStartZ}, {0, 0, -1}, hit, kProbeLength,
-                                                  _maskTree);
+bool PL_CheckJump::IsOverTree(sg::Vector3 from) {
+    // Triggers count: the levels mark where the spider can stand beside a part, out to its
+    // rails, with triggers on "Tree" behind the aiming plane, so that the spider can aim from
+    // wherever it can walk.
+    return sg::PhysicsWorld::Of(engine()).Raycast(from, {0, 0, -1}, hit, kProbeLength, _maskTree,
+                                                  sg::QueryTriggerInteraction::Collide);
 }
 
 void PL_CheckJump::WantSwipe(sg::Vector3 vektor) {
     const sg::Vector3 p = BodyPosition();
     const sg::Vector3 n = vektor.normalized();
-    // The branch continues ahead: the spider keeps walking.
-    if (IsOverTree(p + n * kProbeAhead)) return;
+    // The branch continues ahead: the spider keeps walking. The probe starts 5 above the point
+    // ahead of the spider, at the spider's own depth.
+    if (IsOverTree(p + n * kProbeAhead + sg::Vector3(0, 0, kProbeStartZ))) return;
     FingerSwipe(vektor);
 }
 
 void PL_CheckJump::FingerSwipe(sg::Vector3 vektor) {
     const sg::Vector3 p = BodyPosition();
-    if (!IsOverTree(p)) return;
+    if (!IsOverTree({p.x, p.y, kProbeStartZ})) return;
     sg::Vector3 d(vektor.x, vektor.y, 0);
     if (isTutorial) d = sg::Vector3(vektor.x, 0, 0);
     _rotationToEndPoint = sg::Quaternion::LookRotation(d, {0, 1, 0});

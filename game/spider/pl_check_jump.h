@@ -80,8 +80,9 @@ public:
     static constexpr float kProbeLength = 10.0f;
 
 private:
-    // The on-tree test at world position `p`: a ray down through the tree's plane hits the tree.
-    bool IsOverTree(sg::Vector3 p);
+    // A ray from `from` toward -z over kProbeLength hits the tree (the on-tree test and the
+    // probe ahead at the joystick's rim).
+    bool IsOverTree(sg::Vector3 from);
     sg::Vector3 BodyPosition() const;
 
     sg::Ref<GameManager> gameManager;

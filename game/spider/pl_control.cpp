@@ -39,6 +39,13 @@ void PL_Control::StopSpider() {
     isDirZero = true;
 }
 
+void PL_Control::JumpLanded() {
+    StopSpider();
+    if (touchManager && touchManager->IsTouchNow()) return;
+    needDir = sg::Vector2();
+    isChangeDir = false;
+}
+
 void PL_Control::Do(sg::Vector2 offsetJoystick) {
     if (Same(offsetJoystick, needDir)) return;
     if (PLDO_Jump* jump = pl_Main->pl_DoJump.get(); jump && jump->IsJumping) return;

@@ -26,6 +26,10 @@ public:
 
     // Stops the spider at once: nowDir zero and standing; the target direction is left as it is.
     void StopSpider();
+    // A jump has ended: the steering stands again. With no finger on the screen the target is
+    // dropped as well, since the lift came during the jump and was not heard: without this a
+    // jump shorter than the steering's ramp left the spider walking on with nothing held.
+    void JumpLanded();
 
     // The target direction (the last deflection normalised, or zero) and whether nowDir is still
     // moving toward it.

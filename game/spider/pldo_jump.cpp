@@ -1,5 +1,6 @@
 #include "game/spider/pldo_jump.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/game_object.h"
@@ -58,7 +59,8 @@ void PLDO_Jump::Jump() {
     const auto webType = data ? data->CurrentWeb : Foundation::ConfigElement::TypeElement::StandartWeb;
     Foundation::AbstractElement* element = _spiderWebManager->CreateWeb(webType, start);
     element->transform()->SetRotation(aim->_rotationToEndPoint);
-    const float length = aim->WebLength - PL_CheckJump::JumpForwardOffset;
+    // A branch hit closer than the strand's forward offset gets a strand of no length.
+    const float length = std::max(0.0f, aim->WebLength - PL_CheckJump::JumpForwardOffset);
     if (AbstractSpiderWeb* web = element->gameObject()->GetComponent<AbstractSpiderWeb>())
         web->ChangeEndPoint(length, JumpDurationSpeed);
 
@@ -75,10 +77,7 @@ void PLDO_Jump::JumpEnd() {
         if (PL_Mesh* mesh = pl_Main->pl_Mesh.get())
             if (sg::Rigidbody* rb = mesh->rigidBody.get()) rb->isKinematic = false;
     }
-    if (PL_Control* control = pl_Main->pl_Control.get()) {
-        control->nowDir = sg::Vector2();
-        control->isDirZero = true;
-    }
+    if (PL_Control* control = pl_Main->pl_Control.get()) control->JumpLanded();
 }
 
 }  // namespace silkgrove

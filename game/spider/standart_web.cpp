@@ -44,13 +44,16 @@ void StandartWeb::ChangeEndPoint(sg::Vector3 newEndPoint, float changeTime) {
 
 void StandartWeb::BreakWeb(float delatTime) {
     // Owned by the web: switching the web off (its destruction by an earlier break) cancels it.
+    // One break is pending at a time, at the earliest time asked: a later request changes
+    // nothing, an earlier one moves it (a fly that stops again asks every web anew, with running
+    // totals that only grow).
     const float delay = delatTime < 0 ? 0 : delatTime;
     const double due = engine().time().time + delay;
-    if (!breakPending || due < breakDueAt) {
-        breakDueAt = due;
-        breakAtOnce = delay == 0;
-        breakPending = true;
-    }
+    if (breakPending && IsInvoking("DestroyWeb") && due >= breakDueAt) return;
+    CancelInvoke("DestroyWeb");
+    breakDueAt = due;
+    breakAtOnce = delay == 0;
+    breakPending = true;
     Invoke("DestroyWeb", delay);
 }
 

@@ -44,6 +44,8 @@ void TutorialManager2::Inject(sg::Injector& in) {
 void TutorialManager2::OnEnable() {
     AbstractBehaviour::OnEnable();
     Observe<IOnGameBegin>(_gameManager->OnGameBegin());
+    Observe<&TutorialManager2::LevelEnded>(_gameManager->OnGameWin());
+    Observe<&TutorialManager2::LevelEnded>(_gameManager->OnGameLost());
     _plMain = engine().FindObjectOfType<PL_Main>();
     _gameManager->OnShowInfinity.Add<&TutorialManager2::StopShowInfinity>(this);
 }
@@ -51,6 +53,20 @@ void TutorialManager2::OnEnable() {
 void TutorialManager2::OnDisable() {
     AbstractBehaviour::OnDisable();
     if (_gameManager) _gameManager->OnShowInfinity.Remove<&TutorialManager2::StopShowInfinity>(this);
+    ReleaseWatchedFly();
+}
+
+void TutorialManager2::LevelEnded(int) {
+    // A win can come before the spider is counted at the flower (its zone reaches further): the
+    // tutorial was shown all the same.
+    if (walkingShown && !shownRecorded && _gameManager->statusGame == GameManager::StatusGame::Win) {
+        RecordTutorialShown(*_dataMainManager, scene()->buildIndex());
+        shownRecorded = true;
+    }
+    StopAllCoroutines();
+    ReleaseWatchedFly();
+    _handManager->PingPongEnd();
+    _handManager->HideJoystick();
 }
 
 void TutorialManager2::SetControls(bool aim, bool move) {
@@ -85,10 +101,12 @@ bool TutorialManager2::Near(const sg::Transform* target) const {
 }
 
 Fly* TutorialManager2::WatchedFly() const {
-    if (!_flyingObjectsManager) return nullptr;
-    const auto& spawned = _flyingObjectsManager->SpawnedFlyingObjects();
-    if (spawned.empty() || !spawned.front()) return nullptr;
-    return spawned.front()->gameObject()->GetComponent<Fly>();
+    return _watchedFly.get();
+}
+
+void TutorialManager2::ReleaseWatchedFly() {
+    if (Fly* fly = _watchedFly.get()) fly->OnCatched.Remove<&TutorialManager2::StartSecondSwipeCouroutine>(this);
+    _watchedFly.Reset();
 }
 
 sg::Routine TutorialManager2::WaitForFirstSwipe() {
@@ -107,7 +125,13 @@ sg::Routine TutorialManager2::WaitForFirstSwipe() {
 }
 
 void TutorialManager2::SpawnWatchedFly() {
+    // The fly just spawned is the last in play (the level's own spawner may have others out):
+    // the tutorial follows that one.
     _flyingObjectsManager->SpawnFly();
+    const auto& spawned = _flyingObjectsManager->SpawnedFlyingObjects();
+    if (spawned.empty() || !spawned.back()) return;
+    ReleaseWatchedFly();
+    _watchedFly.Reset(spawned.back()->gameObject()->GetComponent<Fly>());
     if (Fly* fly = WatchedFly()) fly->OnCatched.Add<&TutorialManager2::StartSecondSwipeCouroutine>(this);
 }
 
@@ -128,7 +152,7 @@ sg::Routine TutorialManager2::WaitForSecondSwipe() {
     while (!(_plMain && _plMain->plVictimHolder && _plMain->plVictimHolder->IsCarringVictim()))
         co_await sg::NextFrame{};
 
-    if (Fly* fly = WatchedFly()) fly->OnCatched.Remove<&TutorialManager2::StartSecondSwipeCouroutine>(this);
+    ReleaseWatchedFly();
     _handManager->PingPongEnd();
     _handManager->HideJoystick();
     SetControls(false, false);
@@ -139,6 +163,7 @@ sg::Routine TutorialManager2::WaitForSecondSwipe() {
 }
 
 sg::Routine TutorialManager2::MoveToFlower() {
+    walkingShown = true;
     if (_movePos)
         _handManager->PingPongSwipeMir(SpiderPosition(), _movePos->position(), _showMovementPointTime);
     co_await sg::WaitForSeconds(_returnControllDelayTime);
@@ -148,6 +173,7 @@ sg::Routine TutorialManager2::MoveToFlower() {
     while (!Near(_movePos.get())) co_await sg::NextFrame{};
 
     RecordTutorialShown(*_dataMainManager, scene()->buildIndex());
+    shownRecorded = true;
 }
 
 }  // namespace silkgrove

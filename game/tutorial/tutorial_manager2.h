@@ -62,8 +62,14 @@ public:
     sg::Routine WaitForSecondSwipe();
     sg::Routine MoveToFlower();
 
+    // The level was won or lost: the hints end with it (nothing of the tutorial is drawn over a
+    // result screen) and so do the tutorial's steps.
+    void LevelEnded(int nOldLevel);
 private:
     void SpawnWatchedFly();
+    // Stops listening to the watched fly, so that no handler of the tutorial stays on a pooled
+    // fly's later flights.
+    void ReleaseWatchedFly();
     Fly* WatchedFly() const;
     // Switches aiming, jumping and steering (and walking with `move`) on or off.
     void SetControls(bool aim, bool move);
@@ -74,6 +80,11 @@ private:
     sg::Ref<Foundation::IDataMainManager> _dataMainManager;
     sg::Ref<Foundation::IHandManager> _handManager;
     sg::Ref<IFlyingObjectsManager> _flyingObjectsManager;
+    // The fly this tutorial spawned, until the spider carries a victim.
+    sg::Ref<Fly> _watchedFly;
+    // The walking step has begun; the tutorial's flags are written.
+    bool walkingShown = false;
+    bool shownRecorded = false;
 };
 
 }  // namespace silkgrove

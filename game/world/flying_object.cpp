@@ -47,7 +47,7 @@ void FlyingObject::Fields(sg::FieldVisitor& v) {
 // --- Fly ---
 
 void Fly::RegisterNamed(sg::NamedCalls& calls) {
-    calls.Method<&Fly::Stop>("Stop");
+    calls.Method<&Fly::StopBehindWeb>("Stop");
 }
 
 void Fly::Inject(sg::Injector& in) {
@@ -127,6 +127,18 @@ void Fly::Stop() {
         LogLine("Fly stuck: ", gameObject()->name, tail);
         if (IFlyingObjectsManager* service = _flyingObjectsManager.get()) service->FlyStuck(*this, webs);
     }
+}
+
+void Fly::StopBehindWeb() {
+    // A carried fly keeps the look the spider gave it (no highlight, its mesh on the holder); a
+    // fly whose webs all broke while it flew on has nothing to hang in and would halt in the air
+    // for ever.
+    if (IsCatched) return;
+    for (const sg::Ref<AbstractSpiderWeb>& ref : HoldingWebs)
+        if (ref.get()) {
+            Stop();
+            return;
+        }
 }
 
 void Fly::OnWebEnter(AbstractSpiderWeb& web) {

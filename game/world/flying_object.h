@@ -58,6 +58,9 @@ public:
     void Launch() override;
     // Halts the fly, highlights it and schedules its webs to break one after another.
     void Stop() override;
+    // What the "Stop" asked for when the fly left a web runs, 0.12 s later: the fly halts only
+    // if a web still holds it and the spider has not taken it meanwhile.
+    void StopBehindWeb();
 
     // From the mesh: a web entered or left the fly's trigger.
     void OnWebEnter(AbstractSpiderWeb& web);

@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/graphics/assets.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "foundation/core/rand.h"
 #include "foundation/elements/color_manager.h"
 
 namespace {
@@ -47,6 +48,27 @@ TEST(ColorManager, EveryEntryGetsTheAlternativeAtTheSameIndex) {
                       sg::AssetLibrary::FindMaterial("color:#FFFFFF"))
                 << "only the slot nMaterial changes";
         }
+    }
+}
+
+// The pick is the framework's shared random source's (seeded runs repeat their colours), not the
+// engine's generator's.
+TEST(ColorManager, PicksWithTheSharedRandomSource) {
+    sg::Engine engine;
+    sg::Scene& scene = engine.CreateScene("level");
+    auto* manager = scene.CreateGameObject("Colors")->AddComponent<ColorManager>();
+    auto* r = scene.CreateGameObject("part")->AddComponent<sg::MeshRenderer>();
+    const std::vector<std::string> names = {"color:#FF0000", "color:#00FF00", "color:#0000FF", "color:#FFFF00",
+                                            "color:#00FFFF", "color:#FF00FF", "color:#777777"};
+    manager->Reg_ObjColor({sg::Ref<sg::Renderer>(r), 0, ResolveMaterials(names)});
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        Rand::Seed(seed);
+        const int expected = Rand::Int(static_cast<int>(names.size()));
+        Rand::Seed(seed);
+        sg::Random::InitState(seed * 7919);  // the engine's generator says something else
+        manager->Set_RandomMaterial();
+        EXPECT_EQ(r->sharedMaterials()[0], sg::AssetLibrary::FindMaterial(names[static_cast<std::size_t>(expected)]))
+            << "seed " << seed;
     }
 }
 

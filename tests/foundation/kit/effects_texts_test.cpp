@@ -107,6 +107,36 @@ TEST(EffectManagerTest, CanEatHiddenDuringItsSpinSpinsAfreshNextTime) {
     EXPECT_NEAR(e->transform()->localEulerAngles().y, 45.0f, 2.0f);
 }
 
+// An effect hidden by its owner before its own timer or move has run out is shown again from
+// the same copy: nothing of its first use acts on the second.
+TEST(EffectManagerTest, AnEffectHiddenEarlyStartsItsNextUseClean) {
+    {
+        EffectScene<Effect_magic> k;  // its own hide, 3 real seconds after Go_NewScale
+        auto* e = static_cast<Effect_magic*>(k.manager->Show(TypeEffect::DropWater, {0, 0, 0}));
+        e->Go_NewScale(1.0f);
+        k.Run(1.0f);
+        e->Hide();
+        ASSERT_EQ(k.manager->Show(TypeEffect::DropWater, {0, 0, 0}), e);
+        k.Run(0.5f);
+        e->Go_NewScale(1.0f);
+        k.Run(2.0f);  // the first use's hide was due 1.5 s ago
+        EXPECT_TRUE(k.Shown(e)) << "the first use's hide hid the second";
+        k.Run(1.1f);
+        EXPECT_FALSE(k.Shown(e));
+    }
+    {
+        EffectScene<Effect_Pulj> k;  // its flight of 5 s along -z
+        AbstractEffect* e = k.manager->Show(TypeEffect::DropWater, {0, 0, 0});
+        k.Run(1.0f);
+        e->Hide();
+        ASSERT_EQ(k.manager->Show(TypeEffect::DropWater, {5, 0, 0}), e);
+        k.Run(4.5f);
+        EXPECT_TRUE(k.Shown(e)) << "the first flight's end hid the second";
+        EXPECT_NEAR(e->transform()->position().x, 5.0f, 1e-3f) << "the first flight still moves it";
+        EXPECT_NEAR(e->transform()->position().z, -180.0f, 1.0f);
+    }
+}
+
 // A text service with a config of height 2 over 4 s and a pool of one text.
 struct TextScene : KitScene {
     TextScene() {

@@ -152,6 +152,36 @@ TEST(PasserTest, ZoneSpawnsAtFirstContactThenNotWithinTwentySecondsAndRunnersLea
     EXPECT_EQ(k.HandedOut(), 0);
 }
 
+// A runner zone whose friend entries are all empty, from the start or because its friend has
+// gone since, has nowhere to send runners: the player's view spawns none there.
+TEST(PasserTest, AZoneWhoseFriendsAreAllEmptySpawnsNoRunners) {
+    for (bool friendGoesLater : {false, true}) {
+        SCOPED_TRACE(friendGoesLater ? "its friend destroyed after creation" : "an empty entry");
+        Rand::Seed(3);
+        PasserScene k;
+        ZonaPasser* lonely = nullptr;
+        {
+            sg::Engine::Construction batch(k.engine);
+            lonely = k.Zone("Lonely", {0, 0, -20});
+            lonely->FriendZonaPasser.emplace_back(friendGoesLater ? k.to : nullptr);
+            lonely->transformPlayer.Reset(k.player->transform());
+            batch.Finish();
+        }
+        k.Frame();
+        if (friendGoesLater) {
+            k.engine.Destroy(k.to->gameObject());
+            k.Frame();
+        } else {
+            EXPECT_TRUE(lonely->isZonaEnd);
+        }
+        for (int contact = 0; contact < 4; ++contact) {
+            lonely->OnTriggerEnter(k.View());
+            k.Run(20.5f);
+        }
+        EXPECT_EQ(k.HandedOut(), 0);
+    }
+}
+
 TEST(PasserTest, UnseenPasserGoesTenSecondsAfterItLastLeftEveryView) {
     PasserScene k;
     auto* p = static_cast<Passer*>(k.manager->Creat());

@@ -86,3 +86,16 @@ TEST(SmallKindsTest, BurstsAndBlotsGoBackByThemselvesBodiesAndBlanksWhenDeleted)
 
 }  // namespace
 }  // namespace silkgrove_test
+
+namespace silkgrove_test {
+namespace {
+
+// The two empty configuration assets of the small kinds can be authored like the others.
+TEST(SmallKindsTest, TheBlotAndBlankConfigurationAssetsAreKnownTypes) {
+    Foundation::RegisterFoundationKitComponents();
+    for (const char* name : {"KljksaConfig", "EEEConfig", "CubeConfig"})
+        EXPECT_NE(sg::ComponentRegistry::Find(name), nullptr) << name;
+}
+
+}  // namespace
+}  // namespace silkgrove_test

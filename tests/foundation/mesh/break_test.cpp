@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/graphics/assets.h"
 #include "engine/graphics/register_components.h"
 #include "engine/physics/box_collider.h"
@@ -333,6 +334,66 @@ TEST(LazyBreakTest, PiecesStayHiddenUntilBothPreparationAndFinishHaveHappened) {
         EXPECT_FALSE(wall);
         s.manager->BreakObject_LazyFinish(handle);  // a closed handle: nothing happens
     }
+}
+
+// The object of a deferred break is destroyed while its pieces are prepared: the preparation
+// stops there (it read the object's mesh and settings every step), its hidden pieces go back to
+// their pool and its handle closes.
+TEST(LazyBreakTest, AnObjectDestroyedWhileItsBreakIsPreparedEndsTheBreak) {
+    BreakScene s(false, {4, 4, 0.2f}, 16);
+    auto handle = s.manager->BreakObject_LazyStart(*s.wall, Vector3(10, 0, 0));
+    ASSERT_NE(handle, nullptr);
+    s.Frames(1);
+    ASSERT_FALSE(handle->isAllMeshRedy);
+    ASSERT_FALSE(handle->ListBreakOb.empty());
+    s.engine.Destroy(s.wall);
+    s.Frames(5);
+    EXPECT_TRUE(s.manager->handlesLazy.empty()) << "the handle of a break of a destroyed object stays open";
+    EXPECT_FALSE(handle->isAllMeshRedy);
+    for (BreakOb_std* p : s.Pieces()) EXPECT_FALSE(p->gameObject()->activeSelf()) << "a prepared piece was left hidden";
+    s.manager->BreakObject_LazyFinish(handle);  // closed: nothing happens
+}
+
+// A deferred break with nothing to prepare (the object has no mesh) closes its handle at once.
+TEST(LazyBreakTest, APreparationThatEndsEarlyClosesItsHandle) {
+    BreakScene s;
+    sg::GameObject* bare = s.scene.CreateGameObject("Bare");
+    bare->AddComponent<BreakObTarget>();
+    auto handle = s.manager->BreakObject_LazyStart(*bare, {});
+    ASSERT_NE(handle, nullptr);
+    s.Frames(1);
+    EXPECT_TRUE(s.manager->handlesLazy.empty()) << "the handle stays open for ever";
+}
+
+// A piece handed out again by the pool is listed once.
+TEST(BreakObManagerTest, PiecesReusedFromThePoolAreListedOnce) {
+    BreakScene s(false, {1.5f, 0.75f, 0.75f}, 4);
+    s.target->typeBreakOb = TypeBreakOb::all;
+    s.target->isNeedDelOb = false;
+    s.manager->BreakObject(*s.wall, {});
+    s.Frames(1);
+    const std::size_t made = s.Pieces().size();
+    ASSERT_GT(made, 0u);
+    for (int round = 0; round < 3; ++round) {
+        for (BreakOb_std* p : s.Pieces()) p->Dispose();
+        s.manager->BreakObject(*s.wall, {});
+        s.Frames(1);
+    }
+    EXPECT_EQ(s.manager->ListActivBreakOb.size(), made);
+}
+
+// A break type other than part or all is refused by name and breaks nothing.
+TEST(BreakObManagerTest, AnUnknownBreakTypeIsRefusedAndBreaksNothing) {
+    BreakScene s;
+    s.target->typeBreakOb = static_cast<TypeBreakOb>(5);
+    sg::LogCapture log;
+    sg::Ref<sg::GameObject> wall(s.wall);
+    s.manager->BreakObject(*s.wall, {10, 0, 0});
+    EXPECT_EQ(s.manager->BreakObject_LazyStart(*s.wall, {10, 0, 0}), nullptr);
+    s.Frames(2);
+    EXPECT_TRUE(wall) << "the object was destroyed";
+    EXPECT_TRUE(s.manager->ListActivBreakOb.empty());
+    EXPECT_TRUE(log.Contains(sg::LogLevel::Error, "Wall has the break type 5, neither part (0) nor all (10)"));
 }
 
 TEST(BreakPieceTest, GoZPiecesFlyForwardOnlyWhenShownAtOnceAndDisposeReturnsToThePool) {

@@ -114,6 +114,22 @@ TEST(SplitManagerTest, CutMaterialByDistanceFromTheCentre) {
     }
 }
 
+// A cut material name that is no material (a misspelling) is refused by name; no name means no
+// cut material.
+TEST(SplitManagerTest, AMisspeltCutMaterialIsRefusedByName) {
+    SplitScene s;
+    s.target->isCenter_otherMat = false;
+    s.target->MaterialSplit = "colour:#00FF00";
+    try {
+        s.target->Get_MaterialSplit(0.5f);
+        ADD_FAILURE() << "no error for an unknown cut material";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("no material named 'colour:#00FF00'"), std::string::npos) << e.what();
+    }
+    s.target->MaterialSplit.clear();
+    EXPECT_EQ(s.target->Get_MaterialSplit(0.5f), nullptr);
+}
+
 TEST(SplitManagerTest, CrushOnePieceFlattensTheRimToHeightZeroAndLeavesTheTarget) {
     SplitScene s;
     const auto before = s.MeshOf(s.block).vertices();
