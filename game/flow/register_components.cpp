@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "game/flow/counters.h"
+#include "game/flow/fit_in_canvas.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/lost_level_button.h"
 #include "game/flow/play_field_framing.h"
@@ -22,6 +23,7 @@ void RegisterGameFlowComponents() {
     sg::ComponentRegistry::Register<UI_LineLevels>("UI_LineLevels");
     sg::ComponentRegistry::Register<LostLevelButton>("LostLevelButton");
     sg::ComponentRegistry::Register<PlayFieldFraming>("PlayFieldFraming");
+    sg::ComponentRegistry::Register<FitInCanvas>("FitInCanvas");
 }
 
 }  // namespace silkgrove
