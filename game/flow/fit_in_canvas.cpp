@@ -22,12 +22,16 @@ void FitInCanvas::Fit() {
     const sg::Engine& e = engine();
     fittedWidth = e.screenWidth;
     fittedHeight = e.screenHeight;
-    const sg::Canvas* canvas = gameObject()->GetComponentInParent<sg::Canvas>();
+    sg::Canvas* canvas = gameObject()->GetComponentInParent<sg::Canvas>();
     if (!canvas || designSize.x <= 0 || designSize.y <= 0) return;
     canvas = canvas->rootCanvas();
+    canvas->UpdateLayout();
     const float unit = canvas->scaleFactor();
-    if (unit <= 0) return;
     const sg::Vector2 pixels = canvas->pixelSize();
+    if (unit <= 0 || pixels.x <= 0 || pixels.y <= 0) {
+        fittedWidth = fittedHeight = -1;  // no screen yet: fit at the next frame
+        return;
+    }
     const float w = pixels.x / unit * (1.0f - 2.0f * margin), h = pixels.y / unit * (1.0f - 2.0f * margin);
     fitted = std::clamp(std::min(w / designSize.x, h / designSize.y), 0.05f, 1.0f);
     transform()->SetLocalScale({fitted, fitted, 1});
