@@ -25,7 +25,8 @@ public:
     // Authored: the markers, each with an Image (its badge), a first child that is the arrow
     // (pointing to the right unturned) and a second child with the icon's Image.
     std::vector<sg::Ref<sg::RectTransform>> markers;
-    // Authored, optional: the HUD's top bar; the field ends at its lower edge.
+    // Authored, optional: what crowns the play field (the HUD's bar, or the counter under it); the
+    // field ends at its lower edge.
     sg::Ref<sg::RectTransform> bar;
     // Canvas units from the field's edge to a marker's centre.
     float edgeInset = 70.0f;
