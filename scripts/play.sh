@@ -3,7 +3,8 @@
 # Without a display the game runs headless with the autoplayer and writes a frame of every second
 # of game time into build/frames (emptied first; the log says where). Given no arguments, it plays
 # level 1 from a fresh save (kept in build/play-data, so your own progress is left alone) until
-# the level is won and its result screen has shown; arguments (--level 5 --levels 2, --frames N ...) are passed on instead.
+# the level is won and its result screen has shown; arguments (--level 5 --levels 2, --frames N
+# ...) are passed on instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
