@@ -95,7 +95,8 @@ void OffscreenMarkers::Do(float) {
             top = std::clamp(std::min(corners[0].y, corners[3].y), top * 0.5f, top);
         }
         float scale = 1.0f;
-        if (const auto* canvas = gameObject()->GetComponentInParent<sg::Canvas>()) scale = canvas->scaleFactor();
+        if (const auto* canvas = gameObject()->GetComponentInParent<sg::Canvas>())
+            scale = canvas->scaleFactor();
         const float inset = edgeInset * scale;
         if (flyingObjects)
             ForEachStuckFly(*flyingObjects, [&](sg::Vector3 p) { Show(p, Kind::Fly, width, top, inset); });
@@ -104,7 +105,8 @@ void OffscreenMarkers::Do(float) {
                              [&](const ZoneSpan& z) { Show(z.centre, Kind::Zone, width, top, inset); });
     }
     for (int i = used; i < static_cast<int>(slots.size()); ++i)
-        if (slots[static_cast<std::size_t>(i)].object->activeSelf()) slots[static_cast<std::size_t>(i)].object->SetActive(false);
+        if (slots[static_cast<std::size_t>(i)].object->activeSelf())
+            slots[static_cast<std::size_t>(i)].object->SetActive(false);
     shown = used;
 }
 
