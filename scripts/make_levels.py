@@ -515,6 +515,14 @@ def stretch(path, centre, half, margin=2.5):
     return [[round(v, 3) for v in p] + [PATH_Z] for p in pts]
 
 
+def title_on_cover():
+    """The game's name on the loading cover, fading with it."""
+    return obj("Title", [comp("RectTransform", anchorMin=[0, 0.5], anchorMax=[1, 0.5], sizeDelta=[0, 200],
+                              anchoredPosition=[0, 80]),
+                         comp("Text", text="silkgrove", fontSize=130, color=[0.72, 0.9, 0.55, 1], raycastTarget=False),
+                         comp("MatchAlpha", source="Services/LoadingCanvas/Cover#Image")], layer="UI")
+
+
 def services():
     """The start scene's kept services, so that a level also plays on its own."""
     return obj("Services", [comp("SceneManager"), comp("DataMainManager"),
@@ -525,7 +533,7 @@ def services():
                           referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)],
                     [obj("Cover", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                                    comp("Image", color=[0.09, 0.11, 0.09, 0], raycastTarget=False)],
-                         layer="UI")], layer="UI")],
+                         [title_on_cover()], layer="UI")], layer="UI")],
                keepAcrossScenes=True)
 
 

@@ -5,6 +5,7 @@
 #include "game/flow/fit_in_canvas.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/lost_level_button.h"
+#include "game/flow/match_alpha.h"
 #include "game/flow/play_field_framing.h"
 #include "game/flow/salut_win.h"
 #include "game/flow/ui_state_panel.h"
@@ -24,6 +25,7 @@ void RegisterGameFlowComponents() {
     sg::ComponentRegistry::Register<LostLevelButton>("LostLevelButton");
     sg::ComponentRegistry::Register<PlayFieldFraming>("PlayFieldFraming");
     sg::ComponentRegistry::Register<FitInCanvas>("FitInCanvas");
+    sg::ComponentRegistry::Register<MatchAlpha>("MatchAlpha");
 }
 
 }  // namespace silkgrove
