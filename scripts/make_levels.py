@@ -44,7 +44,6 @@ LEAF_SHADOW = "color:#1A140E59|Shadow"
 # The level's theme: one every five levels, as the day goes by (content/templates/theme_*.json).
 THEMES = ["dawn", "day", "sunset", "night"]
 OBSTACLE = "color:#9C7A54"
-GLOW = "color:#9BE37A55|Transparent"
 STEM = "color:#4E8F3A"
 HEART = "color:#F6C445"
 PETAL = "color:#E85D9A"
@@ -64,6 +63,21 @@ PATH_Z = 0.285  # flight paths run in the plane of the webs
 SPREAD = 0.3  # half-width of a creature's track around its path (depth and across), world units
 SCREEN_ASPECT = 1080 / 1920
 FOV = 50.0
+# The camera in play: the spider's virtual camera shows at least this many world units to either
+# side of the view's centre (the tree's width on a portrait screen, its height's share on a
+# landscape one), keeps the zones on show in view while the spider carries a victim (pulling back
+# up to CARRY_PULL_BACK units), and stays over the tree. Each level opens on the whole tree (the
+# main camera's authored picture) for OPENING seconds, then eases onto the spider over BLEND.
+PLAY_HALF_WIDTH = 6.0
+PLAY_HALF_HEIGHT = 6.0
+CARRY_PULL_BACK = 14.0
+OPENING = 2.5
+BLEND = 1.4
+# Every layer but TransparentFX (bit 1): the fireworks' layer, drawn by the camera above the UI.
+WORLD_LAYERS = -3
+FX_CAMERA = "Main Camera/FxCamera#Camera"
+# A growth zone shows a ghost of its part: the part's shapes in pale translucent colours, pulsing.
+GHOST_ALPHA = 0x80
 
 # ------------------------------------------------------------------------------------------------
 # The levels. Each part: (name, kind, parent, x, y, angle, length); kind "grown" (there at the
@@ -260,6 +274,41 @@ def leaf_clusters(length):
     return out
 
 
+def ghost_material(material):
+    """The pale, translucent colour of a ghost of a shape drawn with `material`."""
+    if material.startswith("color:#") and len(material) >= 13:
+        rgb = [int(material[7 + 2 * i:9 + 2 * i], 16) for i in range(3)]
+        pale = [round(c + (255 - c) * 0.45) for c in rgb]
+    else:
+        pale = [200, 240, 190]
+    return "color:#" + "".join(f"{c:02X}" for c in pale) + f"{GHOST_ALPHA:02X}|Transparent"
+
+
+def ghostly(o):
+    """Whether a shape has a place in a ghost: not the rails, not the soft shadows."""
+    return o.get("name") != "Rails" and "Shadow" not in o.get("name", "")
+
+
+def ghost_of(o):
+    """A copy of a shape object tree that draws and collides with nothing but the eye."""
+    g = {k: v for k, v in o.items() if k not in ("components", "children", "layer", "active")}
+    comps = []
+    for c in o.get("components", []):
+        if c["type"].endswith("Collider"):
+            continue
+        c = json.loads(json.dumps(c))
+        if c["type"] == "MeshRenderer":
+            c.setdefault("fields", {})["materials"] = [ghost_material(m) for m in c["fields"].get("materials", [])]
+        comps.append(c)
+    if comps:
+        g["components"] = comps
+    kids = [ghost_of(k) for k in o.get("children", []) if ghostly(k)]
+    if kids:
+        g["children"] = kids
+    g["layer"] = "Ignore Raycast"
+    return g
+
+
 def part_object(path, part, level_parts, joints):
     """One tree part, along its local +x from its origin, as the tree templates build it, with the
     rails that keep the spider on it once it has grown."""
@@ -336,13 +385,12 @@ def part_object(path, part, level_parts, joints):
                                      comp("MeshRenderer", materials=[OBSTACLE]), comp("BoxCollider")],
                         active=True))
     zone_len = length + WIDTH
+    ghost = obj("Ghost", [comp("ZonePulse", amplitude=0.08, period=1.1)],
+                [ghost_of(k) for k in mesh_children if ghostly(k)], layer="Ignore Raycast")
     kids.append(obj("Zone", [comp("BoxCollider", isTrigger=True, center=[round(length / 2, 4), 0, 0],
                                   size=[round(zone_len, 4), 1.6, 1.6]),
                              comp("TriggerZoneScript", isSpiderBaseTrigger=False)],
-                    [obj("Glow", [tf([length / 2, 0, 0], None, [zone_len, 1.6, 0.2]),
-                                  comp("MeshFilter", mesh="primitive:Cube"),
-                                  comp("MeshRenderer", materials=[GLOW])], layer="Ignore Raycast")],
-                    layer="Ignore Raycast", active=False))
+                    [ghost], layer="Ignore Raycast", active=False))
     return obj(name, root_comps, kids)
 
 
@@ -438,6 +486,25 @@ def camera_for(parts):
     return (cx, cy, -d), (t * d * SCREEN_ASPECT, t * d)
 
 
+def play_camera(parts):
+    """The spider's rig in play: its framing, and the box its x and y stay in so that the view
+    keeps over the tree (on a portrait screen: the tree's width in view wherever the spider is)."""
+    x0, x1, y0, y1 = bounds(parts)
+    cx = (x0 + x1) / 2
+    t = math.tan(math.radians(FOV / 2))
+    # The view's half height on a portrait screen at the distance that shows PLAY_HALF_WIDTH.
+    half_h = PLAY_HALF_WIDTH / SCREEN_ASPECT
+    slack = max(0.0, PLAY_HALF_WIDTH - (x1 - x0) / 2) * 0.5
+    lo_y, hi_y = y0 + half_h * 0.6, y1 - half_h * 0.6
+    if lo_y > hi_y:
+        lo_y = hi_y = (y0 + y1) / 2
+    return {"followOffset": [0, 0, -12], "damping": 0.3, "lookAtDamping": 0.1,
+            "minHalfWidth": PLAY_HALF_WIDTH, "minHalfHeight": PLAY_HALF_HEIGHT,
+            "framingMargin": 1.2, "maxPullBack": CARRY_PULL_BACK, "framingDamping": 0.6,
+            "confine": True, "confineMin": [round(cx - slack, 3), round(lo_y, 3)],
+            "confineMax": [round(cx + slack, 3), round(hi_y, 3)], "blendSeconds": BLEND}
+
+
 def stretch(path, centre, half, margin=2.5):
     """Moves a path's first and last points off screen, along its own direction."""
     pts = [list(p) for p in path]
@@ -458,6 +525,14 @@ def stretch(path, centre, half, margin=2.5):
     return [[round(v, 3) for v in p] + [PATH_Z] for p in pts]
 
 
+def title_on_cover():
+    """The game's name on the loading cover, fading with it."""
+    return obj("Title", [comp("RectTransform", anchorMin=[0, 0.5], anchorMax=[1, 0.5], sizeDelta=[0, 200],
+                              anchoredPosition=[0, 80]),
+                         comp("Text", text="silkgrove", fontSize=130, color=[0.72, 0.9, 0.55, 1], raycastTarget=False),
+                         comp("MatchAlpha", source="Services/LoadingCanvas/Cover#Image")], layer="UI")
+
+
 def services():
     """The start scene's kept services, so that a level also plays on its own."""
     return obj("Services", [comp("SceneManager"), comp("DataMainManager"),
@@ -468,7 +543,7 @@ def services():
                           referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)],
                     [obj("Cover", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                                    comp("Image", color=[0.09, 0.11, 0.09, 0], raycastTarget=False)],
-                         layer="UI")], layer="UI")],
+                         [title_on_cover()], layer="UI")], layer="UI")],
                keepAcrossScenes=True)
 
 
@@ -487,8 +562,15 @@ def level_scene(n, L):
                                   _maxStartPosDeviation=L["spread"])]),
                obj("Play", [comp("SceneState", updateParentState=False)]),
                obj("BeforePlay", [comp("ObjectContext"), comp("SceneState", updateParentState=True)]),
-               obj("Main Camera", [tf([round(v, 3) for v in cam]), comp("Camera", fieldOfView=FOV)],
-                   [{"template": T_FIREWORKS, "name": "Fireworks"}], tag="MainCamera"),
+               obj("Main Camera", [tf([round(v, 3) for v in cam]),
+                                   comp("Camera", fieldOfView=FOV, cullingMask=WORLD_LAYERS),
+                                   comp("LevelCamera", _virtualCamera="SpiderPlace/Spider/Camera#VirtualCamera",
+                                        openingSeconds=OPENING)],
+                   # The fireworks' camera draws after the world: the HUD and the result screens
+                   # are drawn through it, and the fireworks above them.
+                   [obj("FxCamera", [tf([0, 0, 0]), comp("Camera", fieldOfView=FOV, depth=1,
+                                                         cullingMask=["TransparentFX"])],
+                        [{"template": T_FIREWORKS, "name": "Fireworks"}])], tag="MainCamera"),
                {"template": f"theme_{THEMES[min((n - 1) // 5, len(THEMES) - 1)]}", "name": "Theme"},
                obj("Elements", [comp("ElementManager")],
                    [{"template": T_FLY}, {"template": T_ENEMY}] + [{"template": t} for t in T_WEBS])]
@@ -510,9 +592,12 @@ def level_scene(n, L):
     objects.append(obj("Paths", children=path_objects))
     # The spider.
     sx, sy = L["start"]
-    objects.append(obj("SpiderPlace", [tf([sx, sy, 0])], [{"template": T_SPIDER, "name": "Spider"}]))
-    objects += [{"template": T_HUD, "name": "HUD"}, {"template": T_HAND, "name": "Hand"}]
-    objects += [{"template": t, "name": name} for t, name in T_RESULTS[L["result"]]]
+    objects.append(obj("SpiderPlace", [tf([sx, sy, 0])],
+                       [{"template": T_SPIDER, "name": "Spider",
+                         "overrides": {"Camera#VirtualCamera": play_camera(parts)}}]))
+    through_fx = {"#Canvas": {"renderMode": "ScreenSpaceCamera", "worldCamera": FX_CAMERA, "planeDistance": 1}}
+    objects += [{"template": T_HUD, "name": "HUD", "overrides": through_fx}, {"template": T_HAND, "name": "Hand"}]
+    objects += [{"template": t, "name": name, "overrides": through_fx} for t, name in T_RESULTS[L["result"]]]
     tut = L.get("tutorial")
     if tut == "TutorialManager2":
         # Targets: the first swipe to the right post, the second back toward the fly, the walk to

@@ -151,6 +151,10 @@ private:
     sg::ManualWallClock seededClock{1.7e9};
     int frames = 0;
     int ran = 0;
+    // Unscaled seconds at which the levels asked for were won (-1: not yet), and how long frames
+    // go on being written after that.
+    double wonAt = -1;
+    static constexpr double kResultScreenSeconds = 2.0;
     double audioFrames = 0;  // the offline mix's frames due, fractions kept
     std::chrono::steady_clock::time_point wallStart;
 };
@@ -226,7 +230,12 @@ Session::Session(const silkgrove::Options& o, std::unique_ptr<sg::PointerReplay>
 
 bool Session::Step() {
     if (ran >= frames || (replay && replay->Finished())) return false;
-    if (options.autoplay && options.levels > 0 && autoplayer.WonLevels() >= options.levels) return false;
+    if (options.autoplay && options.levels > 0 && autoplayer.WonLevels() >= options.levels) {
+        // With frames being written, the last level's result screen shows for a while first.
+        if (options.screenshotsDir.empty()) return false;
+        if (wonAt < 0) wonAt = engine.time().unscaledTime;
+        if (engine.time().unscaledTime - wonAt >= kResultScreenSeconds) return false;
+    }
     const float dt = replay ? replay->NextDeltaTime() : screen.hasWindow() ? 0.0f : 1.0f / 60.0f;
     seededClock.Advance(dt);
     if (!screen.Frame(engine, dt)) return false;

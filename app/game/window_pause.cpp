@@ -1,5 +1,8 @@
 #include "app/game/window_pause.h"
 
+#include "engine/content/content_error.h"
+#include "engine/content/scene_loader.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "foundation/core/scene_state.h"
 #include "foundation/core/scene_state_manager.h"
@@ -13,6 +16,25 @@ class PauseState : public Foundation::SceneState {
 public:
     void InstallBindings(sg::DiContainer&) override {}
 };
+
+// The pause's object in `scene`: a copy of the pause panel, or a bare object when the content has
+// no panel (said once in the log).
+sg::GameObject* MakePauseObject(sg::Engine& engine, sg::Scene& scene, bool& panel) {
+    panel = false;
+    if (auto* loader = engine.GetSystem<sg::SceneLoader>()) {
+        try {
+            if (loader->templates().Exists("pause_panel")) {
+                sg::GameObject* g =
+                    engine.Instantiate(*loader->templates().Get("pause_panel"), nullptr, &scene);
+                panel = true;
+                return g;
+            }
+        } catch (const sg::ContentError& e) {
+            sg::Log::Warning(std::string("the pause panel cannot be shown: ") + e.what());
+        }
+    }
+    return scene.CreateGameObject("WindowPause");
+}
 }  // namespace
 
 bool WindowPause::Pause(sg::Engine& engine) {
@@ -22,11 +44,12 @@ bool WindowPause::Pause(sg::Engine& engine) {
     if (!stack) return false;
     auto* s = dynamic_cast<PauseState*>(state.get());
     if (!s || s->gameObject()->scene() != scene) {
-        sg::GameObject* g = scene->CreateGameObject("WindowPause");
+        sg::GameObject* g = MakePauseObject(engine, *scene, panel);
         s = g->AddComponent<PauseState>();
         s->updateParentState = false;
         state = s;
     }
+    s->gameObject()->SetActive(true);
     stack->Push(s);
     manager = stack;
     sg::Log::Info("paused (Escape or a click goes on)");
@@ -37,6 +60,8 @@ void WindowPause::Resume(sg::Engine& engine) {
     if (!paused(engine)) return;
     auto* stack = dynamic_cast<Foundation::SceneStateManager*>(manager.get());
     stack->Pop(dynamic_cast<Foundation::ISceneState*>(state.get()));
+    // The panel goes; a bare pause object stays as it was.
+    if (panel) state->gameObject()->SetActive(false);
     manager = nullptr;
     sg::Log::Info("going on");
 }
@@ -48,6 +73,10 @@ bool WindowPause::paused(sg::Engine&) const {
     for (int i = 0; i < stack->Count(); ++i)
         if (stack->StateAt(i) == s) return true;
     return false;
+}
+
+bool WindowPause::showsPanel(sg::Engine& engine) const {
+    return panel && paused(engine);
 }
 
 }  // namespace silkgrove

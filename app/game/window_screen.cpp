@@ -210,7 +210,7 @@ void GameScreen::HandleKeys(sg::Engine& engine) {
 void GameScreen::UpdateOverlay(sg::Engine& engine) {
     if (!renderer) return;
     std::string text;
-    if (pause->paused(engine)) text = "Paused: Escape or a click goes on\n";
+    if (pause->paused(engine) && !pause->showsPanel(engine)) text = "Paused: Escape or a click goes on\n";
     if (overlay) {
         const auto& s = renderer->stats();
         char line[160];

@@ -247,6 +247,52 @@ def hand(s):
             (box(c + s * 0.05, s * 0.88, s * 0.16, s * 0.012), (0.3, 0.55, 0.95, 1))]
 
 
+def icon_restart(s, colour=INK):
+    # A circular arrow turning clockwise, its head at the top.
+    c = s / 2
+    arc = subtract(ring(c, c, s * 0.30, s * 0.09), polygon([(c, c), (c + s * 0.02, 0), (c + s * 0.5, 0), (c + s * 0.5, c * 0.35)]))
+    head = polygon([(c - s * 0.02, c - s * 0.48), (c + s * 0.20, c - s * 0.30), (c - s * 0.02, c - s * 0.12)])
+    return [(union(arc, head), colour)]
+
+
+def icon_speaker(s, off=False, colour=INK):
+    c = s / 2
+    body = union(box(c - s * 0.24, c, s * 0.09, s * 0.12, s * 0.02),
+                 polygon([(c - s * 0.18, c - s * 0.12), (c + s * 0.02, c - s * 0.30), (c + s * 0.02, c + s * 0.30),
+                          (c - s * 0.18, c + s * 0.12)]))
+    layers = [(body, colour)]
+    if off:
+        layers += [(capsule(c + s * 0.12, c - s * 0.14, c + s * 0.36, c + s * 0.14, s * 0.045), (0.85, 0.2, 0.2, 1)),
+                   (capsule(c + s * 0.12, c + s * 0.14, c + s * 0.36, c - s * 0.14, s * 0.045), (0.85, 0.2, 0.2, 1))]
+    else:
+        right = lambda x, y: (c + s * 0.06) - x
+        for r in (0.16, 0.30):
+            layers.append((intersect(intersect(ring(c + s * 0.02, c, s * r, s * 0.04), right),
+                                     lambda x, y, r=r: abs(y - c) - s * r * 0.8), colour))
+    return layers
+
+
+def icon_sprout(s):
+    c = s / 2
+    stem = capsule(c, s * 0.88, c, s * 0.40, s * 0.045)
+    leaf_l = intersect(circle(c - s * 0.08, s * 0.50, s * 0.24), circle(c - s * 0.28, s * 0.32, s * 0.24))
+    leaf_r = intersect(circle(c + s * 0.10, s * 0.42, s * 0.26), circle(c + s * 0.32, s * 0.22, s * 0.26))
+    green = shaded((0.62, 0.90, 0.40, 1), (0.30, 0.62, 0.22, 1), s * 0.1, s * 0.9)
+    shape = union(stem, leaf_l, leaf_r)
+    return [(grow(shape, s * 0.03), (0.12, 0.25, 0.10, 1)), (shape, green),
+            (capsule(c + s * 0.06, s * 0.40, c + s * 0.30, s * 0.22, s * 0.012), (0.85, 1, 0.75, 0.8))]
+
+
+def icon_fly(s):
+    c = s / 2
+    wing_l = circle(c - s * 0.16, c - s * 0.14, s * 0.17)
+    wing_r = circle(c + s * 0.16, c - s * 0.14, s * 0.17)
+    body = union(box(c, c + s * 0.10, s * 0.13, s * 0.22, s * 0.13), circle(c, c - s * 0.16, s * 0.11))
+    return [(grow(union(wing_l, wing_r), s * 0.02), (0.25, 0.3, 0.4, 1)), (union(wing_l, wing_r), (0.85, 0.92, 1.0, 0.9)),
+            (body, (0.15, 0.13, 0.14, 1)), (circle(c - s * 0.05, c - s * 0.19, s * 0.035), (0.9, 0.2, 0.2, 1)),
+            (circle(c + s * 0.05, c - s * 0.19, s * 0.035), (0.9, 0.2, 0.2, 1))]
+
+
 def make_sheet(name, size, sprites):
     """sprites: list of (name, (w, h), layers, border). Packs them in rows."""
     w, h = size
@@ -291,8 +337,21 @@ def main():
         ("joystick_ring", (S, S), [(ring(c, c, c - 6, 8), (1, 1, 1, 0.9)), (circle(c, c, c - 12), (1, 1, 1, 0.12))],
          (0, 0, 0, 0)),
         ("joystick_knob", (64, 64), [(circle(32, 32, 30), (0, 0, 0, 0.25)), (circle(32, 31, 27), WHITE)], (0, 0, 0, 0)),
+        # A round button's face: a soft drop shadow under a light disc with a brighter top.
+        ("button_round", (S, S), [(circle(c, c + 4, c - 4), (0, 0, 0, 0.28)),
+                                  (circle(c, c - 1, c - 8), shaded((1, 1, 1, 1), (0.86, 0.89, 0.93, 1), 10, S - 10)),
+                                  (ring(c, c - 1, c - 9, 2), (1, 1, 1, 0.9))], (0, 0, 0, 0)),
+        ("icon_restart", (96, 96), icon_restart(96), (0, 0, 0, 0)),
+        ("icon_speaker", (96, 96), icon_speaker(96), (0, 0, 0, 0)),
+        ("icon_speaker_off", (96, 96), icon_speaker(96, off=True), (0, 0, 0, 0)),
+        ("icon_sprout", (96, 96), icon_sprout(96), (0, 0, 0, 0)),
+        ("icon_fly", (96, 96), icon_fly(96), (0, 0, 0, 0)),
+        ("icon_play", (96, 96), [(polygon([(30, 20), (78, 48), (30, 76)]), INK)], (0, 0, 0, 0)),
+        # An edge marker's pointer: a ring with a wedge at its right, turned toward what it marks.
+        ("marker_arrow", (S, S), [(union(ring(c, c, c - 22, 5), polygon([(S - 30, c - 20), (S - 2, c), (S - 30, c + 20)])),
+                                   (1, 1, 1, 0.95))], (0, 0, 0, 0)),
     ]
-    make_sheet("ui", (512, 512), ui)
+    make_sheet("ui", (512, 768), ui)
     E = 96
     emoji = [
         ("smile", (E, E), face(E, "smile", "dots", cheeks=True), (0, 0, 0, 0)),

@@ -11,6 +11,21 @@ namespace {
 
 enum class Kind { Bool, Int, Float, String, V2, V3, Quat, Color, Mask, Ref, List, Enum, Record };
 
+// A visited value is copied into its entry: a component may visit a temporary (a rect transform
+// visits copies of its anchors and sets them through its setters), which is gone by the time the
+// copy's fields are visited.
+struct Value {
+    bool b = false;
+    int i = 0;
+    float f = 0;
+    std::string s;
+    Vector2 v2;
+    Vector3 v3;
+    Quaternion q;
+    Color c;
+    LayerMask m;
+};
+
 struct Entry {
     Kind kind;
     void* ptr = nullptr;
@@ -20,20 +35,27 @@ struct Entry {
     // Enums are visited through a temporary int (FieldVisitor::Field for enums), so their value
     // is kept here rather than a pointer to it.
     int enumValue = 0;
+    Value value{};
 };
 
 class Collector : public FieldVisitor {
 public:
     std::vector<Entry> entries;
-    void Visit(std::string_view, bool& v) override { entries.push_back({Kind::Bool, &v, {}, {}}); }
-    void Visit(std::string_view, int& v) override { entries.push_back({Kind::Int, &v, {}, {}}); }
-    void Visit(std::string_view, float& v) override { entries.push_back({Kind::Float, &v, {}, {}}); }
-    void Visit(std::string_view, std::string& v) override { entries.push_back({Kind::String, &v, {}, {}}); }
-    void Visit(std::string_view, Vector2& v) override { entries.push_back({Kind::V2, &v, {}, {}}); }
-    void Visit(std::string_view, Vector3& v) override { entries.push_back({Kind::V3, &v, {}, {}}); }
-    void Visit(std::string_view, Quaternion& v) override { entries.push_back({Kind::Quat, &v, {}, {}}); }
-    void Visit(std::string_view, Color& v) override { entries.push_back({Kind::Color, &v, {}, {}}); }
-    void Visit(std::string_view, LayerMask& v) override { entries.push_back({Kind::Mask, &v, {}, {}}); }
+    template <class T>
+    void Keep(Kind k, T Value::*member, const T& v) {
+        Entry e{k};
+        e.value.*member = v;
+        entries.push_back(std::move(e));
+    }
+    void Visit(std::string_view, bool& v) override { Keep(Kind::Bool, &Value::b, v); }
+    void Visit(std::string_view, int& v) override { Keep(Kind::Int, &Value::i, v); }
+    void Visit(std::string_view, float& v) override { Keep(Kind::Float, &Value::f, v); }
+    void Visit(std::string_view, std::string& v) override { Keep(Kind::String, &Value::s, v); }
+    void Visit(std::string_view, Vector2& v) override { Keep(Kind::V2, &Value::v2, v); }
+    void Visit(std::string_view, Vector3& v) override { Keep(Kind::V3, &Value::v3, v); }
+    void Visit(std::string_view, Quaternion& v) override { Keep(Kind::Quat, &Value::q, v); }
+    void Visit(std::string_view, Color& v) override { Keep(Kind::Color, &Value::c, v); }
+    void Visit(std::string_view, LayerMask& v) override { Keep(Kind::Mask, &Value::m, v); }
     void Reference(std::string_view, const RefField& r) override {
         entries.push_back({Kind::Ref, nullptr, r, {}});
     }
@@ -54,19 +76,19 @@ public:
         : entries(e), remap(m) {}
 
     template <class T>
-    void Copy(Kind k, T& v) {
+    void Copy(Kind k, T Value::*member, T& v) {
         const Entry* e = Next(k);
-        if (e) v = *static_cast<const T*>(e->ptr);
+        if (e) v = e->value.*member;
     }
-    void Visit(std::string_view, bool& v) override { Copy(Kind::Bool, v); }
-    void Visit(std::string_view, int& v) override { Copy(Kind::Int, v); }
-    void Visit(std::string_view, float& v) override { Copy(Kind::Float, v); }
-    void Visit(std::string_view, std::string& v) override { Copy(Kind::String, v); }
-    void Visit(std::string_view, Vector2& v) override { Copy(Kind::V2, v); }
-    void Visit(std::string_view, Vector3& v) override { Copy(Kind::V3, v); }
-    void Visit(std::string_view, Quaternion& v) override { Copy(Kind::Quat, v); }
-    void Visit(std::string_view, Color& v) override { Copy(Kind::Color, v); }
-    void Visit(std::string_view, LayerMask& v) override { Copy(Kind::Mask, v); }
+    void Visit(std::string_view, bool& v) override { Copy(Kind::Bool, &Value::b, v); }
+    void Visit(std::string_view, int& v) override { Copy(Kind::Int, &Value::i, v); }
+    void Visit(std::string_view, float& v) override { Copy(Kind::Float, &Value::f, v); }
+    void Visit(std::string_view, std::string& v) override { Copy(Kind::String, &Value::s, v); }
+    void Visit(std::string_view, Vector2& v) override { Copy(Kind::V2, &Value::v2, v); }
+    void Visit(std::string_view, Vector3& v) override { Copy(Kind::V3, &Value::v3, v); }
+    void Visit(std::string_view, Quaternion& v) override { Copy(Kind::Quat, &Value::q, v); }
+    void Visit(std::string_view, Color& v) override { Copy(Kind::Color, &Value::c, v); }
+    void Visit(std::string_view, LayerMask& v) override { Copy(Kind::Mask, &Value::m, v); }
     void Enum(std::string_view, int& v, const std::vector<EnumName>&) override {
         if (const Entry* e = Next(Kind::Enum)) v = e->enumValue;
     }

@@ -2,8 +2,10 @@
 
 #include "engine/core/registry.h"
 #include "game/flow/counters.h"
+#include "game/flow/fit_in_canvas.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/lost_level_button.h"
+#include "game/flow/match_alpha.h"
 #include "game/flow/play_field_framing.h"
 #include "game/flow/salut_win.h"
 #include "game/flow/ui_state_panel.h"
@@ -22,6 +24,8 @@ void RegisterGameFlowComponents() {
     sg::ComponentRegistry::Register<UI_LineLevels>("UI_LineLevels");
     sg::ComponentRegistry::Register<LostLevelButton>("LostLevelButton");
     sg::ComponentRegistry::Register<PlayFieldFraming>("PlayFieldFraming");
+    sg::ComponentRegistry::Register<FitInCanvas>("FitInCanvas");
+    sg::ComponentRegistry::Register<MatchAlpha>("MatchAlpha");
 }
 
 }  // namespace silkgrove

@@ -26,6 +26,7 @@
 #include "game/tutorial/register_components.h"
 #include "game/setup/scene_rules.h"
 #include "game/world/register_components.h"
+#include "game/view/register_components.h"
 
 namespace silkgrove {
 
@@ -78,6 +79,7 @@ void RegisterGame() {
     silkgrove::RegisterGameSpiderComponents();
     silkgrove::RegisterGameTutorialComponents();
     silkgrove::RegisterGameSoundComponents();
+    silkgrove::RegisterGameViewComponents();
     sg::ProjectSettings::AddCheck(&CheckProject);
     sg::AddSceneCheck(&CheckLevelScene);
     // The project's layers and collision matrix reach each engine's physics world.

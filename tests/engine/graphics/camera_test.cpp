@@ -245,3 +245,133 @@ TEST_F(CameraTest, TheActiveVirtualCameraPlacesTheMainCamera) {
     ExpectNear(cameraObject->transform()->position(), {12, 3, -2});
     EXPECT_EQ(GraphicsSystem::Of(engine).ActiveVirtualCamera(), close);
 }
+
+namespace {
+
+// A rig following a player away from the origin, on a portrait screen with a 60° camera.
+class FramingTest : public CameraTest {
+protected:
+    FramingTest() {
+        player = scene.CreateGameObject("Player");
+        player->transform()->SetPosition({2, 3, 0});
+        rig = scene.CreateGameObject("Rig")->AddComponent<VirtualCamera>();
+        rig->Follow = player->transform();
+        rig->LookAt = player->transform();
+        rig->followOffset = {0, 0, -5};
+        rig->framingDamping = 0;
+    }
+    Vector3 Viewport(Vector3 world) const { return camera->WorldToViewportPoint(world); }
+    GameObject* player;
+    VirtualCamera* rig;
+};
+
+TEST_F(FramingTest, TheViewIsAtLeastAsWideAndHighAsAsked) {
+    struct Row {
+        float halfWidth, halfHeight, lensShiftY;
+        // The point that should land on the view's edge, relative to the player, and where.
+        Vector3 edge;
+        float viewportX, viewportY;
+    };
+    const Row rows[] = {
+        {6, 0, 0, {6, 0, 0}, 1.0f, 0.5f},     // the width decides on a portrait screen
+        {1, 9, 0, {0, 9, 0}, 0.5f, 1.0f},     // unless the height asks for more
+        {6, 0, -0.1f, {6, 0, 0}, 1.0f, 0.4f}, // a lens shift narrows the side it shortens
+        {0, 0, 0, {0, 0, 0}, 0.5f, 0.5f},     // nothing asked: followOffset's length
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.halfWidth);
+        camera->lensShift = {0, r.lensShiftY};
+        rig->minHalfWidth = r.halfWidth;
+        rig->minHalfHeight = r.halfHeight;
+        rig->SnapNextFrame();
+        engine.Tick(1 / 60.f);
+        const Vector3 v = Viewport(player->transform()->position() + r.edge);
+        EXPECT_NEAR(v.x, r.viewportX, 1e-3f);
+        EXPECT_NEAR(v.y, r.viewportY, 1e-3f);
+        EXPECT_GE(-cameraObject->transform()->position().z, 5.0f - 1e-3f);
+        ExpectNear(cameraObject->transform()->forward(), {0, 0, 1});
+    }
+}
+
+TEST_F(FramingTest, KeptPointsComeIntoViewAndTheFollowedPointStays) {
+    rig->framingMargin = 1;
+    rig->maxPullBack = 100;
+    const Vector3 zone{1, 15, 0};
+    for (int i = 0; i < 3; ++i) {
+        rig->KeepInView(zone);
+        engine.Tick(1 / 60.f);
+    }
+    const Vector3 z = Viewport(zone), p = Viewport(player->transform()->position());
+    for (const Vector3& v : {z, p}) {
+        EXPECT_GT(v.x, 0.0f);
+        EXPECT_LT(v.x, 1.0f);
+        EXPECT_GT(v.y, 0.0f);
+        EXPECT_LT(v.y, 1.0f);
+    }
+    // The two are framed symmetrically about the view's centre, which does not tilt.
+    EXPECT_NEAR(z.y + p.y, 1.0f, 1e-3f);
+    ExpectNear(cameraObject->transform()->forward(), {0, 0, 1});
+    // The furthest extent sits the margin inside the edge: the view is no wider than needed.
+    const Vector3 margin = Viewport(zone + Vector3{0, 1, 0});
+    EXPECT_NEAR(margin.y, 1.0f, 1e-3f);
+
+    // Without points the rig comes back in.
+    engine.Tick(1 / 60.f);
+    ExpectNear(cameraObject->transform()->position(), {2, 3, -5});
+
+    // Pulled back only so far, the rig keeps the player in view and lets the zone go.
+    rig->maxPullBack = 2;
+    for (int i = 0; i < 3; ++i) {
+        rig->KeepInView(zone);
+        engine.Tick(1 / 60.f);
+    }
+    EXPECT_NEAR(cameraObject->transform()->position().z, -7.0f, 1e-3f);
+    const Vector3 held = Viewport(player->transform()->position());
+    EXPECT_GT(held.y, 0.0f);
+    EXPECT_GT(Viewport(zone).y, 1.0f);
+}
+
+TEST_F(FramingTest, FramingEasesAndConfinementKeepsTheViewStraight) {
+    rig->framingDamping = 0.5f;
+    rig->maxPullBack = 100;
+    rig->KeepInView({2, 30, 0});
+    engine.Tick(1 / 60.f);  // the first placement takes the framing at once
+    rig->KeepInView({2, 3, 0});
+    engine.Tick(1 / 60.f);
+    const float z = cameraObject->transform()->position().z;
+    EXPECT_LT(z, -20.0f);  // still far back: the way in is eased
+    for (int i = 0; i < 300; ++i) engine.Tick(1 / 60.f);
+    ExpectNear(cameraObject->transform()->position(), {2, 3, -5});
+
+    rig->confine = true;
+    rig->confineMin = {-1, 0};
+    rig->confineMax = {1, 2};
+    engine.Tick(1 / 60.f);
+    ExpectNear(cameraObject->transform()->position(), {1, 2, -5});
+    ExpectNear(cameraObject->transform()->forward(), {0, 0, 1});
+}
+
+TEST_F(FramingTest, AHeldShotHoldsThenBlendsToTheFollowPose) {
+    rig->blendSeconds = 1.0f;
+    const Vector3 wide{0, 8, -30};
+    rig->HoldAt(wide, Quaternion::identity(), 0.5f);
+    for (int i = 0; i < 29; ++i) engine.Tick(1 / 60.f);
+    ExpectNear(cameraObject->transform()->position(), wide);
+    EXPECT_TRUE(rig->isHolding());
+    for (int i = 0; i < 31; ++i) engine.Tick(1 / 60.f);  // half way through the blend
+    EXPECT_TRUE(rig->isBlending());
+    const Vector3 mid = cameraObject->transform()->position();
+    EXPECT_NEAR(mid.z, (-30.0f + -5.0f) / 2, 1.5f);
+    for (int i = 0; i < 31; ++i) engine.Tick(1 / 60.f);
+    EXPECT_FALSE(rig->isBlending());
+    ExpectNear(cameraObject->transform()->position(), {2, 3, -5});
+
+    // Released early, the blend starts at once.
+    rig->HoldAt(wide, Quaternion::identity(), 100.0f);
+    engine.Tick(1 / 60.f);
+    rig->Release();
+    for (int i = 0; i < 62; ++i) engine.Tick(1 / 60.f);
+    ExpectNear(cameraObject->transform()->position(), {2, 3, -5});
+}
+
+}  // namespace

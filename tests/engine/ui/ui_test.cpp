@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/register_components.h"
 #include "engine/core/registry.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
@@ -290,3 +291,41 @@ TEST_F(UiFixture, TweenShortcutsMoveFadeAndTint) {
     engine.Run(40, 1 / 60.f);
     EXPECT_EQ(hand->color, Color(1, 0, 0, 0));
 }
+
+namespace sg::testing {
+namespace {
+
+// A copy (Instantiate) of a UI tree keeps every element's rectangle: anchors, pivot, size and
+// anchored position, which a rect transform lists through copies of its values.
+TEST_F(UiFixture, ACopiedElementKeepsItsRectangle) {
+    RegisterCoreComponents();
+    RegisterUiComponents();
+    GameObject* panel = scene.CreateGameObject("Panel", canvas->transform());
+    auto* prt = panel->AddComponent<RectTransform>();
+    prt->SetAnchors({0.1f, 0.2f}, {0.9f, 0.6f});
+    prt->SetPivot({0.2f, 0.7f});
+    prt->SetSizeDelta({-20, 40});
+    prt->SetAnchoredPosition({15, -35});
+    GameObject* badge = scene.CreateGameObject("Badge", panel->transform());
+    auto* brt = badge->AddComponent<RectTransform>();
+    brt->SetAnchors({1, 1});
+    brt->SetSizeDelta({30, 12});
+    brt->SetAnchoredPosition({-10, -8});
+    engine.Tick(1 / 60.f);
+
+    GameObject* copy = engine.Instantiate(*panel, canvas->transform());
+    auto* crt = dynamic_cast<RectTransform*>(copy->transform());
+    ASSERT_NE(crt, nullptr);
+    EXPECT_EQ(crt->anchorMin(), prt->anchorMin());
+    EXPECT_EQ(crt->anchorMax(), prt->anchorMax());
+    EXPECT_EQ(crt->pivot(), prt->pivot());
+    EXPECT_EQ(crt->sizeDelta(), prt->sizeDelta());
+    EXPECT_EQ(crt->anchoredPosition(), prt->anchoredPosition());
+    Vector3 a[4], b[4];
+    brt->GetWorldCorners(a);
+    dynamic_cast<RectTransform*>(copy->transform()->GetChild(0))->GetWorldCorners(b);
+    for (int i = 0; i < 4; ++i) ExpectNear(b[i], a[i]);
+}
+
+}  // namespace
+}  // namespace sg::testing

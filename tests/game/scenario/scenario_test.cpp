@@ -144,7 +144,7 @@ TEST(SandboxScenario, TheRestartControlLosesTheLevel) {
     // The lost panel's button shows once the panel has arrived, and loads the start scene, which
     // plays the stored level again once the load that brought it has ended.
     s.Step(60 * 2 + 10);
-    sg::GameObject* button = s.scene->Find("ResultLost/BG/Button");
+    sg::GameObject* button = s.scene->Find("ResultLost/Content/BG/Button");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->activeSelf());
     const Vector2 at{540, 960 - 450 + 160};

@@ -1,0 +1,30 @@
+#pragma once
+// The mute button's picture: its object's Image shows `onSprite` while the sound plays and
+// `offSprite` while it is muted (by the button or the M key).
+#include <string>
+
+#include "engine/audio/audio_service.h"
+#include "engine/core/component.h"
+#include "engine/di/container.h"
+#include "engine/ui/image.h"
+
+namespace silkgrove {
+
+class SpeakerIcon : public sg::Component {
+public:
+    std::string onSprite = "icon_speaker";
+    std::string offSprite = "icon_speaker_off";
+
+    void Fields(sg::FieldVisitor& v) override {
+        v.Field("onSprite", onSprite);
+        v.Field("offSprite", offSprite);
+    }
+    void Inject(sg::Injector& in) override { in.Optional(audio); }
+    void Update() override;
+
+private:
+    sg::AudioService* audio = nullptr;
+    int shown = -1;
+};
+
+}  // namespace silkgrove

@@ -1,0 +1,118 @@
+// The level's view in shipped levels the autoplayer plays: the opening shot on the whole tree, the
+// play framing, the zones kept in view while the spider carries a victim, the growth counter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/virtual_camera.h"
+#include "game/spider/pl_main.h"
+#include "game/spider/pl_victim_holder.h"
+#include "game/view/growth_counter.h"
+#include "game/view/play_targets.h"
+#include "game/world/tree_manager.h"
+#include "tests/app/game/game_run.h"
+#include "tests/engine/io/temp_dir.h"
+
+namespace silkgrove_test {
+namespace {
+
+bool InView(const sg::Camera& camera, sg::Vector3 p, float slack = 0.0f) {
+    const sg::Vector3 v = camera.WorldToViewportPoint(p);
+    return v.z > 0 && v.x >= -slack && v.x <= 1 + slack && v.y >= -slack && v.y <= 1 + slack;
+}
+
+struct Portrait : GameRun {
+    using GameRun::GameRun;
+    void Size(int w, int h) {
+        engine->screenWidth = w;
+        engine->screenHeight = h;
+    }
+    sg::Camera& camera() { return *sg::Camera::main(*engine); }
+    silkgrove::TreeManager& tree() { return *engine->FindObjectOfType<silkgrove::TreeManager>(); }
+    // Plays until the level's scene is the active one, and a few frames on.
+    void Enter(const std::string& scene) {
+        for (int i = 0; i < 600 && loader->activeSceneName() != scene; ++i) Play(0, 1.0 / 60);
+        Play(0, 0.1);
+    }
+};
+
+// Level 15, a tall tree: at the start every part of it (grown or not) is in the picture; in play
+// the view shows at least 6 units to either side of its centre at the tree's depth, and stays
+// over the tree (both posts of the trunk's width in view).
+TEST(LevelView, OpensOnTheWholeTreeThenShowsTheTreesWidthInPlay) {
+    sg::test::TempDir dir;
+    Portrait run(dir.Path(), 15);
+    run.Size(1080, 1920);
+    run.Enter("Level15");
+    ASSERT_EQ(run.loader->activeSceneName(), "Level15");
+    auto* rig = run.engine->FindObjectOfType<sg::VirtualCamera>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_TRUE(rig->isHolding());
+    int parts = 0;
+    for (const auto& part : run.tree()._treeParts) {
+        const sg::Vector3 p = part->transform()->position();
+        EXPECT_TRUE(InView(run.camera(), p)) << part->gameObject()->name << " out of the opening shot";
+        ++parts;
+    }
+    EXPECT_GT(parts, 8);
+    const float openingDistance = -run.camera().transform()->position().z;
+
+    run.Play(0, 8);
+    EXPECT_FALSE(rig->isHolding());
+    EXPECT_FALSE(rig->isBlending());
+    const sg::Vector3 c = run.camera().transform()->position();
+    for (float side : {-5.9f, 5.9f}) EXPECT_TRUE(InView(run.camera(), {c.x + side, c.y, 0})) << side;
+    EXPECT_FALSE(InView(run.camera(), {c.x + 9.0f, c.y, 0})) << "the view is no wider than it needs";
+    EXPECT_LT(-c.z, openingDistance) << "play is framed closer than the whole tree";
+}
+
+// Level 15 on a landscape screen, where the play view is far shorter than the tree: every frame
+// from a second and a half after the spider took a victim until it placed it, each zone on show
+// (up the trunk's twigs, at its top, at the spider base by its foot) lies in the view. The growth
+// counter counts the parts to grow, bounces as each grows and reads "N / N" at the win.
+TEST(LevelView, KeepsTheShownZonesInViewWhileTheSpiderCarries) {
+    sg::test::TempDir dir;
+    Portrait run(dir.Path(), 15);
+    run.Size(1920, 1080);
+    run.Enter("Level15");
+    ASSERT_EQ(run.loader->activeSceneName(), "Level15");
+    auto* counter = run.engine->FindObjectOfType<silkgrove::GrowthCounter>();
+    ASSERT_NE(counter, nullptr);
+    silkgrove::TreeManager& tree = run.tree();
+    const int toGrow = static_cast<int>(tree._treeParts.size() - tree._currentTreeParts.size());
+    EXPECT_EQ(counter->toGrow(), toGrow);
+    EXPECT_EQ(counter->grown(), 0);
+    auto* spider = run.engine->FindObjectOfType<silkgrove::PL_Main>();
+    ASSERT_NE(spider, nullptr);
+
+    double carried = 0;
+    int checked = 0, bounced = 0, lastGrown = 0;
+    const int won = run.player.WonLevels();
+    for (int frame = 0; frame < 60 * 300 && run.player.WonLevels() == won; ++frame) {
+        run.Play(0, 1.0 / 60);
+        if (counter->grown() > lastGrown) {
+            lastGrown = counter->grown();
+            run.Play(0, 0.15);
+            if (counter->transform()->localScale().x > 1.05f) ++bounced;
+        }
+        if (!spider->plVictimHolder->IsCarringVictim()) {
+            carried = 0;
+            continue;
+        }
+        carried += 1.0 / 60;
+        if (carried < 1.5) continue;
+        silkgrove::ForEachShownZone(tree, [&](const silkgrove::ZoneSpan& z) {
+            EXPECT_TRUE(InView(run.camera(), z.centre)) << "a zone out of view after " << carried << " s";
+            ++checked;
+        });
+    }
+    ASSERT_GT(run.player.WonLevels(), won) << "level 15 not won";
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(counter->grown(), toGrow);
+    EXPECT_GE(bounced, toGrow - 1);
+}
+
+}  // namespace
+}  // namespace silkgrove_test
