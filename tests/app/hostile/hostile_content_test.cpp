@@ -78,7 +78,17 @@ TEST_F(HostileContentTest, ALevelTheGameCouldNotPlayIsRefusedByFileAndPointer) {
          },
          "a second spider; a level has one"},
         {"no spider",
-         [](HostileContentTest& t) { t.level["objects"].erase(t.Root("SpiderPlace")); },
+         [](HostileContentTest& t) {
+             t.level["objects"].erase(t.Root("SpiderPlace"));
+             // what referred to the spider's objects (the level's camera) refers to nothing now
+             for (auto& o : t.level["objects"])
+                 if (o.contains("components"))
+                     for (auto& c : o["components"])
+                         if (c.contains("fields"))
+                             for (auto& [key, value] : c["fields"].items())
+                                 if (value.is_string() && value.get<std::string>().rfind("SpiderPlace/", 0) == 0)
+                                     value = nullptr;
+         },
          "scenes/Level1.json: /objects/1/components/6: a level with a tree needs a spider"},
         {"no progress store",
          [](HostileContentTest& t) {
