@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,9 @@ Session::Session(const silkgrove::Options& o, std::unique_ptr<sg::PointerReplay>
     if (options.mute) audio.SetMuted(true, false);
     if (!options.audioOut.empty()) audio.StartCapture();
     autoplayer.SetEventSink([](const std::string& line) { std::cout << line << std::endl; });
+    // The player's slips are drawn from the run's seed: the same seed, the same game.
+    autoplayer.SetSkill(silkgrove::Skill::Named(options.skill).value_or(silkgrove::Skill{}),
+                        options.seed ? *options.seed : std::random_device{}());
     sg::PointerSource* source = &platform;
     if (options.autoplay && screen.hasWindow()) {
         // the autoplayer plays in the window: the window still reports its size, keys and closing
@@ -230,9 +234,9 @@ void Session::Finish() {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         for (const auto& record : autoplayer.Records())
             std::cout << silkgrove::Autoplayer::SummaryLine(record) << "\n";
-        std::printf("autoplay: %d level(s) won of %d played, %.1f x real time\n", autoplayer.WonLevels(),
-                    static_cast<int>(autoplayer.Records().size()),
-                    wall > 0 ? engine.time().time / wall : 0.0);
+        std::printf("autoplay: %d level(s) won of %d played, %.1f x real time, skill %s\n",
+                    autoplayer.WonLevels(), static_cast<int>(autoplayer.Records().size()),
+                    wall > 0 ? engine.time().time / wall : 0.0, autoplayer.PlayerSkill().Name());
     }
     std::cout << std::flush;
 }

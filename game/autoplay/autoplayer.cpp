@@ -66,6 +66,12 @@ float Crossing(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
     return t;
 }
 
+Vector2 Rotated(Vector2 v, float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab = b - a;
     const float len2 = ab.sqrMagnitude();
@@ -199,11 +205,44 @@ bool Autoplayer::ReleaseIsQuiet(const sg::Engine& engine, Vector2 p) const {
     return Vector2::Distance(reference, p) < 0.25f * k * SwipeWindowPixels(engine);
 }
 
+bool Autoplayer::Reacted(const sg::Engine& engine) {
+    if (skill.Perfect()) return true;
+    const double now = engine.time().unscaledTime;
+    if (reactAt < 0) reactAt = now + dice.Between(skill.reactionMin, skill.reactionMax);
+    if (now < reactAt) return false;
+    reactAt = -1;
+    return true;
+}
+
+bool Autoplayer::WalksOnLate(const sg::Engine& engine) {
+    if (skill.Perfect() || !finger.down) return false;
+    const double now = engine.time().unscaledTime;
+    if (lateUntil < 0)
+        lateUntil =
+            dice.Chance(skill.lateSwipeChance) ? now + dice.Between(0.1f, skill.lateSwipeSeconds) : now;
+    if (now < lateUntil) return true;
+    lateUntil = -1;
+    return false;
+}
+
 void Autoplayer::Flick(sg::Engine& engine, Vector2 dir) {
+    if (!Reacted(engine)) return;
     // Down, two frames of fast motion, up: the swipe service measures 0.05 s and asks for a few
     // pixels; the joystick barely moves (a fifth of its radius) and stops again when the jump
     // starts.
     const Vector2 from = SafePoint(engine);
+    if (!skill.Perfect()) {
+        dir = dice.Turn(dir, skill.aimError);
+        if (dice.Chance(skill.missedSwipeChance)) {
+            // Too slow: a few pixels over a tenth of a second, no swipe at all.
+            const Vector2 d = dir.normalized() * 2.0f;
+            Queue(true, from);
+            for (int i = 1; i <= 6; ++i) Queue(true, from + d * (float(i) / 6));
+            Queue(false, from + d);
+            mode = Mode::Gesture;
+            return;
+        }
+    }
     const Vector2 d = dir.normalized() * (0.2f * JoystickRadius(engine));
     Queue(true, from);
     Queue(true, from + d * 0.5f);
@@ -213,8 +252,12 @@ void Autoplayer::Flick(sg::Engine& engine, Vector2 dir) {
 }
 
 void Autoplayer::WalkToward(sg::Engine& engine, Vector2 goal) {
+    if (!finger.down) {
+        if (!Reacted(engine)) return;
+        if (!skill.Perfect()) walkDrift = dice.Between(-skill.drift, skill.drift);
+    }
     const Vector2 toGoal = goal - body;
-    const Vector2 dir = toGoal.normalized();
+    const Vector2 dir = skill.Perfect() ? toGoal.normalized() : Rotated(toGoal.normalized(), walkDrift);
     const float radius = JoystickRadius(engine);
     if (!finger.down) {
         const Vector2 c = SafePoint(engine);
@@ -761,7 +804,7 @@ bool Autoplayer::NavigateTo(sg::Engine& engine, Vector2 goal, const Walkable* go
     if (Vector2::Distance(best.from, body) > kArrive) {
         WalkToward(engine, best.from);
     } else if (finger.down) {
-        StopWalking(engine);
+        if (!WalksOnLate(engine)) StopWalking(engine);
     } else {
         Flick(engine, best.dir);
     }
@@ -853,6 +896,7 @@ void Autoplayer::Decide(sg::Engine& engine) {
             if (now < waitUntil) return;
             // A level with the full tutorial begins by itself; any other waits for a touch.
             if (spider && spider->pl_CheckJump && spider->pl_CheckJump->IsTutorial()) return;
+            if (!Reacted(engine)) return;
             Tap(SafePoint(engine));
             waitUntil = now + 0.5;
             return;
@@ -892,7 +936,7 @@ void Autoplayer::Play(sg::Engine& engine) {
                 StopWalking(engine);
                 return;
             }
-            PressButton(engine, b);
+            if (!PressButton(engine, b)) return;
             restartPending = true;
             ++restartsHere;
             if (!records.empty()) records.back().restarts = restartsHere;
@@ -1055,7 +1099,7 @@ void Autoplayer::Play(sg::Engine& engine) {
                 if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
                     if (!NavigateTo(engine, plan.from, plan.area)) WalkToward(engine, plan.from);
                 } else if (finger.down) {
-                    StopWalking(engine);
+                    if (!WalksOnLate(engine)) StopWalking(engine);
                 } else {
                     Flick(engine, plan.dir);
                 }
@@ -1085,7 +1129,7 @@ void Autoplayer::Play(sg::Engine& engine) {
             if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
                 if (!NavigateTo(engine, plan.from, plan.area)) WalkToward(engine, plan.from);
             } else if (finger.down) {
-                StopWalking(engine);
+                if (!WalksOnLate(engine)) StopWalking(engine);
             } else {
                 Flick(engine, plan.dir);
                 waitUntil = now + 0.1;
@@ -1099,16 +1143,32 @@ void Autoplayer::Play(sg::Engine& engine) {
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
-void Autoplayer::PressButton(sg::Engine& engine, sg::Button* button) {
+bool Autoplayer::PressButton(sg::Engine& engine, sg::Button* button) {
     auto* rect = dynamic_cast<sg::RectTransform*>(button->transform());
-    if (!rect) return;
+    if (!rect) return false;
     Vector3 corners[4];
     rect->GetWorldCorners(corners);
     const Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
-    (void)engine;
+    if (!Reacted(engine)) return false;
+    if (!skill.Perfect() && dice.Chance(skill.wrongTapChance)) {
+        // Beside the button, where nothing answers: the next try hits it.
+        const Vector2 half(0.5f * std::fabs(corners[2].x - corners[0].x),
+                           0.5f * std::fabs(corners[2].y - corners[0].y));
+        const float margin = 0.04f * static_cast<float>(engine.screenWidth);
+        const Vector2 way = dice.Turn(Vector2(1, 0), 180);
+        const Vector2 beside = centre + Vector2(way.x * (half.x + margin), way.y * (half.y + margin));
+        sg::EventSystem* events = sg::EventSystem::Current(engine);
+        sg::GameObject* hit = events ? events->RaycastTop(beside) : nullptr;
+        bool onButton = false;
+        for (sg::Transform* t = hit ? hit->transform() : nullptr; t && !onButton; t = t->parent())
+            onButton = t->gameObject()->GetComponent<sg::Button>() != nullptr;
+        if (!onButton) Tap(beside);
+        return false;
+    }
     Queue(true, centre);
     Queue(true, centre);
     Queue(false, centre);
+    return true;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/pointer.h"
 #include "game/autoplay/ray_memo.h"
+#include "game/autoplay/skill.h"
 
 namespace sg {
 class Collider;
@@ -64,6 +65,12 @@ public:
     // Seconds of game time without a grown part after which the autoplayer gives the level up
     // through the HUD's restart control (when the level has one).
     void SetRestartAfter(float seconds) { restartAfter = seconds; }
+    // How well it plays, and the seed of its slips (the run's seed, for a repeatable run).
+    void SetSkill(const Skill& s, std::uint64_t seed) {
+        skill = s;
+        dice = SkillDice(seed);
+    }
+    const Skill& PlayerSkill() const { return skill; }
 
     // The levels played so far, the current one last (while it runs, neither won nor lost).
     const std::vector<AutoplayLevelRecord>& Records() const { return records; }
@@ -136,7 +143,8 @@ private:
     void Observe(sg::Engine& engine);
     void Decide(sg::Engine& engine);
     void Play(sg::Engine& engine);
-    void PressButton(sg::Engine& engine, sg::Button* button);
+    // False when it did not press it this time (still reacting, or the tap went beside it).
+    bool PressButton(sg::Engine& engine, sg::Button* button);
     sg::Button* FindResultButton(sg::Engine& engine) const;
     sg::Button* FindRestartButton(sg::Engine& engine) const;
 
@@ -145,6 +153,10 @@ private:
     void StopWalking(sg::Engine& engine);
     bool NavigateTo(sg::Engine& engine, sg::Vector2 goal, const Walkable* goalArea);
     void Flick(sg::Engine& engine, sg::Vector2 dir);
+    // The player's reaction: false until the moment it has decided on a new move has passed.
+    bool Reacted(const sg::Engine& engine);
+    // The player lets the spider walk on past the point it meant to stop at (a late swipe).
+    bool WalksOnLate(const sg::Engine& engine);
     void Tap(sg::Vector2 pixel);
 
     // Geometry.
@@ -252,6 +264,12 @@ private:
     int restartsHere = 0;
     bool restartPending = false;
     int stalls = 0;
+
+    Skill skill;
+    SkillDice dice;
+    double reactAt = -1;    // unscaled seconds: when the move decided on is made
+    double lateUntil = -1;  // unscaled seconds: until when a late player walks on
+    float walkDrift = 0;    // degrees: the joystick's drift off the direction meant, this walk
 
     // SG_AUTOPLAY_TRACE set: what it sees and plans, on stderr.
     const bool trace;
