@@ -102,6 +102,8 @@ public:
     bool Step();
     // Writes what the run produced (the mix, the frame times, the summary lines).
     void Finish();
+    // 3 when the autoplayer found the game stuck, else 0.
+    int ExitCode() const { return options.autoplay && !autoplayer.SoftLocks().empty() ? 3 : 0; }
 
 private:
     static sg::DataFolder ResolveFolder(const silkgrove::Options& o) {
@@ -207,6 +209,7 @@ Session::Session(const silkgrove::Options& o, std::unique_ptr<sg::PointerReplay>
 bool Session::Step() {
     if (ran >= frames || (replay && replay->Finished())) return false;
     if (options.autoplay && options.levels > 0 && autoplayer.WonLevels() >= options.levels) return false;
+    if (options.autoplay && !autoplayer.SoftLocks().empty()) return false;  // a stuck game ends the run
     const float dt = replay ? replay->NextDeltaTime() : screen.hasWindow() ? 0.0f : 1.0f / 60.0f;
     seededClock.Advance(dt);
     if (!screen.Frame(engine, dt)) return false;
@@ -237,6 +240,7 @@ void Session::Finish() {
         std::printf("autoplay: %d level(s) won of %d played, %.1f x real time, skill %s\n",
                     autoplayer.WonLevels(), static_cast<int>(autoplayer.Records().size()),
                     wall > 0 ? engine.time().time / wall : 0.0, autoplayer.PlayerSkill().Name());
+        for (const auto& lock : autoplayer.SoftLocks()) std::cout << lock.Line() << "\n";
     }
     std::cout << std::flush;
 }
@@ -306,7 +310,7 @@ int Run(silkgrove::Options& options) {
     while (session->Step()) {
     }
     session->Finish();
-    return 0;
+    return session->ExitCode();
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -92,6 +94,12 @@ constexpr float kAimZ = PL_CheckJump::kAimPlaneZ;
 constexpr float kLandingOffset = PL_CheckJump::JumpForwardOffset;
 // How close a walk must come to its goal, world units.
 constexpr float kArrive = 0.3f;
+// Seconds of game time a spider stands off the tree, its walks back making no headway, before
+// the player retries the level.
+constexpr double kTrappedRetry = 10.0;
+// Seconds of game time the player looks for a web to lay from the parts it can walk to before
+// it goes over to another part.
+constexpr double kLookAround = 5.0;
 // Seconds of game time between two looks at the level while playing.
 constexpr double kThinkInterval = 0.1;
 // Half of the spread of a fly's track around its path (the spawner's default).
@@ -109,9 +117,12 @@ private:
     sg::PhysicsWorld& world;
 };
 
-// The name of the tree part a walkable belongs to (its collider's parent), for the trace.
+// The name of the tree part a walkable belongs to (the nearest ancestor with a TreePart, else
+// its collider's parent), for the trace and the reports.
 const char* PartName(const Autoplayer::Walkable& w) {
     const sg::Transform* t = w.collider->transform();
+    for (const sg::Transform* a = t; a; a = a->parent())
+        if (a->gameObject()->GetComponent<TreePart>()) return a->gameObject()->name.c_str();
     return (t->parent() ? t->parent() : t)->gameObject()->name.c_str();
 }
 
@@ -337,6 +348,10 @@ void Autoplayer::BeginRecord(sg::Engine& engine) {
     records.push_back(r);
     levelStart = engine.time().time;
     lastProgress = levelStart;
+    lockWatch.Reset(levelStart, body);
+    offTreeSince = levelStart;
+    noWebSince = -1;
+    lastGoal[0] = '\0';
     grownParts = -1;
 }
 
@@ -651,18 +666,25 @@ bool Autoplayer::PathCovered(int path) const {
     return false;
 }
 
-Autoplayer::JumpPlan Autoplayer::PlanWebJump(sg::Engine& engine, bool far) const {
+Autoplayer::JumpPlan Autoplayer::PlanWebJump(sg::Engine& engine, int from) const {
     JumpPlan best;
     const Walkable* here = WalkableAt(body);
     if (!here || paths.empty()) return best;
     // Every aim, with what its web could score at most (ScoreBound, less the walk to its start).
     std::vector<WebAim>& aims = webAims;
     aims.clear();
-    // From the part the spider stands on (`far`: from the parts that touch it).
+    // From the part the spider stands on (`from` 1: from the parts that touch it; 2: from the
+    // parts further on that it can walk to).
+    if (from == 2) WalkableFrom(*here);  // marks `reached`
     constexpr int kFrom = 8, kTo = 8;
     int order = 0;
     for (const Walkable& src : walkables) {
-        if (far ? &src == here || !Touches(src, *here) : &src != here) continue;
+        const bool touching = &src != here && Touches(src, *here);
+        if (from == 0 ? &src != here
+            : from == 1
+                ? !touching
+                : &src == here || touching || !reached[static_cast<std::size_t>(&src - walkables.data())])
+            continue;
         for (int i = 0; i <= kFrom; ++i) {
             if (i == 0 && &src != here) continue;
             const float fi = i == 0 ? 0 : (float(i) / kFrom * 2 - 1);
@@ -826,6 +848,7 @@ void Autoplayer::Observe(sg::Engine& engine) {
         if (nowCarrying && !carrying) ++records.back().fliesCaught;
         if (nowJumping && !jumping) ++records.back().websLaid;
     }
+    if (nowJumping && !jumping) jumpedSinceLook = true;
     carrying = nowCarrying;
     jumping = nowJumping;
     int grown = 0;
@@ -833,7 +856,10 @@ void Autoplayer::Observe(sg::Engine& engine) {
         for (const auto& part : t->_treeParts)
             if (part && part->_treeMesh && part->_treeMesh->activeSelf()) ++grown;
     if (grown != grownParts) {
-        if (grownParts >= 0) lastProgress = engine.time().time;
+        if (grownParts >= 0) {
+            lastProgress = engine.time().time;
+            grewSinceLook = true;
+        }
         grownParts = grown;
     }
 }
@@ -882,6 +908,7 @@ void Autoplayer::Decide(sg::Engine& engine) {
                           records.back().scene.c_str());
             Event(line);
         }
+        lockWatch.Reset(engine.time().time, body);
         if (gm->statusGame == GameManager::StatusGame::Win) EndRecord(engine, true);
         if (gm->statusGame == GameManager::StatusGame::Lost) EndRecord(engine, false);
         lastStatus = status;
@@ -925,25 +952,28 @@ void Autoplayer::Decide(sg::Engine& engine) {
     Play(engine);
 }
 
+bool Autoplayer::GiveUp(sg::Engine& engine, const char* why) {
+    if (restartPending) return false;
+    sg::Button* b = FindRestartButton(engine);
+    if (!b) return false;
+    if (finger.down) {
+        StopWalking(engine);
+        return true;
+    }
+    if (!PressButton(engine, b)) return true;
+    restartPending = true;
+    ++restartsHere;
+    if (!records.empty()) records.back().restarts = restartsHere;
+    Event("level " + std::to_string(records.empty() ? 0 : records.back().level) + " restart" + why);
+    return true;
+}
+
 void Autoplayer::Play(sg::Engine& engine) {
     PL_Main* pl = spider.get();
     if (!pl) return;
     const double now = engine.time().time;
     // Stuck for long: give the level up through the HUD's restart control.
-    if (now - lastProgress > restartAfter && !restartPending) {
-        if (sg::Button* b = FindRestartButton(engine)) {
-            if (finger.down) {
-                StopWalking(engine);
-                return;
-            }
-            if (!PressButton(engine, b)) return;
-            restartPending = true;
-            ++restartsHere;
-            if (!records.empty()) records.back().restarts = restartsHere;
-            Event("level " + std::to_string(records.empty() ? 0 : records.back().level) + " restart");
-            return;
-        }
-    }
+    if (now - lastProgress > restartAfter && GiveUp(engine, "")) return;
     if (jumping) {
         if (finger.down) Queue(false, finger.pos);
         return;
@@ -953,6 +983,7 @@ void Autoplayer::Play(sg::Engine& engine) {
     const bool canWalk = pl->pl_Move && pl->pl_Move->isActiveAndEnabled() && pl->pl_Control &&
                          pl->pl_Control->isActiveAndEnabled();
     CollectWalkables(engine);
+    WatchForSoftLock(engine);
     syncedThisLook = false;
     // The aims' rays are cast again once anything they can hit has changed.
     if (const std::uint64_t signature = TreeSignature(engine); signature != treeSignature) {
@@ -988,7 +1019,18 @@ void Autoplayer::Play(sg::Engine& engine) {
         }
     }
 
-    // Off the tree (beside a part, held by its rails): back onto the nearest part.
+    // Off the tree (beside a part, held by its rails): back onto the nearest part. A spider that
+    // a landing or a run left outside the rails cannot walk back, and no swipe starts from there:
+    // after a while the player retries the level, as a person would.
+    if (WalkableAt(body) || Vector2::Distance(body, offTreeAt) >= SoftLockWatch::kMove) {
+        offTreeSince = now;
+        offTreeAt = body;
+    }
+    if (!WalkableAt(body) && now - offTreeSince > kTrappedRetry) {
+        char why[96];
+        std::snprintf(why, sizeof why, ": trapped off the tree at (%.2f, %.2f)", body.x, body.y);
+        if (GiveUp(engine, why)) return;
+    }
     if (!WalkableAt(body) && canWalk) {
         float nearest = std::numeric_limits<float>::max();
         Vector2 back = body;
@@ -1001,6 +1043,7 @@ void Autoplayer::Play(sg::Engine& engine) {
             }
         }
         if (nearest < std::numeric_limits<float>::max()) {
+            Goal("walking back onto the tree at (%.2f, %.2f), %.2f away", back.x, back.y, nearest);
             WalkToward(engine, back);
             return;
         }
@@ -1014,6 +1057,8 @@ void Autoplayer::Play(sg::Engine& engine) {
             if (lesson->_showMovementPoint) {
                 const Vector2 goal = Flat(lesson->_showMovementPoint->position());
                 if (Vector2::Distance(goal, body) > lesson->_errorDistance * 0.8f) {
+                    Goal("walking to the lesson's point (%.2f, %.2f)%s", goal.x, goal.y,
+                         canWalk ? "" : " while walking is off");
                     if (canWalk && !NavigateTo(engine, goal, WalkableAt(goal))) StopWalking(engine);
                     return;
                 }
@@ -1059,8 +1104,16 @@ void Autoplayer::Play(sg::Engine& engine) {
         if (trace)
             std::fprintf(stderr, "  carry: goal=(%.2f,%.2f) area=%d canWalk=%d\n", goal.x, goal.y,
                          goalArea ? 1 : 0, canWalk);
+        if (!goalArea)
+            Goal("carrying a fly, with no growth zone over a part");
+        else
+            Goal("carrying a fly to the growth zone at (%.2f, %.2f)%s", goal.x, goal.y,
+                 canWalk ? "" : " while walking is off");
         if (goalArea && canWalk) {
-            if (!NavigateTo(engine, goal, goalArea)) StopWalking(engine);
+            if (!NavigateTo(engine, goal, goalArea)) {
+                Goal(": no walk or jump leads there");
+                StopWalking(engine);
+            }
             return;
         }
         if (goalArea && !canWalk && finger.down) StopWalking(engine);
@@ -1087,6 +1140,9 @@ void Autoplayer::Play(sg::Engine& engine) {
                 any = true;
             }
         }
+        if (any)
+            Goal("fetching the fly stuck at (%.2f, %.2f)%s", target.x, target.y,
+                 canAim ? "" : " while aiming is off");
         if (any && canAim) {
             // A part further away only when none near offers a jump (at a joint the walk
             // over to another part can be blocked).
@@ -1095,7 +1151,9 @@ void Autoplayer::Play(sg::Engine& engine) {
             if (trace)
                 std::fprintf(stderr, "  stuck fly at (%.2f,%.2f): %s\n", target.x, target.y,
                              plan.valid ? "a jump through it" : "no jump passes it");
+            if (!plan.valid) Goal(": no jump passes it; ");
             if (plan.valid) {
+                Goal(" by a jump from (%.2f, %.2f)", plan.from.x, plan.from.y);
                 if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
                     if (!NavigateTo(engine, plan.from, plan.area)) WalkToward(engine, plan.from);
                 } else if (finger.down) {
@@ -1115,15 +1173,33 @@ void Autoplayer::Play(sg::Engine& engine) {
         pathCovered.push_back(PathCovered(p));
         if (!pathCovered.back()) allCovered = false;
     }
+    if (!allCovered || lessonJump)
+        Goal("laying a web across a flight path no web guards%s", canAim ? "" : " while aiming is off");
     if ((!allCovered || lessonJump) && canAim) {
         // From the parts beside the spider's only when its own offers no web (a short stub at
         // a joint may offer none at all).
-        JumpPlan plan = PlanWebJump(engine, false);
-        if (!plan.valid) plan = PlanWebJump(engine, true);
+        JumpPlan plan = PlanWebJump(engine, 0);
+        if (!plan.valid) plan = PlanWebJump(engine, 1);
+        if (!plan.valid) plan = PlanWebJump(engine, 2);
         if (trace) {
             std::fprintf(stderr, "  paths guarded:");
             for (bool c : pathCovered) std::fprintf(stderr, " %d", int(c));
             std::fprintf(stderr, "; %s\n", plan.valid ? "a web to lay" : "no web to lay");
+        }
+        Goal(plan.valid ? " from (%.2f, %.2f)" : ": no jump lays one", plan.from.x, plan.from.y);
+        const Walkable* here = WalkableAt(body);
+        if (plan.valid || noWebSince < 0) noWebSince = now;
+        if (!plan.valid && canWalk && here && now - noWebSince > kLookAround) {
+            // No web to lay from any part it can walk to: over to the longest part it cannot.
+            WalkableFrom(*here);
+            const Walkable* other = nullptr;
+            for (std::size_t i = 0; i < walkables.size(); ++i)
+                if (!reached[i] && (!other || walkables[i].halfLength > other->halfLength))
+                    other = &walkables[i];
+            if (other && NavigateTo(engine, other->centre, other)) {
+                Goal(", so over to %s", PartName(*other));
+                return;
+            }
         }
         if (plan.valid) {
             if (Vector2::Distance(plan.from, body) > kArrive && canWalk) {
@@ -1137,7 +1213,80 @@ void Autoplayer::Play(sg::Engine& engine) {
             return;
         }
     }
+    // Every path guarded and no fly to fetch: the player waits for the flies.
+    waitingLast = goalLength == 0 && allCovered;
     if (finger.down) StopWalking(engine);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stuck games
+
+void Autoplayer::Goal(const char* format, ...) {
+    if (goalLength + 1 >= sizeof goal) return;
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(goal + goalLength, sizeof goal - goalLength, format, args);
+    va_end(args);
+    if (n > 0) goalLength = std::min(sizeof goal - 1, goalLength + static_cast<std::size_t>(n));
+}
+
+void Autoplayer::WatchForSoftLock(sg::Engine& engine) {
+    // Beside a part (within its rails) counts as over the tree; a run into the air does not.
+    bool overTree = false;
+    for (const Walkable& w : walkables) overTree = overTree || w.Contains(body, -0.6f);
+    SoftLockWatch::Look look;
+    look.now = engine.time().time;
+    look.body = body;
+    look.overTree = overTree;
+    look.jumped = jumpedSinceLook;
+    look.grew = grewSinceLook;
+    look.waiting = waitingLast;
+    if (goalLength > 0) std::memcpy(lastGoal, goal, goalLength + 1);
+    if (lockWatch.Stuck(look)) ReportSoftLock(engine);
+    jumpedSinceLook = grewSinceLook = waitingLast = false;
+    goalLength = 0;
+    goal[0] = '\0';
+}
+
+void Autoplayer::ReportSoftLock(sg::Engine& engine) {
+    SoftLock lock;
+    lock.level = records.empty() ? 0 : records.back().level;
+    lock.seconds = engine.time().time - levelStart;
+    lock.body = body;
+    char text[160];
+    if (const Walkable* on = WalkableAt(body)) {
+        std::snprintf(text, sizeof text, "on %s", PartName(*on));
+    } else {
+        const Walkable* nearest = nullptr;
+        float distance = std::numeric_limits<float>::max();
+        for (const Walkable& w : walkables)
+            if (const float d = Vector2::Distance(w.ClosestOnAxis(body), body) - w.halfWidth; d < distance) {
+                distance = d;
+                nearest = &w;
+            }
+        if (nearest)
+            std::snprintf(text, sizeof text, "off the tree, %.2f beside %s (where no aim or swipe starts)",
+                          std::max(0.0f, distance), PartName(*nearest));
+        else
+            std::snprintf(text, sizeof text, "with no part of the tree to stand on");
+    }
+    lock.where = text;
+    std::string why;
+    if (PL_Main* pl = spider.get()) {
+        auto off = [&why](const auto& c, const char* what) {
+            if (c && c->isActiveAndEnabled()) return;
+            why += why.empty() ? "" : ", ";
+            why += what;
+        };
+        off(pl->pl_Move, "walking is off");
+        off(pl->pl_Control, "steering is off");
+        off(pl->pl_CheckJump, "aiming is off");
+    }
+    if (!why.empty()) why += "; ";
+    why += lastGoal[0] ? std::string("it was ") + lastGoal : std::string("it found nothing to do");
+    lock.why = why;
+    softLocks.push_back(lock);
+    Event(lock.Line());
 }
 
 // ---------------------------------------------------------------------------------------------

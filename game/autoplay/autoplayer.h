@@ -20,6 +20,7 @@
 #include "engine/ui/pointer.h"
 #include "game/autoplay/ray_memo.h"
 #include "game/autoplay/skill.h"
+#include "game/autoplay/soft_lock.h"
 
 namespace sg {
 class Collider;
@@ -74,6 +75,8 @@ public:
 
     // The levels played so far, the current one last (while it runs, neither won nor lost).
     const std::vector<AutoplayLevelRecord>& Records() const { return records; }
+    // The stuck games it met (the current level's last); each is also reported to the sink.
+    const std::vector<SoftLock>& SoftLocks() const { return softLocks; }
     // Levels that ended (won or lost).
     int FinishedLevels() const { return finished; }
     int WonLevels() const { return wonLevels; }
@@ -184,9 +187,9 @@ private:
     // A jump through `point` (a stuck fly): from the spider's part or one touching it, or, with
     // `far`, from any part it can walk to.
     JumpPlan PlanJumpThrough(sg::Engine& engine, sg::Vector2 point, bool far) const;
-    // The web that guards the flight paths best: laid from the spider's part, or, with `far`,
-    // from the parts touching it.
-    JumpPlan PlanWebJump(sg::Engine& engine, bool far) const;
+    // The web that guards the flight paths best: laid from the spider's part (`from` 0), from the
+    // parts touching it (1), or from the parts further on it can walk to (2).
+    JumpPlan PlanWebJump(sg::Engine& engine, int from) const;
     float WebCoverage(sg::Vector2 a, sg::Vector2 b, int path) const;
     // Whether segment ab comes within `margin` of the box around a path.
     bool NearPathBox(sg::Vector2 a, sg::Vector2 b, int path, float margin) const;
@@ -201,6 +204,13 @@ private:
     bool ReleaseIsQuiet(const sg::Engine& engine, sg::Vector2 p) const;
 
     void Event(const std::string& line);
+    // What the player is after this look, for the report of a stuck game.
+    void Goal(const char* format, ...);
+    void WatchForSoftLock(sg::Engine& engine);
+    // Gives the level up through the HUD's restart control (`why` is added to the event line);
+    // true when this look went into it.
+    bool GiveUp(sg::Engine& engine, const char* why);
+    void ReportSoftLock(sg::Engine& engine);
     void BeginRecord(sg::Engine& engine);
     void EndRecord(sg::Engine& engine, bool won);
 
@@ -265,6 +275,17 @@ private:
     bool restartPending = false;
     int stalls = 0;
 
+    SoftLockWatch lockWatch;
+    std::vector<SoftLock> softLocks;
+    bool jumpedSinceLook = false;
+    bool grewSinceLook = false;
+    bool waitingLast = false;  // the last look found nothing to do but wait
+    char goal[256] = {};       // what this look is after
+    char lastGoal[256] = {};   // what the last look that was after anything was after
+    double noWebSince = -1;    // game seconds: since when it finds no web to lay
+    double offTreeSince = 0;   // game seconds: since when the spider stands off the tree, unmoved
+    sg::Vector2 offTreeAt;
+    std::size_t goalLength = 0;
     Skill skill;
     SkillDice dice;
     double reactAt = -1;    // unscaled seconds: when the move decided on is made
