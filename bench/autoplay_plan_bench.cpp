@@ -1,12 +1,13 @@
 // The built-in player's own cost per frame: a whole level played from a fresh save (level 20, the
 // largest tree, and level 15) by the perfect and by the casual player, with the time of every
 // call of the player's Poll (where it looks at the level and plans) measured apart from the
-// engine's frame. Reports the slowest frame of the player (poll_max_ms, which must stay under
-// 0.5 ms), the 99th percentile and the mean. Seeded (game and player), in its own save folder.
+// engine's frame (in the thread's CPU time). Reports the slowest frame of the player
+// (poll_max_ms, which must stay under 0.5 ms), the 99th percentile and the mean. Seeded (game and player), in
+// its own save folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,10 +42,17 @@ public:
     silkgrove::Autoplayer player;
     std::vector<double> seconds;
     TimedPlayer() { seconds.reserve(1 << 17); }
+    // The thread's CPU time, so that a frame the machine's other work interrupts counts only
+    // the work it did.
+    static double Now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    }
     void Poll(sg::Engine& engine, float deltaTime, sg::PointerFrame& out) override {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now();
         player.Poll(engine, deltaTime, out);
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(Now() - start);
     }
 };
 

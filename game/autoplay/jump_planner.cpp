@@ -69,6 +69,7 @@ void JumpPlanner::Cache::Clear() {
     fromBody.Clear();
     probes.Clear();
     bounds.Clear();
+    bodyBounds.Clear();
     guarded = ~0ULL;
 }
 
@@ -103,6 +104,7 @@ bool JumpPlanner::GuardedPaths() {
     // The bounds of web aims hold while the same paths are guarded.
     if (mask != cache.guarded) {
         cache.bounds.Clear();
+        cache.bodyBounds.Clear();
         cache.guarded = mask;
     }
     return all;
@@ -332,7 +334,13 @@ JumpPlan JumpPlanner::WebJump(From where) {
                     // An aim from where the spider stands starts at a point of its own.
                     float bound = 0;
                     if (i == 0) {
-                        bound = ScoreBound(from, AimDirection(dir));
+                        if (const RayMemo::Result* known =
+                                cache.bodyBounds.Find(from.x, from.y, dir.x, dir.y)) {
+                            bound = known->length;
+                        } else {
+                            bound = ScoreBound(from, AimDirection(dir));
+                            cache.bodyBounds.Put(from.x, from.y, dir.x, dir.y, {true, {}, bound});
+                        }
                     } else if (const RayMemo::Result* known = cache.bounds.Find(aim.key)) {
                         bound = known->length;
                     } else {
@@ -348,12 +356,17 @@ JumpPlan JumpPlanner::WebJump(From where) {
     // The best web: the highest score, and of equal scores the aim first in the order above
     // (from where the spider stands first). The most promising aims are cast first; once the
     // best so far scores more than the rest could, the rest are not cast.
-    std::sort(webAims.begin(), webAims.end(), [](const WebAim& x, const WebAim& y) {
-        return x.bound != y.bound ? x.bound > y.bound : x.order < y.order;
-    });
+    // A heap: only the aims weighed before the search stops are put in order.
+    const auto later = [](const WebAim& x, const WebAim& y) {
+        return x.bound != y.bound ? x.bound < y.bound : x.order > y.order;
+    };
+    std::make_heap(webAims.begin(), webAims.end(), later);
     float bestScore = 0;
     int bestOrder = 0;
-    for (const WebAim& aim : webAims) {
+    while (!webAims.empty()) {
+        std::pop_heap(webAims.begin(), webAims.end(), later);
+        const WebAim aim = webAims.back();
+        webAims.pop_back();
         if (best.valid && (aim.bound < bestScore || (aim.bound == bestScore && aim.order > bestOrder))) {
             if (aim.bound < bestScore) break;
             continue;

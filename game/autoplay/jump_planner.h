@@ -38,10 +38,11 @@ public:
         // Aims keyed by the part and the fraction along it they start from and aim at (aims from
         // where the spider stands: by the exact point and direction), and landing probes.
         RayMemo aims{8192};
-        RayMemo fromBody{1024};
+        RayMemo fromBody{8192};
         RayMemo probes{2048};
         // Score bounds of web aims, keyed the same way; valid while the guarded paths stay.
         RayMemo bounds{8192};
+        RayMemo bodyBounds{1024};
         std::uint64_t signature = 0;
         std::uint64_t guarded = ~0ULL;
         bool synced = false;  // this look has synced the physics world

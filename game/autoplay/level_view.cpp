@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -179,10 +180,16 @@ std::uint64_t LevelView::TreeSignature(sg::Engine& engine) {
     // What the aims' rays can hit: the colliders on the tree's layers that take part in the
     // world, each with its shape and the local poses of its transform and every ancestor (what
     // the physics world places it by).
+    // Mixed a 32-bit word at a time (every value mixed is made of whole words).
     std::uint64_t h = 0xcbf29ce484222325ULL;
     auto mix = [&h](const void* data, std::size_t bytes) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+        for (std::size_t i = 0; i + 4 <= bytes; i += 4) {
+            std::uint32_t w;
+            std::memcpy(&w, p + i, 4);
+            h = (h ^ w) * 0x100000001b3ULL;
+            h ^= h >> 29;
+        }
     };
     auto mixFloats = [&mix](std::initializer_list<float> values) {
         for (float v : values) mix(&v, sizeof v);

@@ -40,13 +40,24 @@ bool Touching(const Walkable& a, const Walkable& b) {
 WalkGraph::WalkGraph() : parts(&kNoParts) {
     // Grow once, then reused.
     touch.reserve(64 * 64);
+    known.reserve(64);
     reach.reserve(64);
     reached.reserve(64);
     routeFrom.reserve(64);
 }
 
+namespace {
+bool Same(const Walkable& a, const Walkable& b) {
+    return a.centre == b.centre && a.axis == b.axis && a.halfLength == b.halfLength &&
+           a.halfWidth == b.halfWidth;
+}
+}  // namespace
+
 void WalkGraph::Reset(const std::vector<Walkable>& p) {
     parts = &p;
+    // The meetings worked out stay while the parts are the same.
+    if (p.size() == known.size() && std::equal(p.begin(), p.end(), known.begin(), Same)) return;
+    known.assign(p.begin(), p.end());
     touchSize = npos;
 }
 

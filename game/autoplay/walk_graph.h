@@ -34,7 +34,8 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     WalkGraph();
-    // The parts of this look at the level; what was worked out for the last ones is dropped.
+    // The parts of this look at the level; what was worked out for the last ones is dropped
+    // unless they are the same.
     void Reset(const std::vector<Walkable>& parts);
 
     // The part `p` stands on (of those whose box holds it, the one whose axis is nearest).
@@ -51,6 +52,7 @@ public:
 
 private:
     const std::vector<Walkable>* parts;
+    std::vector<Walkable> known;  // the parts the meetings below were worked out for
     // Touching for every pair, worked out at the first question after a Reset.
     std::vector<char> touch;
     std::size_t touchSize = npos;
