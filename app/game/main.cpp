@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -106,6 +107,8 @@ public:
     bool Step();
     // Writes what the run produced (the mix, the frame times, the summary lines).
     void Finish();
+    // 3 when the autoplayer found the game stuck, else 0.
+    int ExitCode() const { return options.autoplay && !autoplayer.SoftLocks().empty() ? 3 : 0; }
 
 private:
     static sg::DataFolder ResolveFolder(const silkgrove::Options& o) {
@@ -184,6 +187,9 @@ Session::Session(const silkgrove::Options& o, std::unique_ptr<sg::PointerReplay>
         audio.StartCapture();
     }
     autoplayer.SetEventSink([](const std::string& line) { std::cout << line << std::endl; });
+    // The player's slips are drawn from the run's seed: the same seed, the same game.
+    autoplayer.SetSkill(silkgrove::Skill::Named(options.skill).value_or(silkgrove::Skill{}),
+                        options.seed ? *options.seed : std::random_device{}());
     sg::PointerSource* source = &platform;
     if (options.autoplay && screen.hasWindow()) {
         // the autoplayer plays in the window: the window still reports its size, keys and closing
@@ -236,6 +242,7 @@ bool Session::Step() {
         if (wonAt < 0) wonAt = engine.time().unscaledTime;
         if (engine.time().unscaledTime - wonAt >= kResultScreenSeconds) return false;
     }
+    if (options.autoplay && !autoplayer.SoftLocks().empty()) return false;  // a stuck game ends the run
     const float dt = replay ? replay->NextDeltaTime() : screen.hasWindow() ? 0.0f : 1.0f / 60.0f;
     seededClock.Advance(dt);
     if (!screen.Frame(engine, dt)) return false;
@@ -265,9 +272,10 @@ void Session::Finish() {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         for (const auto& record : autoplayer.Records())
             std::cout << silkgrove::Autoplayer::SummaryLine(record) << "\n";
-        std::printf("autoplay: %d level(s) won of %d played, %.1f x real time\n", autoplayer.WonLevels(),
-                    static_cast<int>(autoplayer.Records().size()),
-                    wall > 0 ? engine.time().time / wall : 0.0);
+        std::printf("autoplay: %d level(s) won of %d played, %.1f x real time, skill %s\n",
+                    autoplayer.WonLevels(), static_cast<int>(autoplayer.Records().size()),
+                    wall > 0 ? engine.time().time / wall : 0.0, autoplayer.PlayerSkill().Name());
+        for (const auto& lock : autoplayer.SoftLocks()) std::cout << lock.Line() << "\n";
     }
     std::cout << std::flush;
 }
@@ -344,7 +352,7 @@ int Run(silkgrove::Options& options) {
     while (session->Step()) {
     }
     session->Finish();
-    return 0;
+    return session->ExitCode();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/game/options.h"
 
 #include "app/game/window_screen.h"
+#include "game/autoplay/skill.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -62,6 +63,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--levels", o.levels,
                    "with --autoplay: stop once this many levels are won (a lost level is played again)")
         ->check(CLI::Range(0, 100000));
+    app.add_option("--skill", o.skill,
+                   "with --autoplay: how well it plays, perfect (default), good or casual")
+        ->type_name("perfect|good|casual")
+        ->check([](const std::string& t) {
+            return Skill::Named(t) ? std::string() : "must be perfect, good or casual, not \"" + t + "\"";
+        });
     app.add_option("--record", o.recordFile, "write the run's pointer input to FILE");
     // The file is checked when it is read: a folder, a pipe or a device is refused by name.
     auto* replay = app.add_option("--replay", o.replayFile, "play the pointer input back from FILE");

@@ -17,6 +17,8 @@ struct Options {
     // With --autoplay: levels to finish before the run ends (0: no limit); frames 0 then means no
     // frame limit.
     int levels = 0;
+    // With --autoplay: how well the built-in player plays ("perfect", "good" or "casual").
+    std::string skill = "perfect";
     std::string recordFile;
     std::string replayFile;
     std::string screenshotsDir;

@@ -29,7 +29,8 @@ struct AutoplayResult {
     double SpeedRatio() const { return wallSeconds > 0 ? gameSeconds / wallSeconds : 0; }
 };
 
-// Ticks the engine until the limits are reached. With neither limit set it runs one frame.
+// Ticks the engine until the limits are reached or the player finds the game stuck. With neither
+// limit set it runs one frame.
 AutoplayResult RunAutoplay(sg::Engine& engine, const Autoplayer& player, const AutoplayLimits& limits);
 
 }  // namespace silkgrove

@@ -1,8 +1,9 @@
 #pragma once
-// A table of ray results of a fixed size, keyed by the exact bits of four floats (where a ray
-// starts and where it points): the autoplayer's aims, kept while the colliders they can hit stay
-// as they were. When the table is three quarters full it forgets everything; it allocates only
-// when made.
+// A table of ray results of a fixed size, keyed by four 32-bit words: the exact bits of four
+// floats (where a ray starts and where it points), or four numbers that name the ray (a part and
+// a fraction along it for its start and for its target). The autoplayer's aims are kept in it
+// while the colliders they can hit stay as they were. When the table is three quarters full it
+// forgets everything; it allocates only when made.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -22,24 +23,27 @@ public:
     // `capacity`: a power of two.
     explicit RayMemo(std::size_t capacity = 4096) : slots(capacity) {}
 
-    const Result* Find(float a, float b, float c, float d) const {
-        const Key key = MakeKey(a, b, c, d);
+    const Result* Find(float a, float b, float c, float d) const { return Find(MakeKey(a, b, c, d).bits); }
+    void Put(float a, float b, float c, float d, const Result& result) {
+        Put(MakeKey(a, b, c, d).bits, result);
+    }
+
+    const Result* Find(const std::uint32_t key[4]) const {
         for (std::size_t i = Hash(key) & Mask();; i = (i + 1) & Mask()) {
             const Slot& s = slots[i];
             if (!s.used) return nullptr;
-            if (std::memcmp(s.key, key.bits, sizeof key.bits) == 0) return &s.result;
+            if (std::memcmp(s.key, key, sizeof s.key) == 0) return &s.result;
         }
     }
-    void Put(float a, float b, float c, float d, const Result& result) {
+    void Put(const std::uint32_t key[4], const Result& result) {
         if ((count + 1) * 4 > slots.size() * 3) Clear();
-        const Key key = MakeKey(a, b, c, d);
         std::size_t i = Hash(key) & Mask();
-        while (slots[i].used && std::memcmp(slots[i].key, key.bits, sizeof key.bits) != 0)
+        while (slots[i].used && std::memcmp(slots[i].key, key, sizeof slots[i].key) != 0)
             i = (i + 1) & Mask();
         Slot& s = slots[i];
         if (!s.used) ++count;
         s.used = true;
-        std::memcpy(s.key, key.bits, sizeof key.bits);
+        std::memcpy(s.key, key, sizeof s.key);
         s.result = result;
     }
     void Clear() {
@@ -65,9 +69,9 @@ private:
         std::memcpy(k.bits, f, sizeof k.bits);
         return k;
     }
-    static std::size_t Hash(const Key& k) {
+    static std::size_t Hash(const std::uint32_t key[4]) {
         std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-        for (std::uint32_t v : k.bits) h = (h ^ v) * 0xbf58476d1ce4e5b9ULL;
+        for (int i = 0; i < 4; ++i) h = (h ^ key[i]) * 0xbf58476d1ce4e5b9ULL;
         return static_cast<std::size_t>(h ^ (h >> 31));
     }
     std::size_t Mask() const { return slots.size() - 1; }
