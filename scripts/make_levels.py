@@ -564,8 +564,7 @@ def level_scene(n, L):
                obj("BeforePlay", [comp("ObjectContext"), comp("SceneState", updateParentState=True)]),
                obj("Main Camera", [tf([round(v, 3) for v in cam]),
                                    comp("Camera", fieldOfView=FOV, cullingMask=WORLD_LAYERS),
-                                   comp("LevelCamera", _virtualCamera="SpiderPlace/Spider/Camera#VirtualCamera",
-                                        openingSeconds=OPENING)],
+                                   comp("LevelCamera", openingSeconds=OPENING)],
                    # The fireworks' camera draws after the world: the HUD and the result screens
                    # are drawn through it, and the fireworks above them.
                    [obj("FxCamera", [tf([0, 0, 0]), comp("Camera", fieldOfView=FOV, depth=1,
