@@ -500,7 +500,7 @@ def play_camera(parts):
         lo_y = hi_y = (y0 + y1) / 2
     return {"followOffset": [0, 0, -12], "damping": 0.3, "lookAtDamping": 0.1,
             "minHalfWidth": PLAY_HALF_WIDTH, "minHalfHeight": PLAY_HALF_HEIGHT,
-            "framingMargin": 1.2, "maxPullBack": CARRY_PULL_BACK, "framingDamping": 0.6,
+            "framingMargin": 1.2, "maxPullBack": CARRY_PULL_BACK, "framingDamping": 0.4,
             "confine": True, "confineMin": [round(cx - slack, 3), round(lo_y, 3)],
             "confineMax": [round(cx + slack, 3), round(hi_y, 3)], "blendSeconds": BLEND}
 
