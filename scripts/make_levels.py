@@ -500,7 +500,7 @@ def play_camera(parts):
         lo_y = hi_y = (y0 + y1) / 2
     return {"followOffset": [0, 0, -12], "damping": 0.3, "lookAtDamping": 0.1,
             "minHalfWidth": PLAY_HALF_WIDTH, "minHalfHeight": PLAY_HALF_HEIGHT,
-            "framingMargin": 1.2, "maxPullBack": CARRY_PULL_BACK, "framingDamping": 0.6,
+            "framingMargin": 1.2, "maxPullBack": CARRY_PULL_BACK, "framingDamping": 0.4,
             "confine": True, "confineMin": [round(cx - slack, 3), round(lo_y, 3)],
             "confineMax": [round(cx + slack, 3), round(hi_y, 3)], "blendSeconds": BLEND}
 
@@ -564,8 +564,7 @@ def level_scene(n, L):
                obj("BeforePlay", [comp("ObjectContext"), comp("SceneState", updateParentState=True)]),
                obj("Main Camera", [tf([round(v, 3) for v in cam]),
                                    comp("Camera", fieldOfView=FOV, cullingMask=WORLD_LAYERS),
-                                   comp("LevelCamera", _virtualCamera="SpiderPlace/Spider/Camera#VirtualCamera",
-                                        openingSeconds=OPENING)],
+                                   comp("LevelCamera", openingSeconds=OPENING)],
                    # The fireworks' camera draws after the world: the HUD and the result screens
                    # are drawn through it, and the fireworks above them.
                    [obj("FxCamera", [tf([0, 0, 0]), comp("Camera", fieldOfView=FOV, depth=1,

@@ -1,6 +1,8 @@
 #include "game/view/level_camera.h"
 
+#include "engine/core/engine.h"
 #include "engine/di/container.h"
+#include "engine/graphics/graphics_system.h"
 #include "game/spider/pl_victim_holder.h"
 #include "game/view/play_targets.h"
 
@@ -30,6 +32,8 @@ void LevelCamera::OnEnable() {
 }
 
 void LevelCamera::Start() {
+    // Rigs register when they are enabled, before any Start.
+    if (!_virtualCamera) _virtualCamera.Reset(sg::GraphicsSystem::Of(engine()).ActiveVirtualCamera());
     if (_virtualCamera && openingSeconds > 0)
         _virtualCamera->HoldAt(openingPosition, openingRotation, openingSeconds);
 }

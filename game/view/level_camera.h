@@ -20,7 +20,8 @@ class LevelCamera : public Foundation::AbstractBehaviour,
                     public Foundation::IOnLateUpdate,
                     public IOnGameBegin {
 public:
-    // Authored: the rig that follows the spider.
+    // Authored, optional: the rig that follows the spider; without one, the virtual camera that
+    // drives the main camera when the level starts.
     sg::Ref<sg::VirtualCamera> _virtualCamera;
     // Seconds of game time the opening picture is held before play begins (0: no opening shot).
     float openingSeconds = 1.5f;

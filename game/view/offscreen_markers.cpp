@@ -65,10 +65,10 @@ OffscreenMarkers::Placement OffscreenMarkers::Place(sg::Vector2 screen, bool beh
     return p;
 }
 
-void OffscreenMarkers::Show(sg::Vector3 world, Kind kind, float width, float top, float inset) {
+void OffscreenMarkers::Show(const sg::Camera& camera, sg::Vector3 world, Kind kind, float width, float top,
+                            float inset) {
     if (used >= static_cast<int>(slots.size())) return;
-    const sg::Camera* camera = sg::Camera::main(engine());
-    const sg::Vector3 screen = camera->WorldToScreenPoint(world);
+    const sg::Vector3 screen = camera.WorldToScreenPoint(world);
     const Placement p = Place({screen.x, screen.y}, screen.z < 0, width, top, inset);
     if (p.inView) return;
     Slot& s = slots[static_cast<std::size_t>(used++)];
@@ -99,10 +99,12 @@ void OffscreenMarkers::Do(float) {
             scale = canvas->scaleFactor();
         const float inset = edgeInset * scale;
         if (flyingObjects)
-            ForEachStuckFly(*flyingObjects, [&](sg::Vector3 p) { Show(p, Kind::Fly, width, top, inset); });
+            ForEachStuckFly(*flyingObjects,
+                            [&](sg::Vector3 p) { Show(*camera, p, Kind::Fly, width, top, inset); });
         if (treeManager)
-            ForEachShownZone(*treeManager,
-                             [&](const ZoneSpan& z) { Show(z.centre, Kind::Zone, width, top, inset); });
+            ForEachShownZone(*treeManager, [&](const ZoneSpan& z) {
+                Show(*camera, z.centre, Kind::Zone, width, top, inset);
+            });
     }
     for (int i = used; i < static_cast<int>(slots.size()); ++i)
         if (slots[static_cast<std::size_t>(i)].object->activeSelf())

@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/graphics/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/abstract_behaviour.h"
@@ -64,7 +65,7 @@ private:
         sg::Image* icon = nullptr;
         int kind = -1;
     };
-    void Show(sg::Vector3 world, Kind kind, float width, float top, float inset);
+    void Show(const sg::Camera& camera, sg::Vector3 world, Kind kind, float width, float top, float inset);
 
     sg::Ref<Foundation::ISceneState> sceneState;
     sg::Ref<TreeManager> treeManager;

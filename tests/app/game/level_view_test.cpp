@@ -10,6 +10,7 @@
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_victim_holder.h"
 #include "game/view/growth_counter.h"
+#include "game/view/offscreen_markers.h"
 #include "game/view/play_targets.h"
 #include "game/world/tree_manager.h"
 #include "tests/app/game/game_run.h"
@@ -87,11 +88,26 @@ TEST(LevelView, KeepsTheShownZonesInViewWhileTheSpiderCarries) {
     auto* spider = run.engine->FindObjectOfType<silkgrove::PL_Main>();
     ASSERT_NE(spider, nullptr);
 
+    auto* markers = run.engine->FindObjectOfType<silkgrove::OffscreenMarkers>();
+    ASSERT_NE(markers, nullptr);
     double carried = 0;
-    int checked = 0, bounced = 0, lastGrown = 0;
+    int checked = 0, bounced = 0, lastGrown = 0, marked = 0;
     const int won = run.player.WonLevels();
     for (int frame = 0; frame < 60 * 300 && run.player.WonLevels() == won; ++frame) {
         run.Play(0, 1.0 / 60);
+        // A marker shown sits on the screen, against one of its edges (80 canvas units in).
+        for (const auto& m : markers->markers) {
+            if (!m || !m->gameObject()->activeSelf()) continue;
+            ++marked;
+            const sg::Vector3 p = m->position();
+            const float inset = 80 + 1;  // the canvas's scale is 1 on this screen
+            sg::Vector3 crown[4];
+            markers->bar->GetWorldCorners(crown);  // the field ends under the counter
+            const float top = crown[0].y;
+            EXPECT_TRUE(p.x >= 0 && p.x <= 1920 && p.y >= 0 && p.y <= top) << p.x << ", " << p.y;
+            EXPECT_TRUE(p.x <= inset || p.x >= 1920 - inset || p.y <= inset || p.y >= top - inset)
+                << "a marker away from the edges at " << p.x << ", " << p.y;
+        }
         if (counter->grown() > lastGrown) {
             lastGrown = counter->grown();
             run.Play(0, 0.15);
@@ -110,6 +126,7 @@ TEST(LevelView, KeepsTheShownZonesInViewWhileTheSpiderCarries) {
     }
     ASSERT_GT(run.player.WonLevels(), won) << "level 15 not won";
     EXPECT_GT(checked, 0);
+    EXPECT_GT(marked, 0) << "no marker ever pointed at a stuck fly or a zone out of view";
     EXPECT_EQ(counter->grown(), toGrow);
     EXPECT_GE(bounced, toGrow - 1);
 }
