@@ -14,6 +14,7 @@ constexpr double kTimeEpsilon = 1e-6;
 Scheduler::Scheduler() {
     routines.reserve(64);
     invokes.reserve(64);
+    dueNow.reserve(64);
 }
 
 // --- routines ---
@@ -93,6 +94,8 @@ void Scheduler::RunRoutines(const Routine::Clock& now) {
 // --- invokes ---
 
 void Scheduler::PushInvoke(InvokeEntry entry) {
+    // The heap grows for invokes that wait, not for cancelled ones that have not come up yet.
+    if (invokes.size() == invokes.capacity() && cancelledInHeap > 0) DropCancelled();
     invokes.push_back(entry);
     std::push_heap(invokes.begin(), invokes.end(), &Scheduler::Later);
 }
@@ -104,6 +107,10 @@ void Scheduler::AddInvoke(Component& owner, const ComponentType::NamedMethod& me
 
 void Scheduler::CompactInvokes() {
     if (cancelledInHeap == 0 || cancelledInHeap * 2 < invokes.size()) return;
+    DropCancelled();
+}
+
+void Scheduler::DropCancelled() {
     invokes.erase(
         std::remove_if(invokes.begin(), invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
         invokes.end());

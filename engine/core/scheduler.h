@@ -66,6 +66,7 @@ private:
     void PushInvoke(InvokeEntry entry);
     // Drops cancelled entries from the heap once they are at least half of it.
     void CompactInvokes();
+    void DropCancelled();
     void DropStoppedRoutines();
 
     std::vector<RoutineEntry> routines;  // grows once, then reused
