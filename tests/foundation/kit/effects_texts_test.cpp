@@ -59,7 +59,8 @@ TEST(EffectManagerTest, ShowTakesFromThePoolOfTheTypeAndNothingForAnotherType) {
 template <class T>
 void ExpectHidesItselfAfter(float seconds, Vector3 endPosition) {
     EffectScene<T> k;
-    AbstractEffect* e = k.manager->Show(TypeEffect::DropWater, {0, 1, 0});
+    // off the origin on every axis, so that a move to a place and a move by a distance differ
+    AbstractEffect* e = k.manager->Show(TypeEffect::DropWater, {3, 2.5f, 7});
     k.Run(seconds - 0.1f);
     EXPECT_TRUE(k.Shown(e)) << sg::TypeDisplayName(typeid(T));
     k.Run(0.14f);
@@ -69,9 +70,9 @@ void ExpectHidesItselfAfter(float seconds, Vector3 endPosition) {
 }
 
 TEST(EffectManagerTest, TimedKindsHideThemselves) {
-    ExpectHidesItselfAfter<Effect_std>(10.0f, {0, 1, 0});
-    ExpectHidesItselfAfter<Effect_balloonUp>(2.0f, {0, 10, 0});
-    ExpectHidesItselfAfter<Effect_Pulj>(5.0f, {0, 1, -200});
+    ExpectHidesItselfAfter<Effect_std>(10.0f, {3, 2.5f, 7});
+    ExpectHidesItselfAfter<Effect_balloonUp>(2.0f, {3, 10, 7});  // to world y 10
+    ExpectHidesItselfAfter<Effect_Pulj>(5.0f, {3, 2.5f, 7 - 200});  // 200 along -z
 }
 
 TEST(EffectManagerTest, MagicHidesThreeRealSecondsAfterItsScaleEvenWhenTimeStands) {
