@@ -180,6 +180,22 @@ TEST(TextManagerTest, TextRisesUnderItsParentAndIsDeletedWhenTheRiseEnds) {
     EXPECT_EQ(big->pool, nullptr);
 }
 
+// Under a parent off the origin and scaled 2, the text starts at the world point given and rises
+// by its height in the parent's units: twice that in the world.
+TEST(TextManagerTest, TextRisesInItsParentsUnits) {
+    TextScene k;
+    k.parent->transform()->SetPosition({5, -3, 2});
+    k.parent->transform()->SetLocalScale({2, 2, 2});
+    const Vector3 at{4, -1, 2.5f};
+    AbstractText* t = k.manager->Creat(k.parent->transform(), at, "+3");
+    EXPECT_LT((t->transform()->position() - at).magnitude(), 1e-4f);
+    const Vector3 local = t->transform()->localPosition();
+    k.Run(4.04f);
+    EXPECT_NEAR(t->transform()->localPosition().y, local.y + 2, 1e-4f);
+    EXPECT_NEAR(t->transform()->position().y, at.y + 4, 1e-3f);
+    EXPECT_NEAR(t->transform()->position().x, at.x, 1e-4f);
+}
+
 TEST(TextManagerTest, TextWithoutAParentRisesOnTheCanvasFromTheScreenPointOfItsWorldPoint) {
     TextScene k;
     k.manager->canvas.Reset(k.canvas);
