@@ -396,6 +396,55 @@ TEST(BreakObManagerTest, AnUnknownBreakTypeIsRefusedAndBreaksNothing) {
     EXPECT_TRUE(log.Contains(sg::LogLevel::Error, "Wall has the break type 5, neither part (0) nor all (10)"));
 }
 
+// Two deferred breaks of two walls at once, the second finished first: each is revealed when its
+// own preparation and finish have both happened, the other staying hidden meanwhile, and each
+// ends as its target says (the first wall stands as a remainder, the second is destroyed).
+TEST(LazyBreakTest, TwoDeferredBreaksAtOnceEndEachOnItsOwn) {
+    BreakScene s(false, {4, 4, 0.2f}, 16);
+    s.target->isNeedDelOb = false;
+    sg::GameObject* second = s.engine.Instantiate(*s.wall);
+    second->transform()->SetPosition({-10, 0, 0});
+    second->GetComponent<BreakObTarget>()->isNeedDelOb = true;
+    sg::Ref<sg::GameObject> first(s.wall), other(second);
+    const int firstVertices = s.WallMesh().vertexCount();
+
+    auto h1 = s.manager->BreakObject_LazyStart(*s.wall, Vector3(10, 0, 0));
+    auto h2 = s.manager->BreakObject_LazyStart(*second, Vector3(-10, 0, 0));
+    ASSERT_TRUE(h1 && h2);
+    EXPECT_EQ(s.manager->handlesLazy.size(), 2u);
+    s.Frames(1);
+    s.manager->BreakObject_LazyFinish(h2);
+    int frames = 0;
+    while (!h2->isAllMeshRedy && frames < 100) s.Frames(1), ++frames;
+    ASSERT_TRUE(h2->isAllMeshRedy);
+    s.Frames(1);
+    EXPECT_FALSE(other) << "the second is destroyed once revealed";
+    ASSERT_FALSE(h2->ListBreakOb.empty());
+    for (const auto& p : h2->ListBreakOb) {
+        EXPECT_LT(Vector3::Distance(p->transform()->position(), {-10, 0, 0}), 1e-5f);
+        EXPECT_FALSE(static_cast<BreakOb_std*>(p.get())->rigidbody->isKinematic);
+    }
+    EXPECT_TRUE(first);
+    EXPECT_EQ(s.WallMesh().vertexCount(), firstVertices) << "the first is not revealed yet";
+    for (const auto& p : h1->ListBreakOb) EXPECT_EQ(p->transform()->position(), Vector3(0, -1000, 0));
+    ASSERT_EQ(s.manager->handlesLazy.size(), 1u);
+    EXPECT_EQ(s.manager->handlesLazy[0], h1);
+
+    while (!h1->isAllMeshRedy && frames < 200) s.Frames(1), ++frames;
+    ASSERT_TRUE(h1->isAllMeshRedy);
+    EXPECT_EQ(s.WallMesh().vertexCount(), firstVertices) << "prepared, but not finished";
+    s.manager->BreakObject_LazyFinish(h1);
+    EXPECT_TRUE(s.manager->handlesLazy.empty());
+    ASSERT_FALSE(h1->ListBreakOb.empty());
+    for (const auto& p : h1->ListBreakOb) {
+        EXPECT_LT(Vector3::Distance(p->transform()->position(), {10, 0, 0}), 1e-5f);
+        EXPECT_FALSE(static_cast<BreakOb_std*>(p.get())->rigidbody->isKinematic);
+    }
+    s.Frames(1);
+    EXPECT_TRUE(first) << "the first stands as its remainder";
+    EXPECT_NE(s.WallMesh().vertexCount(), firstVertices);
+}
+
 TEST(BreakPieceTest, GoZPiecesFlyForwardOnlyWhenShownAtOnceAndDisposeReturnsToThePool) {
     BreakScene s(false, {1.5f, 0.75f, 0.75f}, 4, true);
     s.target->typeBreakOb = TypeBreakOb::all;
