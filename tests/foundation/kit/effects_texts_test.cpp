@@ -322,6 +322,31 @@ TEST(ClockTimerTest, StandsAtTheCanvasPointOfItsWorldPointOnAScaledCanvas) {
     EXPECT_GT((expected - Vector2(270, 480)).magnitude(), 10.0f) << "off the middle";
 }
 
+// A timer shown again while it runs starts over: the first run's later steps never come (its red
+// phase would begin at 1 s, its end at 2 s); the second run's phases end at their own times.
+TEST(ClockTimerTest, ShownAgainWhileRunningItFollowsOnlyTheNewRun) {
+    ClockScene k;
+    auto* t = static_cast<ClockTimer*>(k.manager->Show_ClockTimer({0, 0, 0}, 0.0f, 1.0f, 0.0f, 1.0f, 1));
+    k.Run(0.5f);
+    t->Show_ClockTimer({100, 200}, 0.0f, 2.0f, 0.0f, 1.0f, 1);
+    EXPECT_EQ(t->_rectTransform->anchoredPosition(), Vector2(100, 200));
+    EXPECT_FLOAT_EQ(t->krugGreenPolosa_Image->fillAmount, 0.0f) << "the strip starts empty again";
+    k.Run(0.7f);  // 1.2 s: the first run's red phase would be on
+    EXPECT_TRUE(On(t->krugGreen));
+    EXPECT_FALSE(On(t->krugRedS[1]));
+    k.Run(1.1f);  // 2.3 s: the first run would have ended
+    EXPECT_TRUE(On(t->krugGreen));
+    EXPECT_NEAR(t->krugGreenPolosa_Image->fillAmount, 0.9f, 0.03f);
+    k.Run(0.3f);  // 2.6 s: the second run's red phase
+    EXPECT_FALSE(On(t->krugGreen));
+    EXPECT_TRUE(On(t->krugRedS[1]));
+    k.Run(0.8f);  // 3.4 s
+    EXPECT_TRUE(On(t->krugRedS[1]));
+    k.Run(0.2f);  // 3.6 s: the end
+    EXPECT_FALSE(On(t->krugRedS[1]));
+    EXPECT_FALSE(On(t->krugGreen));
+}
+
 TEST(ClockTimerTest, SkippedGreenPhaseLeavesTheCirclesAsTheyWere) {
     ClockScene k;
     auto* t = static_cast<ClockTimer*>(k.manager->Show_ClockTimer({0, 0, 0}, 0.0f, 1.0f, 1.0f, 1.0f, 1));
