@@ -78,8 +78,22 @@ TEST(HandStateTest, IsBroughtBackOnTopWhenAnotherStateIsPushed) {
     EXPECT_EQ(s.states->CurrentState(), s.handState);
 }
 
+// Keeps the last joystick offset the touch service reported.
+class JoystickEcho : public Foundation::AbstractBehaviour, public Foundation::IOnTouchJoystick {
+public:
+    Vector2 last;
+    void Do(Vector2 offset) override { last = offset; }
+};
+
 TEST(HandJoystickTest, TheRingSitsUnderTheFingerAndItsKnobFollowsTheJoystick) {
     HandScene s({.screenWidth = 2160, .screenHeight = 3840});  // two pixels per canvas unit
+    JoystickEcho* echo = nullptr;
+    {
+        sg::Engine::Construction batch(s.engine);
+        echo = s.scene->CreateGameObject("Echo")->AddComponent<JoystickEcho>();
+        batch.Finish();
+    }
+    echo->Observe<Foundation::IOnTouchJoystick>(s.engine.FindObjectOfType<TouchManager>()->OnTouchJoystick());
     s.Frame();
     s.manager->ShowJoystick();
     auto* ring = dynamic_cast<sg::RectTransform*>(s.joystick->transform());
@@ -93,6 +107,8 @@ TEST(HandJoystickTest, TheRingSitsUnderTheFingerAndItsKnobFollowsTheJoystick) {
     const float knobX = s.knob->anchoredPosition().x;
     EXPECT_GT(knobX, 0.0f);
     EXPECT_LE(knobX, 75.0f + 1e-3f);
+    ASSERT_GT(echo->last.x, 0.0f);
+    EXPECT_NEAR(knobX, 75.0f * echo->last.x, 1e-3f) << "75 canvas units per unit of offset";
     EXPECT_NEAR(s.knob->anchoredPosition().y, 0.0f, 1e-3f);
     s.pointer.Release({1000, 1200});
     s.Frame();
