@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/graphics/assets.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/box_collider.h"
 #include "foundation/kit/cubes.h"
@@ -225,6 +226,45 @@ TEST(CubeManagerTest, CubeAtRestRaisesTheFarEventFromSixUnits) {
         k.Run(0.5f);
         EXPECT_LE(k.journal->journal.size(), 1u) << "reported once";
     }
+}
+
+// Each level has its own colour: a cube takes its level's material when made and again when it
+// comes back from the pool at another level; a figure puts its level's material into the slot it
+// names, leaving the others.
+TEST(CubeManagerTest, CubesAndFiguresWearTheirLevelsMaterial) {
+    CubeScene k;
+    const std::vector<std::string> colours = {"color:#FF0000", "color:#00FF00", "color:#0000FF", "color:#FFFF00",
+                                              "color:#00FFFF"};
+    auto colourOf = [](sg::Renderer* r) { return r->material()->color(); };
+    auto expected = [&](int level) { return sg::AssetLibrary::RequireMaterial(colours[static_cast<std::size_t>(level)])->color(); };
+    std::vector<AbstractCube*> cubes;
+    for (int level : {1, 2, 3, 4}) {
+        AbstractCube* c = k.cubes->Creat(level);
+        cubes.push_back(c);
+        EXPECT_EQ(colourOf(c->gameObject()->GetComponent<sg::MeshRenderer>()), expected(level)) << level;
+    }
+    AbstractCube* first = cubes[0];
+    k.cubes->Del(first);
+    AbstractCube* again = k.cubes->Creat(3);
+    ASSERT_EQ(again, first) << "the pool hands the same cube out";
+    EXPECT_EQ(colourOf(again->gameObject()->GetComponent<sg::MeshRenderer>()), expected(3));
+
+    Figur* f = nullptr;
+    k.Build([&] {
+        sg::GameObject* o = k.Object("Figur", k.playState->gameObject());
+        auto* r = o->AddComponent<sg::MeshRenderer>();
+        r->SetSharedMaterials({sg::AssetLibrary::RequireMaterial("color:#808080"),
+                               sg::AssetLibrary::RequireMaterial("color:#808080")});
+        f = o->AddComponent<Figur>();
+        f->levelFigur = 2;
+        f->nomerMaterial = 1;
+        f->_renderer.Reset(r);
+    });
+    k.Frame();
+    const auto& mats = f->_renderer->sharedMaterials();
+    ASSERT_EQ(mats.size(), 2u);
+    EXPECT_EQ(mats[0], sg::AssetLibrary::RequireMaterial("color:#808080")) << "the other slot is left";
+    EXPECT_EQ(mats[1], sg::AssetLibrary::RequireMaterial(colours[2]));
 }
 
 TEST(FigurManagerTest, FindsOnlyNearFiguresOfTheLevelAndTheLastDeathCountsZeroThenAllDead) {
