@@ -231,6 +231,28 @@ TEST(HandPingPongTest, SwipesOnUnscaledTimeAndIsReplacedAtOnce) {
     EXPECT_FALSE(s.HandStatePushed());
 }
 
+// The plain ping-pong goes out over d and back over d, drawn all the way, and starts again.
+TEST(HandPingPongTest, ThePlainHandGoesOutAndBackDrawnAllTheWay) {
+    HandScene s;
+    s.Frame();
+    s.manager->PingPongCanvas({100, 300}, {400, 300}, 0.5f);
+    auto* image = s.handStatic->gameObject()->GetComponent<sg::Image>();
+    auto x = [&] { return s.handStatic->anchoredPosition().x; };
+    s.Frames(29);  // 0.48 s: nearly out
+    EXPECT_GT(x(), 399.0f);
+    EXPECT_LT(x(), 400.0f);
+    s.Frames(2);  // 0.52 s: on its way back
+    EXPECT_LT(x(), 400.0f - 1.0f);
+    EXPECT_TRUE(image->enabled());
+    s.Frames(28);  // 0.98 s: nearly back
+    EXPECT_LT(x(), 101.0f);
+    EXPECT_TRUE(image->enabled());
+    s.Frames(3);  // 1.03 s: out again
+    EXPECT_GT(x(), 110.0f);
+    EXPECT_TRUE(image->enabled());
+    EXPECT_NEAR(s.handStatic->anchoredPosition().y, 300.0f, 1e-3f);
+}
+
 TEST(HandFollowTest, AQuickTapIsEchoedAndAMoveShowsTheStillHand) {
     HandScene s;
     s.Frame();
