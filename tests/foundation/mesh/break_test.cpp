@@ -12,6 +12,7 @@
 #include "engine/graphics/register_components.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/register_components.h"
+#include "foundation/core/rand.h"
 #include "foundation/mesh/break_ob_manager.h"
 #include "foundation/mesh/register_components.h"
 #include "mesh_fixtures.h"
@@ -45,6 +46,31 @@ TEST(BreakMeshTest, OuterVerticesArePulledTowardTheirInnerPartners) {
     EXPECT_EQ(p.offsetCenter, Vector3());
     ASSERT_EQ(p.newSubMesh.size(), 1u);
     EXPECT_EQ(p.newSubMesh[0].indexCount, 6);
+}
+
+// The breaks' random pull: C toward B and D toward A each by a fraction drawn from [0.3, 0.7],
+// drawn afresh for each pair and each build.
+TEST(BreakMeshTest, TheRandomPullTakesAFractionFromThreeToSevenTenths) {
+    Rand::Seed(9);
+    const sg::Mesh m = Fan();
+    float least = 1, most = 0;
+    for (int i = 0; i < 40; ++i) {
+        TakenVertices taken;  // a build adds the outer vertices to the map
+        TakeVerticesInBox(m.vertices(), {-0.5f, -0.5f, -1}, {2, 0, 1}, taken, nullptr);
+        const ParamMeshBreakOb p = CreatMesh(m, taken, Razrezaem::random_3_7, TypeBackWall::not_, false, 0.2f);
+        ASSERT_EQ(p.newVertices.size(), 4u);
+        // C (2, 2) toward B (2, 0), D (0, 2) toward A (0, 0): the fraction is the distance gone / 2
+        EXPECT_EQ(p.newVertices[2].x, 2.0f);
+        EXPECT_EQ(p.newVertices[3].x, 0.0f);
+        for (float f : {(2 - p.newVertices[2].y) / 2, (2 - p.newVertices[3].y) / 2}) {
+            EXPECT_GE(f, 0.3f - 1e-6f);
+            EXPECT_LE(f, 0.7f + 1e-6f);
+            least = std::min(least, f);
+            most = std::max(most, f);
+        }
+    }
+    EXPECT_LT(least, 0.35f);
+    EXPECT_GT(most, 0.65f);
 }
 
 TEST(BreakMeshTest, BackFacesThinAndFatAndRecentring) {
