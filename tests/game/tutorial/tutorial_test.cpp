@@ -1,6 +1,8 @@
 // Both level tutorials to their end, in the sandbox, through the pointer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/box_collider.h"
 #include "foundation/hand/hand_infinity.h"
 #include "foundation/hand/hand_joystick.h"
@@ -83,9 +85,20 @@ TEST(WalkingTutorial, TakesTheLevelOverThenWinsItAtTheJump) {
     EXPECT_NEAR(hand->transform()->position().x, 3.0f, 1e-3f);  // the hand waits at the point
 
     s.Stick({0.6f, 0});
+    // near the point the hand rises half a unit over 1 s, then goes to the swipe point over 1 s
+    auto frame = [&] { return s.engine.time().frameCount; };
+    ASSERT_GE(FramesUntil(s, [&] { return hand->transform()->position().y > 1e-5f; }, 60 * 5), 0);
+    const auto rose = frame();
+    EXPECT_LT(std::abs(s.SpiderAt().x - 3.0f), 0.6f) << "within the walk point's reach";
     ASSERT_TRUE(s.StepUntil([&] { return s.SpiderAt().x > 2.7f; }, 60 * 5));
     s.Lift();
-    s.Step(60 * 3);  // the hand rises and moves to the swipe point
+    s.Step(static_cast<int>(rose + 59 - frame()));
+    EXPECT_NEAR(hand->transform()->position().y, 0.5f, 0.1f) << "the top of the rise";
+    EXPECT_NEAR(hand->transform()->position().x, 3.0f, 1e-3f);
+    ASSERT_GE(FramesUntil(
+                  s, [&] { return (hand->transform()->position() - sg::Vector3(3, 3, 0)).magnitude() < 1e-3f; }, 180),
+              0);
+    EXPECT_NEAR(static_cast<double>(frame() - rose), 120.0, 3.0) << "at the swipe point 2 s after the rise began";
     EXPECT_GT(hand->transform()->position().y, 0.4f);
     EXPECT_EQ(s.game->statusGame, Status::tutorial);
 
