@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
+#include "engine/ui/image.h"
 #include "foundation/hand/hand_infinity.h"
 #include "foundation/hand/hand_joystick.h"
 #include "foundation/hand/hand_manager.h"
@@ -199,10 +200,16 @@ TEST(LoopTutorial, WalksThePlayerThroughSwipeCatchAndWalkToItsEnd) {
 
     // the fly flies into the web: the second hint, then the controls for the second swipe
     ASSERT_TRUE(s.StepUntil([&] { return s.StuckFly() != nullptr; }, 60 * 12));
+    silkgrove::Fly* watched = s.StuckFly();
     EXPECT_FALSE(spider->pl_CheckJump->enabled());
     const int second = FramesUntil(s, [&] { return spider->pl_CheckJump->enabled(); }, 120);
     EXPECT_GE(second, 88) << "the second hint's 1.5 s";
     EXPECT_LE(second, 92);
+    // the first swipe's point moves to where the spider stands, keeping its own z
+    const sg::Vector3 swipe1 = s.engine.activeScene()->Find("Swipe1")->transform()->position();
+    EXPECT_NEAR(swipe1.x, s.SpiderAt().x, 1e-3f);
+    EXPECT_NEAR(swipe1.y, s.SpiderAt().y, 1e-3f);
+    EXPECT_EQ(swipe1.z, 0.0f);
     s.Step(10);
     EXPECT_TRUE(spider->pl_CheckJump->enabled());
     s.Swipe({-250, 0});
@@ -210,10 +217,15 @@ TEST(LoopTutorial, WalksThePlayerThroughSwipeCatchAndWalkToItsEnd) {
     s.Step(2);
     EXPECT_TRUE(blocker->enabled());
     EXPECT_FALSE(spider->pl_CheckJump->enabled());
+    EXPECT_EQ(watched->OnCatched.Count(), 0u) << "the carried fly is no longer watched";
     // 0.5 s, then the walking hint for 1.5 s
     const int walking = FramesUntil(s, [&] { return spider->pl_Move->enabled(); }, 60 * 3);
     EXPECT_GE(walking, 2 * 60 - 2 - 2) << "counted from two frames after the catch";
     EXPECT_LE(walking, 2 * 60 - 2 + 2);
+    // the walking hint's legs last 2 s: 1.8 s in, the hand is still drawn on its way out
+    s.Step(18);
+    EXPECT_TRUE(hand->PingPong()->isWork);
+    EXPECT_TRUE(hand->handStatic->gameObject()->GetComponent<sg::Image>()->enabled());
     ASSERT_TRUE(s.StepUntil([&] { return !s.Jumping(); }, 120));
     s.Step(10);
     EXPECT_TRUE(spider->pl_Move->enabled());
