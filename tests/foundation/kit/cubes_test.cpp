@@ -146,6 +146,21 @@ TEST(CubeManagerTest, CubesOfOneLevelMergeIntoTheNextWrappingAfterTheLast) {
     }
 }
 
+// Among several cubes the friend is the nearest one of the same level that plays: a nearer one
+// of another level or out of play does not count, nor one 10 or more away.
+TEST(CubeManagerTest, TheFriendIsTheNearestPlayingCubeOfTheSameLevel) {
+    CubeScene k;
+    AbstractCube* a = k.CubeAt(2, {1, 0, 1});
+    k.CubeAt(2, {1, 0, 5});                       // 4 away
+    AbstractCube* nearest = k.CubeAt(2, {3, 0, 2});  // about 2.2 away
+    k.CubeAt(3, {1.5f, 0, 1});                    // nearer, another level
+    k.CubeAt(2, {1, 0, 1.5f})->isCubePlay = false;  // nearer, not playing
+    k.CubeAt(2, {1, 0, -7.5f});                   // 8.5 away
+    EXPECT_EQ(k.cubes->FindByFriendCube(a), nearest->transform()->position());
+    k.cubes->Del(nearest);
+    EXPECT_EQ(k.cubes->FindByFriendCube(a), Vector3(1, 0, 5));
+}
+
 TEST(CubeManagerTest, CubeLeavingPlayLeavesTheSetAndIsNeverMergedFoundOrDisposedAgain) {
     CubeScene k;
     AbstractCube* a = k.CubeAt(2, {0, 0, 0});
