@@ -174,6 +174,9 @@ TEST_F(ResultScreensTest, TheEmojiScreenOnAWinPicksFromItsTablesAndPulsesTheStar
 
     r.smile->SetEnabled(false);  // disabling ends the stars
     EXPECT_FALSE(r.smile->mySequence.IsActive());
+    EXPECT_GT(star2->localScale().x, 1.2f) << "stopped where they were, not run to their end";
+    r.s.Frames(30);
+    EXPECT_GT(star2->localScale().x, 1.2f);
 }
 
 // The emoji screen draws the text first, then the sprite, each over its whole table: with the same
