@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/graphics/camera.h"
 #include "hand_fixture.h"
 
 namespace silkgrove_test {
@@ -205,6 +206,34 @@ TEST(HandTapTest, AFourthTapRestartsTheFirstTapsHandWhichEndsAFullClipLater) {
     std::set<HandAnimation*> idle;
     for (auto& h : s.manager->handAnimS_store) idle.insert(h.get());
     EXPECT_EQ(idle, (std::set<HandAnimation*>{first, second, third}));
+}
+
+// Points in pixels are divided by the canvas scale, world points go through the main camera
+// first: a tap and a ping-pong land at the same canvas point whichever way it was given.
+TEST(HandTapTest, PixelAndWorldPointsReachTheCanvasPointTheyShow) {
+    HandScene s({.screenWidth = 2160, .screenHeight = 3840});  // two pixels per canvas unit
+    sg::Camera* camera = nullptr;
+    {
+        sg::Engine::Construction batch(s.engine);
+        sg::GameObject* cam = s.scene->CreateGameObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition({1, 2, -10});
+        camera = cam->AddComponent<sg::Camera>();
+        batch.Finish();
+    }
+    s.Frame();
+    const sg::Vector3 world{3, -1, 4};
+    const Vector2 seen = camera->WorldToScreenPoint(world).xy() / 2.0f;
+
+    s.manager->TabPixel({400, 600}, false);
+    ExpectAt(dynamic_cast<sg::RectTransform*>(s.manager->handAnimS_activ[0]->transform()), {200, 300});
+    s.manager->TabMir(world, false);  // the one hand, restarted there
+    ExpectAt(dynamic_cast<sg::RectTransform*>(s.manager->handAnimS_activ[0]->transform()), seen, 1e-2f);
+
+    s.manager->PingPongPixel({400, 600}, {800, 600}, 1.0f);
+    ExpectAt(s.handStatic, {200, 300});
+    s.manager->PingPongMir(world, world + sg::Vector3(1, 0, 0), 1.0f);
+    ExpectAt(s.handStatic, seen, 1e-2f);
 }
 
 TEST(HandPingPongTest, SwipesOnUnscaledTimeAndIsReplacedAtOnce) {
