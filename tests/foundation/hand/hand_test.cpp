@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/graphics/camera.h"
 #include "hand_fixture.h"
 
 namespace silkgrove_test {
@@ -78,8 +79,22 @@ TEST(HandStateTest, IsBroughtBackOnTopWhenAnotherStateIsPushed) {
     EXPECT_EQ(s.states->CurrentState(), s.handState);
 }
 
+// Keeps the last joystick offset the touch service reported.
+class JoystickEcho : public Foundation::AbstractBehaviour, public Foundation::IOnTouchJoystick {
+public:
+    Vector2 last;
+    void Do(Vector2 offset) override { last = offset; }
+};
+
 TEST(HandJoystickTest, TheRingSitsUnderTheFingerAndItsKnobFollowsTheJoystick) {
     HandScene s({.screenWidth = 2160, .screenHeight = 3840});  // two pixels per canvas unit
+    JoystickEcho* echo = nullptr;
+    {
+        sg::Engine::Construction batch(s.engine);
+        echo = s.scene->CreateGameObject("Echo")->AddComponent<JoystickEcho>();
+        batch.Finish();
+    }
+    echo->Observe<Foundation::IOnTouchJoystick>(s.engine.FindObjectOfType<TouchManager>()->OnTouchJoystick());
     s.Frame();
     s.manager->ShowJoystick();
     auto* ring = dynamic_cast<sg::RectTransform*>(s.joystick->transform());
@@ -93,6 +108,8 @@ TEST(HandJoystickTest, TheRingSitsUnderTheFingerAndItsKnobFollowsTheJoystick) {
     const float knobX = s.knob->anchoredPosition().x;
     EXPECT_GT(knobX, 0.0f);
     EXPECT_LE(knobX, 75.0f + 1e-3f);
+    ASSERT_GT(echo->last.x, 0.0f);
+    EXPECT_NEAR(knobX, 75.0f * echo->last.x, 1e-3f) << "75 canvas units per unit of offset";
     EXPECT_NEAR(s.knob->anchoredPosition().y, 0.0f, 1e-3f);
     s.pointer.Release({1000, 1200});
     s.Frame();
@@ -191,6 +208,34 @@ TEST(HandTapTest, AFourthTapRestartsTheFirstTapsHandWhichEndsAFullClipLater) {
     EXPECT_EQ(idle, (std::set<HandAnimation*>{first, second, third}));
 }
 
+// Points in pixels are divided by the canvas scale, world points go through the main camera
+// first: a tap and a ping-pong land at the same canvas point whichever way it was given.
+TEST(HandTapTest, PixelAndWorldPointsReachTheCanvasPointTheyShow) {
+    HandScene s({.screenWidth = 2160, .screenHeight = 3840});  // two pixels per canvas unit
+    sg::Camera* camera = nullptr;
+    {
+        sg::Engine::Construction batch(s.engine);
+        sg::GameObject* cam = s.scene->CreateGameObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition({1, 2, -10});
+        camera = cam->AddComponent<sg::Camera>();
+        batch.Finish();
+    }
+    s.Frame();
+    const sg::Vector3 world{3, -1, 4};
+    const Vector2 seen = camera->WorldToScreenPoint(world).xy() / 2.0f;
+
+    s.manager->TabPixel({400, 600}, false);
+    ExpectAt(dynamic_cast<sg::RectTransform*>(s.manager->handAnimS_activ[0]->transform()), {200, 300});
+    s.manager->TabMir(world, false);  // the one hand, restarted there
+    ExpectAt(dynamic_cast<sg::RectTransform*>(s.manager->handAnimS_activ[0]->transform()), seen, 1e-2f);
+
+    s.manager->PingPongPixel({400, 600}, {800, 600}, 1.0f);
+    ExpectAt(s.handStatic, {200, 300});
+    s.manager->PingPongMir(world, world + sg::Vector3(1, 0, 0), 1.0f);
+    ExpectAt(s.handStatic, seen, 1e-2f);
+}
+
 TEST(HandPingPongTest, SwipesOnUnscaledTimeAndIsReplacedAtOnce) {
     HandScene s;
     s.Frame();
@@ -213,6 +258,28 @@ TEST(HandPingPongTest, SwipesOnUnscaledTimeAndIsReplacedAtOnce) {
     s.manager->PingPongEnd();
     EXPECT_FALSE(s.Shows(s.handStatic));
     EXPECT_FALSE(s.HandStatePushed());
+}
+
+// The plain ping-pong goes out over d and back over d, drawn all the way, and starts again.
+TEST(HandPingPongTest, ThePlainHandGoesOutAndBackDrawnAllTheWay) {
+    HandScene s;
+    s.Frame();
+    s.manager->PingPongCanvas({100, 300}, {400, 300}, 0.5f);
+    auto* image = s.handStatic->gameObject()->GetComponent<sg::Image>();
+    auto x = [&] { return s.handStatic->anchoredPosition().x; };
+    s.Frames(29);  // 0.48 s: nearly out
+    EXPECT_GT(x(), 399.0f);
+    EXPECT_LT(x(), 400.0f);
+    s.Frames(2);  // 0.52 s: on its way back
+    EXPECT_LT(x(), 400.0f - 1.0f);
+    EXPECT_TRUE(image->enabled());
+    s.Frames(28);  // 0.98 s: nearly back
+    EXPECT_LT(x(), 101.0f);
+    EXPECT_TRUE(image->enabled());
+    s.Frames(3);  // 1.03 s: out again
+    EXPECT_GT(x(), 110.0f);
+    EXPECT_TRUE(image->enabled());
+    EXPECT_NEAR(s.handStatic->anchoredPosition().y, 300.0f, 1e-3f);
 }
 
 TEST(HandFollowTest, AQuickTapIsEchoedAndAMoveShowsTheStillHand) {

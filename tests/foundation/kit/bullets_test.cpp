@@ -115,6 +115,13 @@ void ExpectOutcome(WhereTargetBullet kind, Outcome expected, bool withTarget = t
         case Outcome::StuckExplodes:
             EXPECT_TRUE(exploded && !deleted && b->_rigidbody->isKinematic) << what;
             break;
+    }
+    if constexpr (std::is_same_v<T, Bullet_strela>) {
+        if (expected == Outcome::Sticks || expected == Outcome::StuckExplodes) {
+            EXPECT_EQ(b->_mesh->localPosition(), Vector3(0, 0, 0.2f)) << what << ": the head sinks in";
+        }
+    }
+    switch (expected) {
         case Outcome::Ignores:
             EXPECT_TRUE(!exploded && !deleted && b->isNeedVelosity && b->isActiv) << what;
             break;
@@ -173,6 +180,47 @@ TEST(BulletManagerTest, FadingProjectileExplodesOnAnEnemyUntilItsFadeEnds) {
         }
         k.manager->BulletHitTarget(b, enemy->gameObject());  // not in the set any more, or inactive
         EXPECT_EQ(SoftImpacts(k.haptics), hitDuringFade ? 1 : 0);
+    }
+}
+
+// The grenade's reach is a sphere of 0.5 about it: a flying target whose collider comes within it
+// is pushed away with an impulse of its SilaFly (a speed of SilaFly for a mass of 1), one just
+// beyond it is left alone.
+TEST(BulletManagerTest, GrenadeReachesHalfAUnitAndPushesWithTheTargetsImpulse) {
+    BulletScene<Bullet_granatomet> k;
+    k.manager->Shot({2, 1, 3}, {2, 1, 50}, nullptr);
+    auto* g = static_cast<Bullet_granatomet*>(k.manager->ListActivBullet.end()[-1]);
+    struct Flyer {
+        Vector3 at;
+        bool pushed;
+        TargetBullet_fly* fly = nullptr;
+    };
+    // colliders of radius 0.1: 0.55 away their nearest point is 0.45 off, 0.65 away it is 0.55 off
+    Flyer flyers[] = {{{2.55f, 1, 3}, true}, {{2, 1.55f, 3}, true}, {{2, 1, 3.65f}, false}};
+    k.Build([&] {
+        for (Flyer& f : flyers) {
+            sg::GameObject* o = k.Object("Flyer");
+            o->transform()->SetPosition(f.at);
+            o->AddComponent<sg::Rigidbody>()->isKinematic = true;
+            o->AddComponent<sg::SphereCollider>()->radius = 0.1f;
+            f.fly = o->AddComponent<TargetBullet_fly>();
+            f.fly->whereTargetBullet = WhereTargetBullet::enemyDinamicElive;
+            f.fly->SilaFly = 6.0f;
+        }
+    });
+    const Vector3 at = g->transform()->position();
+    ASSERT_LT(Vector3::Distance(at, {2, 1, 3}), 1e-4f);
+    for (Flyer& f : flyers) f.at = f.fly->transform()->position();
+    sg::Collision hit;
+    hit.collider = flyers[0].fly->gameObject()->GetComponent<sg::Collider>();
+    g->OnCollisionEnter(hit);
+    for (const Flyer& f : flyers) {
+        SCOPED_TRACE(testing::Message() << f.at.x << " " << f.at.y << " " << f.at.z);
+        EXPECT_EQ(!f.fly->_rigidbody->isKinematic, f.pushed);
+        if (!f.pushed) continue;
+        const Vector3 v = f.fly->_rigidbody->velocity();
+        EXPECT_NEAR(v.magnitude(), 6.0f, 1e-3f);
+        EXPECT_GT(Vector3::Dot(v.normalized(), (f.at - at).normalized()), 0.999f);
     }
 }
 
@@ -269,6 +317,23 @@ TEST(BulletManagerTest, ARiseAndASinkMakeTheFlightArc) {
     EXPECT_EQ(b->transform()->parent(), nullptr);
     EXPECT_NEAR(end.y, lastY, 0.4f) << "moved to the root where it was";
     EXPECT_TRUE(b->_rigidbody->useGravity);
+}
+
+// Sparks spin at spawn, each axis drawn from [-20, 20]; disposed, they stand still again.
+TEST(BulletManagerTest, SparksSpinAtSpawn) {
+    BulletScene<Bullet_moreMat_iskra> k;
+    float most = 0;
+    for (int i = 0; i < 6; ++i) {
+        Bullet_moreMat_iskra* b = k.Shoot();
+        const Vector3 w = b->_rigidbody->angularVelocity();
+        for (float c : {w.x, w.y, w.z}) {
+            EXPECT_LE(std::fabs(c), 20.0f);
+            most = std::max(most, std::fabs(c));
+        }
+        k.manager->DelBullet(b);
+        EXPECT_EQ(b->_rigidbody->angularVelocity(), Vector3(0, 0, 0));
+    }
+    EXPECT_GT(most, 5.0f);
 }
 
 // Straight projectiles on the play state, with a pool of two.

@@ -194,6 +194,28 @@ TEST(WinCoinManagerTest, EachPhaseOfTheBurstEndsOnTimeOnAScaledCanvas) {
     for (WinCoin* c : coins) EXPECT_LT((at(c) - counter).magnitude(), 1e-3f);
 }
 
+// A spent coin leaves from the counter and flies to the point given over the time given: on its
+// way just before, there and back in its pool just after.
+TEST(WinCoinManagerTest, ASpentCoinFliesFromTheCounterToThePoint) {
+    CoinScene k;
+    k.data->coins = 5;
+    k.manager->Target4_to_posCan({300, 400, 0}, 1, 0.6f);
+    k.Frame();
+    std::vector<WinCoin*> coins = k.Flying();
+    ASSERT_EQ(coins.size(), 1u);
+    WinCoin* c = coins[0];
+    const Vector2 counter = k.manager->PosCanTarget_4();
+    const Vector2 start = c->_rectTransform->anchoredPosition();
+    EXPECT_LT((start - counter).magnitude(), (Vector2(300, 400) - counter).magnitude() * 0.1f)
+        << "it leaves from the counter";
+    k.Run(0.52f);
+    EXPECT_NE(c->pool, nullptr);
+    EXPECT_GT((c->_rectTransform->anchoredPosition() - Vector2(300, 400)).magnitude(), 0.1f);
+    k.Run(0.1f);
+    EXPECT_EQ(c->pool, nullptr);
+    EXPECT_LT((c->_rectTransform->anchoredPosition() - Vector2(300, 400)).magnitude(), 1e-3f);
+}
+
 TEST(WinCoinManagerTest, SpendingFlightTakesOneCoinPerTenthOfASecondAndSavesOnceAfterTheLast) {
     CoinScene k;
     k.data->coins = 10;

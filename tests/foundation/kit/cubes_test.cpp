@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/graphics/assets.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/box_collider.h"
 #include "foundation/kit/cubes.h"
@@ -145,6 +146,21 @@ TEST(CubeManagerTest, CubesOfOneLevelMergeIntoTheNextWrappingAfterTheLast) {
     }
 }
 
+// Among several cubes the friend is the nearest one of the same level that plays: a nearer one
+// of another level or out of play does not count, nor one 10 or more away.
+TEST(CubeManagerTest, TheFriendIsTheNearestPlayingCubeOfTheSameLevel) {
+    CubeScene k;
+    AbstractCube* a = k.CubeAt(2, {1, 0, 1});
+    k.CubeAt(2, {1, 0, 5});                       // 4 away
+    AbstractCube* nearest = k.CubeAt(2, {3, 0, 2});  // about 2.2 away
+    k.CubeAt(3, {1.5f, 0, 1});                    // nearer, another level
+    k.CubeAt(2, {1, 0, 1.5f})->isCubePlay = false;  // nearer, not playing
+    k.CubeAt(2, {1, 0, -7.5f});                   // 8.5 away
+    EXPECT_EQ(k.cubes->FindByFriendCube(a), nearest->transform()->position());
+    k.cubes->Del(nearest);
+    EXPECT_EQ(k.cubes->FindByFriendCube(a), Vector3(1, 0, 5));
+}
+
 TEST(CubeManagerTest, CubeLeavingPlayLeavesTheSetAndIsNeverMergedFoundOrDisposedAgain) {
     CubeScene k;
     AbstractCube* a = k.CubeAt(2, {0, 0, 0});
@@ -225,6 +241,45 @@ TEST(CubeManagerTest, CubeAtRestRaisesTheFarEventFromSixUnits) {
         k.Run(0.5f);
         EXPECT_LE(k.journal->journal.size(), 1u) << "reported once";
     }
+}
+
+// Each level has its own colour: a cube takes its level's material when made and again when it
+// comes back from the pool at another level; a figure puts its level's material into the slot it
+// names, leaving the others.
+TEST(CubeManagerTest, CubesAndFiguresWearTheirLevelsMaterial) {
+    CubeScene k;
+    const std::vector<std::string> colours = {"color:#FF0000", "color:#00FF00", "color:#0000FF", "color:#FFFF00",
+                                              "color:#00FFFF"};
+    auto colourOf = [](sg::Renderer* r) { return r->material()->color(); };
+    auto expected = [&](int level) { return sg::AssetLibrary::RequireMaterial(colours[static_cast<std::size_t>(level)])->color(); };
+    std::vector<AbstractCube*> cubes;
+    for (int level : {1, 2, 3, 4}) {
+        AbstractCube* c = k.cubes->Creat(level);
+        cubes.push_back(c);
+        EXPECT_EQ(colourOf(c->gameObject()->GetComponent<sg::MeshRenderer>()), expected(level)) << level;
+    }
+    AbstractCube* first = cubes[0];
+    k.cubes->Del(first);
+    AbstractCube* again = k.cubes->Creat(3);
+    ASSERT_EQ(again, first) << "the pool hands the same cube out";
+    EXPECT_EQ(colourOf(again->gameObject()->GetComponent<sg::MeshRenderer>()), expected(3));
+
+    Figur* f = nullptr;
+    k.Build([&] {
+        sg::GameObject* o = k.Object("Figur", k.playState->gameObject());
+        auto* r = o->AddComponent<sg::MeshRenderer>();
+        r->SetSharedMaterials({sg::AssetLibrary::RequireMaterial("color:#808080"),
+                               sg::AssetLibrary::RequireMaterial("color:#808080")});
+        f = o->AddComponent<Figur>();
+        f->levelFigur = 2;
+        f->nomerMaterial = 1;
+        f->_renderer.Reset(r);
+    });
+    k.Frame();
+    const auto& mats = f->_renderer->sharedMaterials();
+    ASSERT_EQ(mats.size(), 2u);
+    EXPECT_EQ(mats[0], sg::AssetLibrary::RequireMaterial("color:#808080")) << "the other slot is left";
+    EXPECT_EQ(mats[1], sg::AssetLibrary::RequireMaterial(colours[2]));
 }
 
 TEST(FigurManagerTest, FindsOnlyNearFiguresOfTheLevelAndTheLastDeathCountsZeroThenAllDead) {

@@ -59,7 +59,8 @@ TEST(EffectManagerTest, ShowTakesFromThePoolOfTheTypeAndNothingForAnotherType) {
 template <class T>
 void ExpectHidesItselfAfter(float seconds, Vector3 endPosition) {
     EffectScene<T> k;
-    AbstractEffect* e = k.manager->Show(TypeEffect::DropWater, {0, 1, 0});
+    // off the origin on every axis, so that a move to a place and a move by a distance differ
+    AbstractEffect* e = k.manager->Show(TypeEffect::DropWater, {3, 2.5f, 7});
     k.Run(seconds - 0.1f);
     EXPECT_TRUE(k.Shown(e)) << sg::TypeDisplayName(typeid(T));
     k.Run(0.14f);
@@ -69,9 +70,9 @@ void ExpectHidesItselfAfter(float seconds, Vector3 endPosition) {
 }
 
 TEST(EffectManagerTest, TimedKindsHideThemselves) {
-    ExpectHidesItselfAfter<Effect_std>(10.0f, {0, 1, 0});
-    ExpectHidesItselfAfter<Effect_balloonUp>(2.0f, {0, 10, 0});
-    ExpectHidesItselfAfter<Effect_Pulj>(5.0f, {0, 1, -200});
+    ExpectHidesItselfAfter<Effect_std>(10.0f, {3, 2.5f, 7});
+    ExpectHidesItselfAfter<Effect_balloonUp>(2.0f, {3, 10, 7});  // to world y 10
+    ExpectHidesItselfAfter<Effect_Pulj>(5.0f, {3, 2.5f, 7 - 200});  // 200 along -z
 }
 
 TEST(EffectManagerTest, MagicHidesThreeRealSecondsAfterItsScaleEvenWhenTimeStands) {
@@ -177,6 +178,22 @@ TEST(TextManagerTest, TextRisesUnderItsParentAndIsDeletedWhenTheRiseEnds) {
     k.Run(4.04f);
     EXPECT_FLOAT_EQ(big->transform()->position().y, 5.0f) << "its own height, the config's time";
     EXPECT_EQ(big->pool, nullptr);
+}
+
+// Under a parent off the origin and scaled 2, the text starts at the world point given and rises
+// by its height in the parent's units: twice that in the world.
+TEST(TextManagerTest, TextRisesInItsParentsUnits) {
+    TextScene k;
+    k.parent->transform()->SetPosition({5, -3, 2});
+    k.parent->transform()->SetLocalScale({2, 2, 2});
+    const Vector3 at{4, -1, 2.5f};
+    AbstractText* t = k.manager->Creat(k.parent->transform(), at, "+3");
+    EXPECT_LT((t->transform()->position() - at).magnitude(), 1e-4f);
+    const Vector3 local = t->transform()->localPosition();
+    k.Run(4.04f);
+    EXPECT_NEAR(t->transform()->localPosition().y, local.y + 2, 1e-4f);
+    EXPECT_NEAR(t->transform()->position().y, at.y + 4, 1e-3f);
+    EXPECT_NEAR(t->transform()->position().x, at.x, 1e-4f);
 }
 
 TEST(TextManagerTest, TextWithoutAParentRisesOnTheCanvasFromTheScreenPointOfItsWorldPoint) {
@@ -303,6 +320,31 @@ TEST(ClockTimerTest, StandsAtTheCanvasPointOfItsWorldPointOnAScaledCanvas) {
     const Vector2 expected = k.camera->WorldToScreenPoint(at).xy() / 2.0f;
     EXPECT_NEAR((t->_rectTransform->anchoredPosition() - expected).magnitude(), 0.0f, 1e-3f);
     EXPECT_GT((expected - Vector2(270, 480)).magnitude(), 10.0f) << "off the middle";
+}
+
+// A timer shown again while it runs starts over: the first run's later steps never come (its red
+// phase would begin at 1 s, its end at 2 s); the second run's phases end at their own times.
+TEST(ClockTimerTest, ShownAgainWhileRunningItFollowsOnlyTheNewRun) {
+    ClockScene k;
+    auto* t = static_cast<ClockTimer*>(k.manager->Show_ClockTimer({0, 0, 0}, 0.0f, 1.0f, 0.0f, 1.0f, 1));
+    k.Run(0.5f);
+    t->Show_ClockTimer({100, 200}, 0.0f, 2.0f, 0.0f, 1.0f, 1);
+    EXPECT_EQ(t->_rectTransform->anchoredPosition(), Vector2(100, 200));
+    EXPECT_FLOAT_EQ(t->krugGreenPolosa_Image->fillAmount, 0.0f) << "the strip starts empty again";
+    k.Run(0.7f);  // 1.2 s: the first run's red phase would be on
+    EXPECT_TRUE(On(t->krugGreen));
+    EXPECT_FALSE(On(t->krugRedS[1]));
+    k.Run(1.1f);  // 2.3 s: the first run would have ended
+    EXPECT_TRUE(On(t->krugGreen));
+    EXPECT_NEAR(t->krugGreenPolosa_Image->fillAmount, 0.9f, 0.03f);
+    k.Run(0.3f);  // 2.6 s: the second run's red phase
+    EXPECT_FALSE(On(t->krugGreen));
+    EXPECT_TRUE(On(t->krugRedS[1]));
+    k.Run(0.8f);  // 3.4 s
+    EXPECT_TRUE(On(t->krugRedS[1]));
+    k.Run(0.2f);  // 3.6 s: the end
+    EXPECT_FALSE(On(t->krugRedS[1]));
+    EXPECT_FALSE(On(t->krugGreen));
 }
 
 TEST(ClockTimerTest, SkippedGreenPhaseLeavesTheCirclesAsTheyWere) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -231,6 +233,31 @@ TEST(PasserTest, ExplosionKillsThePassersInReachPaysACoinEachAndStopsTheWalkingZ
     k.walk->OnTriggerEnter(k.View());
     EXPECT_EQ(k.manager->ListPasser.size(), before) << "a dead walking zone never spawns again";
     for (Passer* v : victims) EXPECT_NO_THROW(k.manager->Del(v)) << "no passer goes back twice";
+}
+
+// A turned walking zone: walkers start and head for points of its own rectangle, its depth along
+// its forward axis (6) and its width across (4), wherever it stands and however it is turned.
+TEST(PasserTest, WalkersKeepToTheRectangleOfATurnedZone) {
+    Rand::Seed(5);
+    PasserScene k;
+    sg::Transform* zone = k.walk->transform();
+    zone->SetPosition({5, 0, 30});
+    zone->SetRotation(sg::Quaternion::Euler(0, 30, 0));
+    float deepest = 0;
+    for (int i = 0; i < 30; ++i) {
+        auto* p = static_cast<Passer*>(k.manager->Creat());
+        p->Walk(k.walk);
+        for (const Vector3 point : {p->transform()->position(), p->pointFinish}) {
+            const Vector3 d = point - zone->position();
+            const float along = Vector3::Dot(d, zone->forward()), across = Vector3::Dot(d, zone->right());
+            EXPECT_LE(std::fabs(along), 3.0f + 1e-4f);
+            EXPECT_LE(std::fabs(across), 2.0f + 1e-4f);
+            EXPECT_NEAR(Vector3::Dot(d, zone->up()), 0.0f, 1e-4f);
+            deepest = std::max(deepest, std::fabs(along));
+        }
+        k.manager->Del(p);
+    }
+    EXPECT_GT(deepest, 2.2f) << "the depth spreads over the zone's z scale, not its x scale";
 }
 
 // The model a passer carries: its child that is a copy of one of the models.

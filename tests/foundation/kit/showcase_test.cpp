@@ -112,8 +112,8 @@ TEST(KitShowcaseTest, EachKeyRunsItsMemberOnce) {
         {11, [&] { return shown(show->moveTargetUI); }, 0},
         {12, [&] { return shown(show->move8UI); }, 0},
         {13, [&] { return shown(show->moveUI); }, 0},  // shown from its first frame: the key hides it
-        // 14 and 15, the one- and two-tap marks, have no overlay in the showcase scene: their keys
-        // run and do nothing (see the branch's notes)
+        // 14 and 15, the one- and two-tap marks, have no overlay in the showcase scene yet: their
+        // keys run and show nothing
         {16, [&] { return shown(show->tapTargetUI); }, 0},
         {17, [&] { return shown(show->tapUI); }, 0},
     };

@@ -12,6 +12,7 @@
 #include "engine/graphics/register_components.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/register_components.h"
+#include "foundation/core/rand.h"
 #include "foundation/mesh/break_ob_manager.h"
 #include "foundation/mesh/register_components.h"
 #include "mesh_fixtures.h"
@@ -45,6 +46,31 @@ TEST(BreakMeshTest, OuterVerticesArePulledTowardTheirInnerPartners) {
     EXPECT_EQ(p.offsetCenter, Vector3());
     ASSERT_EQ(p.newSubMesh.size(), 1u);
     EXPECT_EQ(p.newSubMesh[0].indexCount, 6);
+}
+
+// The breaks' random pull: C toward B and D toward A each by a fraction drawn from [0.3, 0.7],
+// drawn afresh for each pair and each build.
+TEST(BreakMeshTest, TheRandomPullTakesAFractionFromThreeToSevenTenths) {
+    Rand::Seed(9);
+    const sg::Mesh m = Fan();
+    float least = 1, most = 0;
+    for (int i = 0; i < 40; ++i) {
+        TakenVertices taken;  // a build adds the outer vertices to the map
+        TakeVerticesInBox(m.vertices(), {-0.5f, -0.5f, -1}, {2, 0, 1}, taken, nullptr);
+        const ParamMeshBreakOb p = CreatMesh(m, taken, Razrezaem::random_3_7, TypeBackWall::not_, false, 0.2f);
+        ASSERT_EQ(p.newVertices.size(), 4u);
+        // C (2, 2) toward B (2, 0), D (0, 2) toward A (0, 0): the fraction is the distance gone / 2
+        EXPECT_EQ(p.newVertices[2].x, 2.0f);
+        EXPECT_EQ(p.newVertices[3].x, 0.0f);
+        for (float f : {(2 - p.newVertices[2].y) / 2, (2 - p.newVertices[3].y) / 2}) {
+            EXPECT_GE(f, 0.3f - 1e-6f);
+            EXPECT_LE(f, 0.7f + 1e-6f);
+            least = std::min(least, f);
+            most = std::max(most, f);
+        }
+    }
+    EXPECT_LT(least, 0.35f);
+    EXPECT_GT(most, 0.65f);
 }
 
 TEST(BreakMeshTest, BackFacesThinAndFatAndRecentring) {
@@ -394,6 +420,55 @@ TEST(BreakObManagerTest, AnUnknownBreakTypeIsRefusedAndBreaksNothing) {
     EXPECT_TRUE(wall) << "the object was destroyed";
     EXPECT_TRUE(s.manager->ListActivBreakOb.empty());
     EXPECT_TRUE(log.Contains(sg::LogLevel::Error, "Wall has the break type 5, neither part (0) nor all (10)"));
+}
+
+// Two deferred breaks of two walls at once, the second finished first: each is revealed when its
+// own preparation and finish have both happened, the other staying hidden meanwhile, and each
+// ends as its target says (the first wall stands as a remainder, the second is destroyed).
+TEST(LazyBreakTest, TwoDeferredBreaksAtOnceEndEachOnItsOwn) {
+    BreakScene s(false, {4, 4, 0.2f}, 16);
+    s.target->isNeedDelOb = false;
+    sg::GameObject* second = s.engine.Instantiate(*s.wall);
+    second->transform()->SetPosition({-10, 0, 0});
+    second->GetComponent<BreakObTarget>()->isNeedDelOb = true;
+    sg::Ref<sg::GameObject> first(s.wall), other(second);
+    const int firstVertices = s.WallMesh().vertexCount();
+
+    auto h1 = s.manager->BreakObject_LazyStart(*s.wall, Vector3(10, 0, 0));
+    auto h2 = s.manager->BreakObject_LazyStart(*second, Vector3(-10, 0, 0));
+    ASSERT_TRUE(h1 && h2);
+    EXPECT_EQ(s.manager->handlesLazy.size(), 2u);
+    s.Frames(1);
+    s.manager->BreakObject_LazyFinish(h2);
+    int frames = 0;
+    while (!h2->isAllMeshRedy && frames < 100) s.Frames(1), ++frames;
+    ASSERT_TRUE(h2->isAllMeshRedy);
+    s.Frames(1);
+    EXPECT_FALSE(other) << "the second is destroyed once revealed";
+    ASSERT_FALSE(h2->ListBreakOb.empty());
+    for (const auto& p : h2->ListBreakOb) {
+        EXPECT_LT(Vector3::Distance(p->transform()->position(), {-10, 0, 0}), 1e-5f);
+        EXPECT_FALSE(static_cast<BreakOb_std*>(p.get())->rigidbody->isKinematic);
+    }
+    EXPECT_TRUE(first);
+    EXPECT_EQ(s.WallMesh().vertexCount(), firstVertices) << "the first is not revealed yet";
+    for (const auto& p : h1->ListBreakOb) EXPECT_EQ(p->transform()->position(), Vector3(0, -1000, 0));
+    ASSERT_EQ(s.manager->handlesLazy.size(), 1u);
+    EXPECT_EQ(s.manager->handlesLazy[0], h1);
+
+    while (!h1->isAllMeshRedy && frames < 200) s.Frames(1), ++frames;
+    ASSERT_TRUE(h1->isAllMeshRedy);
+    EXPECT_EQ(s.WallMesh().vertexCount(), firstVertices) << "prepared, but not finished";
+    s.manager->BreakObject_LazyFinish(h1);
+    EXPECT_TRUE(s.manager->handlesLazy.empty());
+    ASSERT_FALSE(h1->ListBreakOb.empty());
+    for (const auto& p : h1->ListBreakOb) {
+        EXPECT_LT(Vector3::Distance(p->transform()->position(), {10, 0, 0}), 1e-5f);
+        EXPECT_FALSE(static_cast<BreakOb_std*>(p.get())->rigidbody->isKinematic);
+    }
+    s.Frames(1);
+    EXPECT_TRUE(first) << "the first stands as its remainder";
+    EXPECT_NE(s.WallMesh().vertexCount(), firstVertices);
 }
 
 TEST(BreakPieceTest, GoZPiecesFlyForwardOnlyWhenShownAtOnceAndDisposeReturnsToThePool) {

@@ -255,6 +255,12 @@ TEST(BoxKeepTest, KeepsWholeTrianglesOnlyAndTheColumnIgnoresHeight) {
     std::size_t whole = 0;
     for (const auto& list : info.SUB_trianglesNew) whole += list.size();
     EXPECT_EQ(whole, info.triangles.size());
+
+    // the same cube stretched to 5000 above and below: the column still takes all of it
+    SplitMeshInfo tall = Cube(4, 2);
+    for (Vector3& v : tall.vertices) v.y *= 5000;
+    Fun_CatMesh::PointXZ_onlyOldVertices(tall, Vector3(0.5f, 0, 0), 0.6f);
+    EXPECT_EQ(tall.triangles.size(), 3u * 2 * (4 + 4 + 8));
 }
 
 TEST(MeshWriteTest, RenderAndColliderMeshesAndCoordinateScaling) {

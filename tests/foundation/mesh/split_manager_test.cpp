@@ -180,6 +180,18 @@ TEST(SplitManagerTest, CrushMainTrimsTheTargetUnlessThePlaneIsAboveIt) {
     EXPECT_EQ(s.ColliderOf(s.block)->indices().size(), m.triangles().size());
 }
 
+// A plane exactly at the top of the mesh is not above it: the squash and the trim still cut; just
+// above the top they do nothing.
+TEST(SplitManagerTest, APlaneAtTheTopStillCutsOneJustAboveDoesNot) {
+    for (float value : {1.0f, 1.001f}) {
+        SCOPED_TRACE(value);
+        SplitScene s;
+        const bool cuts = value <= 1.0f;
+        EXPECT_EQ(s.split->Crush_1piece(*s.target, K::XXX, value) != nullptr, cuts);
+        EXPECT_EQ(s.split->Crush_3pieceMain(*s.target, K::ZZZ, value), cuts);
+    }
+}
+
 TEST(EarthquakeTest, ColumnCopyTakesWholeTrianglesInsideTheSquare) {
     SplitScene s;
     sg::GameObject* copy = MeshObject(s.scene, "Copy", Cube(1, 1));

@@ -26,6 +26,7 @@ struct WaveScene {
     SandManager* sand = nullptr;
     SeaManager* sea = nullptr;
     sg::GameObject* sandBG = nullptr;
+    sg::GameObject* seaBG = nullptr;
     sg::GameObject* tracker = nullptr;
 
     WaveScene() : scene(engine.CreateScene("waves")) {
@@ -47,6 +48,10 @@ struct WaveScene {
         sand->GOB_sandMain = sandMain;
         sea = services->AddComponent<SeaManager>();
         sea->GOB_seaMain = seaMain;
+        // authored elsewhere: the service puts it in its place
+        seaBG = scene.CreateGameObject("SeaBG");
+        seaBG->transform()->SetPosition({4, 2, -3});
+        sea->GOB_seaBG = seaBG;
         tracker = scene.CreateGameObject("Tracker");
         tracker->AddComponent<SandCenWave>();
         tracker->AddComponent<SeaCenWave>();
@@ -243,6 +248,7 @@ TEST(SeaTest, VerticesShakeVerticallyAndTheMeshIsWrittenEveryUpdate) {
     ASSERT_EQ(s.sea->newVertices.size(), 129u);
     ASSERT_EQ(s.sea->shakes.size(), 129u);
     EXPECT_GE(sg::TweenManager::Of(s.engine).tweenCapacity(), 129);
+    EXPECT_EQ(s.seaBG->transform()->position(), Vector3(0, -0.2f, 0)) << "the background just below";
     const auto start = s.sea->newVertices;
     for (const Vector3& v : start) EXPECT_EQ(v.y, 0);
     auto version = s.sea->mesh->version();

@@ -174,6 +174,33 @@ TEST_F(ResultScreensTest, TheEmojiScreenOnAWinPicksFromItsTablesAndPulsesTheStar
 
     r.smile->SetEnabled(false);  // disabling ends the stars
     EXPECT_FALSE(r.smile->mySequence.IsActive());
+    EXPECT_GT(star2->localScale().x, 1.2f) << "stopped where they were, not run to their end";
+    r.s.Frames(30);
+    EXPECT_GT(star2->localScale().x, 1.2f);
+}
+
+// The emoji screen draws the text first, then the sprite, each over its whole table: with the same
+// seed the screen shows the entries those two draws pick, for a win and for a loss.
+TEST_F(ResultScreensTest, TheEmojiScreenDrawsItsTextThenItsSprite) {
+    for (bool win : {true, false})
+        for (std::uint32_t seed : {3u, 11u, 29u}) {
+            SCOPED_TRACE(testing::Message() << (win ? "win" : "loss") << ", seed " << seed);
+            ResultScene r(dir.Path());
+            r.s.Frame();
+            r.s.Tap();
+            const auto& texts = win ? r.smile->TextWin : r.smile->TextLost;
+            const auto& sprites = win ? r.smile->SpriteWin : r.smile->SpriteLost;
+            Foundation::Rand::Seed(seed);
+            const std::string text = texts[static_cast<std::size_t>(Foundation::Rand::Int(static_cast<int>(texts.size())))];
+            const int sprite = sprites[static_cast<std::size_t>(Foundation::Rand::Int(static_cast<int>(sprites.size())))];
+            Foundation::Rand::Seed(seed);
+            if (win)
+                r.s.game->Win();
+            else
+                r.s.game->Lost();
+            EXPECT_EQ(r.smile->TextMain_2->text, text);
+            EXPECT_EQ(r.smile->SpriteMain_3->text, "<sprite=" + std::to_string(sprite) + ">");
+        }
 }
 
 TEST_F(ResultScreensTest, TheEmojiScreenOnALossShowsNoStars) {

@@ -7,6 +7,10 @@
 
 #include "../spider/spider_fixture.h"
 #include "engine/di/container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/sound/click_sound.h"
+#include "game/sound/mute_button.h"
 
 namespace silkgrove_test {
 namespace {
@@ -113,6 +117,48 @@ TEST(GameSounds, ChimesRiseWithEachPartAndAMutedOrDisabledComponentPlaysNothing)
     s.sounds->SetEnabled(true);
     l.data()->UpgradeWeb();
     EXPECT_EQ(pitches.pitch.size(), 3u);
+}
+
+// A button with a click sound plays the click once per click; a mute button switches the sound
+// off and on and its label says which, also when the mute was switched elsewhere.
+TEST(GameSounds, ButtonsClickAndMute) {
+    sg::AudioService audio{nullptr, &silkgrove::GameSoundSource()};
+    sg::SoundRecorder recorder;
+    audio.SetRecorder(&recorder);
+    sg::Engine engine;
+    engine.ProjectContainer().Bind<sg::AudioService>(&audio);
+    sg::Scene& scene = engine.CreateScene("menu");
+    sg::Button *playButton = nullptr, *muteButton = nullptr;
+    sg::Text* label = nullptr;
+    {
+        sg::Engine::Construction batch(engine);  // fields set before creation, as a scene file does
+        sg::GameObject* play = scene.CreateGameObject("Play");
+        playButton = play->AddComponent<sg::Button>();
+        play->AddComponent<silkgrove::ClickSound>();
+        sg::GameObject* mute = scene.CreateGameObject("Mute");
+        muteButton = mute->AddComponent<sg::Button>();
+        label = scene.CreateGameObject("Label", mute->transform())->AddComponent<sg::Text>();
+        mute->AddComponent<silkgrove::MuteButton>()->label.Reset(label);
+        batch.Finish();
+    }
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(label->text, "Sound");
+    const int click = silkgrove::Id(Sound::Click);
+
+    playButton->onClick.Invoke();
+    playButton->onClick.Invoke();
+    EXPECT_EQ(recorder.Count(click), 2);
+
+    muteButton->onClick.Invoke();
+    EXPECT_TRUE(audio.Muted());
+    EXPECT_EQ(label->text, "Muted");
+    playButton->onClick.Invoke();
+    EXPECT_EQ(recorder.Count(click), 2) << "muted, the click is not heard";
+    audio.SetMuted(false, false);  // switched elsewhere (the M key)
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(label->text, "Sound");
+    muteButton->onClick.Invoke();
+    EXPECT_TRUE(audio.Muted());
 }
 
 }  // namespace

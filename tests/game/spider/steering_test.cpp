@@ -145,6 +145,22 @@ TEST(Steering, TheRimTestBeginsAtNinetyFivePercentOfTheRadius) {
     }
 }
 
+// The rim aims only where nothing of the tree lies 0.35 ahead: the branch ends at x = 5, so from
+// 4.6 the probe (at 4.95) still finds it and from 4.7 (at 5.05) it does not.
+TEST(Steering, TheRimAimsOnlyWhereTheTreeEndsWithinThirtyFiveHundredthsAhead) {
+    for (const auto& [x, aims] : {std::pair{4.6f, false}, std::pair{4.7f, true}}) {
+        SCOPED_TRACE(x);
+        Branch b;
+        SpiderLevel& l = b.level;
+        l.Place({x, 0, 0});
+        l.Step();
+        const Vector3 marker{7, 7, 7};
+        l.aim()->JumpDestination = marker;
+        l.control()->Do(Vector2{1, 0});
+        EXPECT_EQ(l.aim()->JumpDestination != marker, aims);
+    }
+}
+
 TEST(Steering, StopSpiderZeroesTheVectorButKeepsTheTarget) {
     Branch b;
     PL_Control* c = b.level.control();

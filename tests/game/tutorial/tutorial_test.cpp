@@ -1,7 +1,10 @@
 // Both level tutorials to their end, in the sandbox, through the pointer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/box_collider.h"
+#include "engine/ui/image.h"
 #include "foundation/hand/hand_infinity.h"
 #include "foundation/hand/hand_joystick.h"
 #include "foundation/hand/hand_manager.h"
@@ -83,9 +86,20 @@ TEST(WalkingTutorial, TakesTheLevelOverThenWinsItAtTheJump) {
     EXPECT_NEAR(hand->transform()->position().x, 3.0f, 1e-3f);  // the hand waits at the point
 
     s.Stick({0.6f, 0});
+    // near the point the hand rises half a unit over 1 s, then goes to the swipe point over 1 s
+    auto frame = [&] { return s.engine.time().frameCount; };
+    ASSERT_GE(FramesUntil(s, [&] { return hand->transform()->position().y > 1e-5f; }, 60 * 5), 0);
+    const auto rose = frame();
+    EXPECT_LT(std::abs(s.SpiderAt().x - 3.0f), 0.6f) << "within the walk point's reach";
     ASSERT_TRUE(s.StepUntil([&] { return s.SpiderAt().x > 2.7f; }, 60 * 5));
     s.Lift();
-    s.Step(60 * 3);  // the hand rises and moves to the swipe point
+    s.Step(static_cast<int>(rose + 59 - frame()));
+    EXPECT_NEAR(hand->transform()->position().y, 0.5f, 0.1f) << "the top of the rise";
+    EXPECT_NEAR(hand->transform()->position().x, 3.0f, 1e-3f);
+    ASSERT_GE(FramesUntil(
+                  s, [&] { return (hand->transform()->position() - sg::Vector3(3, 3, 0)).magnitude() < 1e-3f; }, 180),
+              0);
+    EXPECT_NEAR(static_cast<double>(frame() - rose), 120.0, 3.0) << "at the swipe point 2 s after the rise began";
     EXPECT_GT(hand->transform()->position().y, 0.4f);
     EXPECT_EQ(s.game->statusGame, Status::tutorial);
 
@@ -186,10 +200,16 @@ TEST(LoopTutorial, WalksThePlayerThroughSwipeCatchAndWalkToItsEnd) {
 
     // the fly flies into the web: the second hint, then the controls for the second swipe
     ASSERT_TRUE(s.StepUntil([&] { return s.StuckFly() != nullptr; }, 60 * 12));
+    silkgrove::Fly* watched = s.StuckFly();
     EXPECT_FALSE(spider->pl_CheckJump->enabled());
     const int second = FramesUntil(s, [&] { return spider->pl_CheckJump->enabled(); }, 120);
     EXPECT_GE(second, 88) << "the second hint's 1.5 s";
     EXPECT_LE(second, 92);
+    // the first swipe's point moves to where the spider stands, keeping its own z
+    const sg::Vector3 swipe1 = s.engine.activeScene()->Find("Swipe1")->transform()->position();
+    EXPECT_NEAR(swipe1.x, s.SpiderAt().x, 1e-3f);
+    EXPECT_NEAR(swipe1.y, s.SpiderAt().y, 1e-3f);
+    EXPECT_EQ(swipe1.z, 0.0f);
     s.Step(10);
     EXPECT_TRUE(spider->pl_CheckJump->enabled());
     s.Swipe({-250, 0});
@@ -197,10 +217,15 @@ TEST(LoopTutorial, WalksThePlayerThroughSwipeCatchAndWalkToItsEnd) {
     s.Step(2);
     EXPECT_TRUE(blocker->enabled());
     EXPECT_FALSE(spider->pl_CheckJump->enabled());
+    EXPECT_EQ(watched->OnCatched.Count(), 0u) << "the carried fly is no longer watched";
     // 0.5 s, then the walking hint for 1.5 s
     const int walking = FramesUntil(s, [&] { return spider->pl_Move->enabled(); }, 60 * 3);
     EXPECT_GE(walking, 2 * 60 - 2 - 2) << "counted from two frames after the catch";
     EXPECT_LE(walking, 2 * 60 - 2 + 2);
+    // the walking hint's legs last 2 s: 1.8 s in, the hand is still drawn on its way out
+    s.Step(18);
+    EXPECT_TRUE(hand->PingPong()->isWork);
+    EXPECT_TRUE(hand->handStatic->gameObject()->GetComponent<sg::Image>()->enabled());
     ASSERT_TRUE(s.StepUntil([&] { return !s.Jumping(); }, 120));
     s.Step(10);
     EXPECT_TRUE(spider->pl_Move->enabled());
