@@ -31,7 +31,7 @@
 #include "foundation/input/swipe_manager.h"
 #include "foundation/input/touch_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/spider/abstract_spider_web.h"
+#include "game/world/abstract_spider_web.h"
 #include "game/spider/pl_animator.h"
 #include "game/spider/pl_arrow.h"
 #include "game/spider/pl_check_jump.h"

@@ -38,7 +38,7 @@
 #include "foundation/elements/register_components.h"
 #include "foundation/input/touch_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/spider/abstract_spider_web.h"
+#include "game/world/abstract_spider_web.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "game/world/register_components.h"

@@ -47,4 +47,16 @@ void PL_Main::Do() {}
 
 void PL_Main::Do(int) {}
 
+bool PL_Main::IsCarryingVictim() const {
+    return plVictimHolder && plVictimHolder->IsCarringVictim();
+}
+
+void PL_Main::PlaceVictim() {
+    if (plVictimHolder) plVictimHolder->PlaceVictim();
+}
+
+void PL_Main::UpgradeWeb() {
+    if (playerData) playerData->UpgradeWeb();
+}
+
 }  // namespace silkgrove

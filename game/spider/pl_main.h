@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "foundation/core/abstract_service.h"
 #include "game/flow/game_events.h"
+#include "game/world/victim_carrier.h"
 
 namespace silkgrove {
 
@@ -23,7 +24,8 @@ class PL_Data;
 class PL_Main : public Foundation::AbstractService<PL_Main>,
                 public IOnGameBegin,
                 public IOnGameWin,
-                public IOnGameLost {
+                public IOnGameLost,
+                public IVictimCarrier {
 public:
     // Injected: the level's flow service.
     sg::Ref<GameManager> gameManager;
@@ -47,6 +49,12 @@ public:
     // Play began, was won or lost: the spider does nothing of its own on these.
     void Do() override;
     void Do(int nOldLevel) override;
+
+    // What a growth zone asks of the spider walking into it (through its victim holder and its
+    // web equipment; false and nothing without them).
+    bool IsCarryingVictim() const override;
+    void PlaceVictim() override;
+    void UpgradeWeb() override;
 };
 
 }  // namespace silkgrove

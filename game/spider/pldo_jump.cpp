@@ -9,7 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
 #include "foundation/elements/abstract_element.h"
-#include "game/spider/abstract_spider_web.h"
+#include "game/world/abstract_spider_web.h"
 #include "game/spider/pl_check_jump.h"
 #include "game/spider/pl_control.h"
 #include "game/spider/pl_data.h"

@@ -19,7 +19,6 @@
 #include "game/spider/pl_victim_holder.h"
 #include "game/spider/pldo_jump.h"
 #include "game/spider/show_jump_destination.h"
-#include "game/spider/spider_base.h"
 #include "game/spider/spider_web_manager.h"
 #include "game/spider/standart_web.h"
 #include "game/spider/web_shimmer.h"
@@ -44,7 +43,6 @@ void RegisterGameSpiderComponents() {
     sg::ComponentRegistry::Register<SpiderWebManager>("SpiderWebManager");
     sg::ComponentRegistry::Register<StandartWeb>("StandartWeb");
     sg::ComponentRegistry::Register<WebExtruderPointTag>("WebExtruderPointTag");
-    sg::ComponentRegistry::Register<SpiderBase>("SpiderBase");
     sg::ComponentRegistry::Register<PL_Collider>("PL_Collider");
     sg::ComponentRegistry::Register<PL_VictimHolder>("PL_VictimHolder");
     sg::ComponentRegistry::Register<PL_EatVictim>("PL_EatVictim");

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/di/container.h"
 #include "foundation/elements/abstract_element.h"
-#include "game/spider/abstract_spider_web.h"
+#include "game/world/abstract_spider_web.h"
 
 namespace silkgrove {
 

@@ -4,7 +4,7 @@
 // and is 1 unit long at z scale 1, so the z scale is the strand's length.
 #include "engine/core/component_type.h"
 #include "engine/core/object.h"
-#include "game/spider/abstract_spider_web.h"
+#include "game/world/abstract_spider_web.h"
 
 namespace silkgrove {
 

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/physics/box_collider.h"
-#include "game/spider/spider_base.h"
+#include "game/world/spider_base.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_objects_manager_interface.h"
 #include "game/world/tree_manager.h"

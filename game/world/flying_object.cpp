@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "game/spider/abstract_spider_web.h"
+#include "game/world/abstract_spider_web.h"
 #include "game/world/flying_objects_manager_interface.h"
 #include "game/world/level_log.h"
 

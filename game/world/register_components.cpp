@@ -5,6 +5,7 @@
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "game/world/part_growth.h"
+#include "game/world/spider_base.h"
 #include "game/world/tree_manager.h"
 #include "game/world/tree_part.h"
 #include "game/world/trigger_zone_script.h"
@@ -22,6 +23,7 @@ void RegisterGameWorldComponents() {
     sg::ComponentRegistry::Register<FlyMesh>("FlyMesh");
     sg::ComponentRegistry::Register<EnemyMesh>("EnemyMesh");
     sg::ComponentRegistry::Register<PartGrowth>();
+    sg::ComponentRegistry::Register<SpiderBase>("SpiderBase");
 }
 
 }  // namespace silkgrove

@@ -2,7 +2,7 @@
 
 namespace silkgrove {
 
-// Registers the tree, its parts and zones, the flying creatures and their spawner.
+// Registers the tree, its parts and zones, the spider base, the flying creatures and their spawner.
 void RegisterGameWorldComponents();
 
 }  // namespace silkgrove

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/flow/game_manager.h"
-#include "game/spider/spider_base.h"
+#include "game/world/spider_base.h"
 #include "game/world/level_log.h"
 
 namespace silkgrove {

@@ -4,11 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "game/spider/pl_data.h"
-#include "game/spider/pl_main.h"
-#include "game/spider/pl_victim_holder.h"
 #include "game/world/tree_manager.h"
 #include "game/world/tree_part.h"
+#include "game/world/victim_carrier.h"
 
 namespace silkgrove {
 
@@ -28,15 +26,15 @@ void TriggerZoneScript::Awake() {
 void TriggerZoneScript::OnTriggerEnter(sg::Collider& other) {
     sg::GameObject* object = other.gameObject();
     if (object->layer != _playerMask) return;
-    PL_Main* player = object->GetComponentInParent<PL_Main>();
-    if (!player || !player->plVictimHolder || !player->plVictimHolder->IsCarringVictim()) return;
-    player->plVictimHolder->PlaceVictim();
+    IVictimCarrier* player = object->GetComponentInParent<IVictimCarrier>();
+    if (!player || !player->IsCarryingVictim()) return;
+    player->PlaceVictim();
     if (!isSpiderBaseTrigger) {
         _treeManager->AddTreePart(_currentTreePart.get());
         return;
     }
     sg::Log::Info("Spider improoved");
-    if (player->playerData) player->playerData->UpgradeWeb();
+    player->UpgradeWeb();
 }
 
 }  // namespace silkgrove

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -150,7 +152,8 @@ LayerTable ParseLayerTable(const std::string& text, const std::string& name) {
                 if (word == "*" && layer != Layer::App)
                     fail(r.row.line, "only app/ rows may use '*' (" + r.row.folder + ")");
                 for (const RawRow& other : raw)
-                    if (word == "*" || (*LayerOf(other.row.folder) == Layer::Engine && !other.row.leaf))
+                    if ((word == "*" && *LayerOf(other.row.folder) != Layer::App) ||
+                        (*LayerOf(other.row.folder) == Layer::Engine && !other.row.leaf))
                         add(other.row.folder);
                 continue;
             }
@@ -172,12 +175,63 @@ LayerTable ReadLayerTable(const fs::path& file) {
     return ParseLayerTable(ReadText(file), file.string());
 }
 
+std::vector<std::string> FolderCycles(const fs::path& root, const LayerTable& table) {
+    // One node per library: a folder with a CMakeLists.txt of its own; a folder without one is
+    // built by the library of the same layer that it uses (engine/di by engine/core), and its
+    // uses count as that library's.
+    std::map<std::string, std::string> library;
+    for (const FolderRow& row : table.rows) library[row.folder] = row.folder;
+    for (const FolderRow& row : table.rows) {
+        if (row.pending || !fs::is_directory(root / row.folder) || fs::exists(root / row.folder / "CMakeLists.txt"))
+            continue;
+        for (const std::string& use : row.uses)
+            if (LayerOf(use) == LayerOf(row.folder) && fs::exists(root / use / "CMakeLists.txt")) {
+                library[row.folder] = use;
+                break;
+            }
+    }
+    std::map<std::string, std::vector<std::string>> edges;
+    for (const FolderRow& row : table.rows)
+        for (const std::string& use : row.uses) {
+            const std::string from = library[row.folder], to = library[use];
+            auto& out = edges[from];
+            if (from != to && std::find(out.begin(), out.end(), to) == out.end()) out.push_back(to);
+        }
+    // Depth-first, in the table's order; each cycle is said once, from the first of its folders
+    // in the table.
+    std::vector<std::string> faults;
+    std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+        state[folder] = 1;
+        path.push_back(folder);
+        for (const std::string& next : edges[folder]) {
+            if (state[next] == 1) {
+                std::string loop;
+                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
+                    loop += *it + " -> ";
+                faults.push_back("the folders " + loop + next +
+                                 " use each other: a cycle between libraries (break it with an interface in "
+                                 "the lower folder)");
+            } else if (state[next] == 0) {
+                visit(next);
+            }
+        }
+        path.pop_back();
+        state[folder] = 2;
+    };
+    for (const FolderRow& row : table.rows)
+        if (state[library[row.folder]] == 0) visit(library[row.folder]);
+    return faults;
+}
+
 std::vector<std::string> CheckIncludes(const fs::path& root, const LayerTable& table) {
     std::vector<std::string> faults;
     for (const FolderRow& row : table.rows)
         if (!row.pending && !fs::is_directory(root / row.folder))
             faults.push_back("the table names " + row.folder +
                              ", which does not exist (mark its row pending if it is being written)");
+    for (std::string& cycle : FolderCycles(root, table)) faults.push_back(std::move(cycle));
 
     std::vector<std::string> files;
     for (const char* top : {"engine", "foundation", "game", "app", "tests"}) {

@@ -137,6 +137,46 @@ TEST_F(IncludeCheckFixture, FoldersMustMatchTheTable) {
               std::string::npos);
 }
 
+// Folders that use each other are refused when both are libraries of their own (a cycle of
+// three as well as one of two); a folder built by another's library (no CMakeLists.txt of its
+// own) may use that library and be used by it.
+TEST_F(IncludeCheckFixture, ACycleBetweenLibrariesIsRefused) {
+    for (const char* lib : {"engine/core", "engine/ui", "game/flow", "game/world", "game/spider"})
+        Write(std::string(lib) + "/CMakeLists.txt", "");
+    Write("engine/di/container.h", "#pragma once\n#include \"engine/core/scene.h\"\n");
+    Write("game/spider/spider.h", "#pragma once\n");
+    const char* const cyclic = R"(
+engine/core : engine/di
+engine/di : engine/core
+engine/ui : engine/core
+game/flow : engine/* game/spider
+game/world : engine/* game/flow
+game/spider : engine/* game/world
+)";
+    const char* const acyclic = R"(
+engine/core : engine/di
+engine/di : engine/core
+engine/ui : engine/core
+game/flow : engine/*
+game/world : engine/* game/flow
+game/spider : engine/* game/world
+)";
+    const std::vector<std::string> faults = FolderCycles(root, ParseLayerTable(cyclic, "layers.txt"));
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_NE(faults[0].find("the folders game/flow -> game/spider -> game/world -> game/flow use each other"),
+              std::string::npos)
+        << faults[0];
+    const std::vector<std::string> none = FolderCycles(root, ParseLayerTable(acyclic, "layers.txt"));
+    EXPECT_TRUE(none.empty()) << Joined(none);
+
+    // With a CMakeLists.txt of its own, engine/di is a library of its own: its pair with
+    // engine/core is a cycle too, and the whole check says so.
+    Write("engine/di/CMakeLists.txt", "");
+    const std::vector<std::string> both = FolderCycles(root, ParseLayerTable(acyclic, "layers.txt"));
+    ASSERT_EQ(both.size(), 1u) << Joined(both);
+    EXPECT_NE(both[0].find("engine/core -> engine/di -> engine/core"), std::string::npos) << both[0];
+}
+
 TEST(LayerTableTest, WildcardsNameEveryEngineFolderButTheLeaves) {
     const LayerTable t = ParseLayerTable(kTable, "layers.txt");
     EXPECT_EQ(t.Find("foundation/core")->uses, (std::vector<std::string>{"engine/core", "engine/ui"}));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "game/spider/spider_base.h"
+#include "game/world/spider_base.h"
 #include "game/world/tree_manager.h"
 #include "game/world/tree_part.h"
 #include "game/world/trigger_zone_script.h"

@@ -26,7 +26,7 @@
 #include "foundation/elements/element_kinds.h"
 #include "foundation/elements/element_manager.h"
 #include "foundation/elements/register_components.h"
-#include "game/spider/abstract_spider_web.h"
+#include "game/world/abstract_spider_web.h"
 #include "game/spider/register_components.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"

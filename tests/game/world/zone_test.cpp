@@ -7,7 +7,7 @@
 #include "game/spider/pl_data.h"
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_victim_holder.h"
-#include "game/spider/spider_base.h"
+#include "game/world/spider_base.h"
 #include "game/world/tree_manager.h"
 #include "game/world/tree_part.h"
 #include "game/world/trigger_zone_script.h"

@@ -1,4 +1,4 @@
-#include "game/spider/spider_base.h"
+#include "game/world/spider_base.h"
 
 #include "engine/core/game_object.h"
 
