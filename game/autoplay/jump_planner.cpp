@@ -79,6 +79,8 @@ void JumpPlanner::BeginLook(sg::Engine& e, LevelView& v, WalkGraph& g) {
     graph = &g;
     flat = v.FlatAim();
     cache.synced = false;
+    keyedLeft = kKeyedAimsPerLook;
+    incomplete = false;
     if (const std::uint64_t signature = v.TreeSignature(e); signature != cache.signature) {
         cache.signature = signature;
         cache.Clear();
@@ -158,6 +160,11 @@ bool JumpPlanner::AimKeyed(const std::uint32_t key[4], Vector2 from, Vector2 dir
         KeepSync();
         r = *known;
     } else {
+        if (keyedLeft <= 0) {
+            incomplete = true;
+            return false;
+        }
+        --keyedLeft;
         CastAim(from, dir.normalized(), r);
         cache.aims.Put(key, r);
     }
@@ -391,7 +398,7 @@ JumpPlan JumpPlanner::WebJump(From where) {
             best = {true, aim.from, aim.dir, landing, -score, aim.area};
         }
     }
-    return best;
+    return incomplete ? JumpPlan{} : best;
 }
 
 }  // namespace silkgrove
