@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
+#include "game/autoplay/plane_geometry.h"
 #include "game/spider/pl_check_jump.h"
 
 namespace silkgrove {
@@ -27,35 +28,9 @@ constexpr float kPathScore = 2.5f;
 // A web guards a path when it spans this much of the band on its shorter side.
 constexpr float kGuardShare = 0.6f;
 
-float Cross(Vector2 a, Vector2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
-// Where segments ab and cd cross: the fraction along ab, or a negative number.
-float Crossing(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
-    const Vector2 r = b - a, s = d - c;
-    const float den = Cross(r, s);
-    if (std::fabs(den) < 1e-6f) return -1;
-    const float t = Cross(c - a, s) / den;
-    const float u = Cross(c - a, r) / den;
-    if (t < 0 || t > 1 || u < 0 || u > 1) return -1;
-    return t;
-}
-
-float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
-    const Vector2 ab = b - a;
-    const float len2 = ab.sqrMagnitude();
-    const float t = len2 > 0 ? std::clamp(Vector2::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return Vector2::Distance(p, a + ab * t);
-}
-
-// Whether the boxes around segments ab and cd, the first grown by `margin`, overlap.
-bool BoxesMeet(Vector2 a, Vector2 b, Vector2 c, Vector2 d, float margin) {
-    return std::max(a.x, b.x) + margin >= std::min(c.x, d.x) &&
-           std::min(a.x, b.x) - margin <= std::max(c.x, d.x) &&
-           std::max(a.y, b.y) + margin >= std::min(c.y, d.y) &&
-           std::min(a.y, b.y) - margin <= std::max(c.y, d.y);
-}
+using plane::BoxesMeet;
+using plane::Crossing;
+using plane::DistanceToSegment;
 
 // The point `f` of the way along a part, kept `inset` short of its ends (f from -1 to 1).
 Vector2 Along(const Walkable& w, float f, float inset) {
@@ -79,6 +54,8 @@ void JumpPlanner::BeginLook(sg::Engine& e, LevelView& v, WalkGraph& g) {
     graph = &g;
     flat = v.FlatAim();
     cache.synced = false;
+    keyedLeft = kKeyedAimsPerLook;
+    incomplete = false;
     if (const std::uint64_t signature = v.TreeSignature(e); signature != cache.signature) {
         cache.signature = signature;
         cache.Clear();
@@ -158,6 +135,11 @@ bool JumpPlanner::AimKeyed(const std::uint32_t key[4], Vector2 from, Vector2 dir
         KeepSync();
         r = *known;
     } else {
+        if (keyedLeft <= 0) {
+            incomplete = true;
+            return false;
+        }
+        --keyedLeft;
         CastAim(from, dir.normalized(), r);
         cache.aims.Put(key, r);
     }
@@ -391,7 +373,7 @@ JumpPlan JumpPlanner::WebJump(From where) {
             best = {true, aim.from, aim.dir, landing, -score, aim.area};
         }
     }
-    return best;
+    return incomplete ? JumpPlan{} : best;
 }
 
 }  // namespace silkgrove

@@ -55,6 +55,11 @@ public:
         pathCovered.reserve(16);
     }
 
+    // New aims from a part's fractions a look may cast. They are kept across looks, so a web
+    // plan that needs more (after the tree changed, say) is finished over the next frames and
+    // no frame stalls on it; aims from where the spider stands are always cast.
+    static constexpr int kKeyedAimsPerLook = 40;
+
     // A new look at the level: the rays are cast again once anything they can hit has changed.
     void BeginLook(sg::Engine& engine, LevelView& view, WalkGraph& graph);
     // Whether any web guards each path; true when every path is guarded.
@@ -71,6 +76,9 @@ public:
     // `far`, from any part it can walk to.
     JumpPlan JumpThrough(sg::Vector2 point, bool far);
     JumpPlan WebJump(From from);
+    // The last web plan ran out of this look's aims: it is not valid, and the player should look
+    // again at the next frame.
+    bool Incomplete() const { return incomplete; }
 
     // How much of a fly's track band web ab spans on its shorter side where it crosses path
     // `path`, scaled so that the whole band scores 2.5 (0: it does not cross it).
@@ -107,6 +115,8 @@ private:
     LevelView* view = nullptr;
     WalkGraph* graph = nullptr;
     bool flat = false;
+    int keyedLeft = 0;
+    bool incomplete = false;
     std::vector<bool> pathCovered;
     std::vector<WebAim> webAims;
     std::vector<FlyAim> flyAims;

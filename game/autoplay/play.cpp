@@ -210,8 +210,13 @@ bool Autoplayer::LayAWeb(sg::Engine& engine) {
     Goal("laying a web across a flight path no web guards%s", canAim ? "" : " while aiming is off");
     if (!canAim) return false;
     JumpPlan plan = planner.WebJump(JumpPlanner::From::Here);
-    if (!plan.valid) plan = planner.WebJump(JumpPlanner::From::Touching);
-    if (!plan.valid) plan = planner.WebJump(JumpPlanner::From::Further);
+    if (!plan.valid && !planner.Incomplete()) plan = planner.WebJump(JumpPlanner::From::Touching);
+    if (!plan.valid && !planner.Incomplete()) plan = planner.WebJump(JumpPlanner::From::Further);
+    if (planner.Incomplete()) {
+        // The rest of the aims at the next frame; the finger goes on as it is.
+        nextThink = now;
+        return true;
+    }
     if (trace) {
         std::fprintf(stderr, "  paths guarded:");
         for (bool c : planner.Guarded()) std::fprintf(stderr, " %d", int(c));
