@@ -3,7 +3,9 @@
 # a short fixed time, runs every test, then builds the browser version and runs the browser test
 # (scripts/web-test.sh; SILKGROVE_SKIP_WEB=1 leaves the browser part out). The browser build's
 # libraries (SDL2 and Bullet for WebAssembly, built once into build/web-deps/) are made in the
-# background while the native build and tests run.
+# background while the native build and tests run. To get their sources, scripts/web-deps.sh adds
+# an apt source entry: a deb-src line beside each of the machine's own Debian sources
+# (/etc/apt/sources.list.d/silkgrove-deb-src.*), then `apt-get source libsdl2 bullet`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -68,8 +68,8 @@ private:
 //
 //   static void RegisterNamed(sg::NamedCalls& calls) {
 //       Base::RegisterNamed(calls);  // only when a base class has names of its own
-//       calls.Method<&FlyingObjectsSpawner::SpawningFlyingObjects>("SpawningFlyingObjects");
-//       calls.Routine<&PL_Tutorial::WaitForSwipe>("WaitForSwipe");
+//       calls.Method<&FlyingObjectManager::SpawningFlyingObjects>("SpawningFlyingObjects");
+//       calls.Routine<&TutorialManager::WaitForSwipe>("WaitForSwipe");
 //   }
 //
 // A method takes no arguments and returns nothing; a routine takes none and returns Routine.

@@ -4,10 +4,13 @@
 // StartCoroutine and runs at once up to its first wait. Routines of a component end when its
 // object is deactivated or destroyed.
 //
-//   Routine PL_Tutorial::WaitForSwipe() {
-//       co_await WaitForSeconds(0.5f);
-//       co_await WaitUntil([this] { return swiped; });
+//   sg::Routine TutorialManager::WaitForSwipe() {   // game/tutorial: the level is won at the jump
+//       while (!(_plMain && _plMain->pl_DoJump && _plMain->pl_DoJump->IsJumping))
+//           co_await sg::NextFrame{};
+//       _gameManager->Win();
 //   }
+//
+// (`co_await sg::WaitForSeconds(0.5f)` or `co_await sg::WaitUntil(condition)` wait in the same way.)
 #include <cstddef>
 #include <cstdint>
 #include <exception>
