@@ -24,12 +24,28 @@ class Render : public RenderFixture, public ::testing::WithParamInterface<Offscr
 protected:
     OffscreenGl::Api ContextApi() const override { return GetParam(); }
 
-    // The fixed scene of the reference picture: lit and unlit meshes under a light, a transparent
+    // The fixed scene of the reference picture: lit, varied and unlit meshes under a key, fill
+    // and rim light and a sky with a hazy far sheet, a shadow blob behind a ball, a transparent
     // strand over them, an outlined ball, a burst of particles, and a canvas with a sliced
     // panel, a radial fill, a text and a rich label with an inline sprite.
     void BuildReferenceScene() {
         MakeCamera();
-        MakeLight();
+        MakeLight()->color = {1.0f, 0.9f, 0.78f, 1};
+        Light* fill = MakeLight({15, 140, 0});
+        fill->role = Light::Role::Fill;
+        fill->color = {0.35f, 0.45f, 0.7f, 1};
+        Light* rim = MakeLight({0, 180, 0});
+        rim->role = Light::Role::Rim;
+        rim->color = {0.5f, 0.5f, 0.55f, 1};
+        auto* sky = scene.CreateGameObject("Sky")->AddComponent<Sky>();
+        sky->zenith = {0.35f, 0.6f, 0.88f, 1};
+        sky->horizon = {0.85f, 0.9f, 0.86f, 1};
+        MakeMesh("Hills", Primitives::Quad(), {0, -4, 40}, {0.35f, 0.55f, 0.4f, 1}, "Lit", {80, 20, 1});
+        MakeMesh("Bark", Primitives::Cube(), {0, 3.8f, 1}, {0.48f, 0.31f, 0.18f, 1}, "Varied", {6, 0.5f, 0.5f});
+        MakeMesh("Board", Primitives::Cube(), {-0.8f, -0.2f, 1.6f}, {0.62f, 0.45f, 0.3f, 1}, "Varied",
+                 {2.6f, 2.4f, 1});
+        MakeMesh("Blob", Primitives::Quad(), {-0.5f, -0.4f, 1.05f}, {0.05f, 0.04f, 0.03f, 0.6f}, "Shadow",
+                 {2.4f, 1.8f, 1});
         MakeMesh("Ground", Primitives::Cube(), {0, -3.5f, 2}, {0.45f, 0.32f, 0.20f, 1}, "Lit", {8, 1, 1});
         MakeMesh("Ball", Primitives::Sphere(), {-1.2f, 0.5f, 0}, {0.30f, 0.70f, 0.30f, 1}, "Lit", {2, 2, 2});
         auto* box = MakeMesh("Box", Primitives::Cube(), {1.4f, 0.5f, 0}, {0.85f, 0.45f, 0.20f, 1}, "Lit",
