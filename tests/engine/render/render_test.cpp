@@ -393,6 +393,15 @@ TEST_P(Render, MeshesOfOneShapeAreOneInstancedDrawEachInItsOwnPlaceAndColour) {
         EXPECT_NEAR(PixelAt(f, cx + half - 2, cy).b, q.color.b, 0.02f);
         EXPECT_LT(PixelAt(f, cx + half + 3, cy).b + PixelAt(f, cx + half + 3, cy).g, 0.05f);
     }
+    // The spheres, 11 units away (29.1 pixels a unit), each in its own place: pale grey where
+    // they are, black beside them, whichever of the two draws comes first.
+    for (Vector3 p : {Vector3{-1, -1.2f, 1}, Vector3{1, 1.2f, 1}}) {
+        const int cx = kWidth / 2 + int(std::lround(p.x * 29.1f)), cy = kHeight / 2 + int(std::lround(p.y * 29.1f));
+        const Color c = PixelAt(f, cx, cy);
+        EXPECT_GT(c.r, 0.3f) << p.x;
+        EXPECT_NEAR(c.r, c.b, 0.2f) << p.x;
+        EXPECT_LT(PixelAt(f, cx, cy + 12).r, 0.05f) << p.x;
+    }
     // The sky, the quads, the spheres.
     EXPECT_EQ(renderer->stats().drawCalls, 3);
 }
