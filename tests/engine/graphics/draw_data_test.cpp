@@ -148,6 +148,23 @@ TEST_F(DrawData, TheGraphicsSystemListsWhatIsEnabledInTheOrderItWasEnabled) {
     EXPECT_TRUE(g.skies.empty());
 }
 
+TEST_F(DrawData, AnOutlineShowsItsLookOnlyWhileItIsEnabled) {
+    GameObject* fly = scene.CreateGameObject("Fly");
+    auto* outline = fly->AddComponent<Outline>();
+    GameObject* wrap = scene.CreateGameObject("Wrap", fly->transform());
+    auto* shows = fly->AddComponent<OutlineShows>();
+    shows->target = wrap;
+    outline->SetEnabled(false);
+    engine.Tick(0.02f);
+    EXPECT_FALSE(wrap->activeSelf());
+    outline->SetEnabled(true);
+    engine.Tick(0.02f);
+    EXPECT_TRUE(wrap->activeSelf());
+    outline->SetEnabled(false);
+    engine.Tick(0.02f);
+    EXPECT_FALSE(wrap->activeSelf());
+}
+
 TEST_F(DrawData, AMaterialKnowsItsShaderFromTheMomentItIsSet) {
     struct Case {
         const char* name;
