@@ -43,7 +43,7 @@ struct Level {
     Scene& scene;
     GlRenderer* renderer = nullptr;
 
-    Level() : scene(engine.CreateScene("bench")) {
+    explicit Level(int samples) : scene(engine.CreateScene("bench")) {
         engine.screenWidth = 720;
         engine.screenHeight = 1280;
         GameObject* cam = scene.CreateGameObject("Camera");
@@ -137,6 +137,7 @@ struct Level {
         GlRenderer::Options options;
         options.contentDir = ContentDir();
         options.target = GlRenderer::Target::Offscreen;
+        options.samples = samples;
         renderer = &engine.AddSystem<GlRenderer>(options);
         for (int i = 0; i < 120; ++i) Frame();
     }
@@ -154,7 +155,7 @@ void BM_RenderBusyLevel720x1280(benchmark::State& state) {
         state.SkipWithError(("no EGL device: " + reason).c_str());
         return;
     }
-    Level level;
+    Level level(int(state.range(0)));
     constexpr int kCounted = 60;
     const std::uint64_t allocs = bench::AllocationCount();
     for (int i = 0; i < kCounted; ++i) level.Frame();
@@ -164,8 +165,11 @@ void BM_RenderBusyLevel720x1280(benchmark::State& state) {
     const GlRenderer::Stats& s = level.renderer->stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
+    state.counters["samples"] = s.samples;
     state.SetLabel(gl->Description());
 }
-BENCHMARK(BM_RenderBusyLevel720x1280)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The argument: samples per pixel asked for (the renderer's default is 4; 1 draws without
+// multisampling, for comparison).
+BENCHMARK(BM_RenderBusyLevel720x1280)->Arg(4)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

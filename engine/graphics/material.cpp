@@ -1,5 +1,7 @@
 #include "engine/graphics/material.h"
 
+#include <iterator>
+
 namespace sg {
 
 namespace {

@@ -24,4 +24,24 @@ public:
     }
 };
 
+// Shows an object only while the Outline beside this component is enabled: a look that belongs to
+// the highlighted state (a stuck fly's silk wrapping). Checked after the frame's updates; switching
+// it on and off makes nothing.
+class OutlineShows : public Component {
+public:
+    static constexpr std::string_view kTypeName = "OutlineShows";
+    Ref<GameObject> target;
+
+    void Fields(FieldVisitor& v) override { v.Field("target", target); }
+    void Awake() override { outline = gameObject()->GetComponent<Outline>(); }
+    void LateUpdate() override {
+        if (!target) return;
+        const bool on = outline && outline->enabled();
+        if (target->activeSelf() != on) target->SetActive(on);
+    }
+
+private:
+    Outline* outline = nullptr;
+};
+
 }  // namespace sg

@@ -1,6 +1,7 @@
 #include "engine/graphics/particle_system.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/engine.h"

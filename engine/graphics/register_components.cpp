@@ -26,6 +26,7 @@ void RegisterGraphicsComponents() {
     ComponentRegistry::Register<Animator>();
     ComponentRegistry::Register<ClipPlayer>();
     ComponentRegistry::Register<Outline>();
+    ComponentRegistry::Register<OutlineShows>();
     ComponentRegistry::Register<Light>();
     ComponentRegistry::Register<Sky>();
     ComponentRegistry::Register<Swing>();

@@ -1,6 +1,7 @@
 #include "engine/graphics/trail_renderer.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/engine.h"
 

@@ -9,6 +9,7 @@
 
 #include "engine/graphics/outline.h"
 #include "engine/graphics/particle_system.h"
+#include "engine/graphics/sky.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rich_label.h"
@@ -23,12 +24,28 @@ class Render : public RenderFixture, public ::testing::WithParamInterface<Offscr
 protected:
     OffscreenGl::Api ContextApi() const override { return GetParam(); }
 
-    // The fixed scene of the reference picture: lit and unlit meshes under a light, a transparent
+    // The fixed scene of the reference picture: lit, varied and unlit meshes under a key, fill
+    // and rim light and a sky with a hazy far sheet, a shadow blob behind a ball, a transparent
     // strand over them, an outlined ball, a burst of particles, and a canvas with a sliced
     // panel, a radial fill, a text and a rich label with an inline sprite.
     void BuildReferenceScene() {
         MakeCamera();
-        MakeLight();
+        MakeLight()->color = {1.0f, 0.9f, 0.78f, 1};
+        Light* fill = MakeLight({15, 140, 0});
+        fill->role = Light::Role::Fill;
+        fill->color = {0.35f, 0.45f, 0.7f, 1};
+        Light* rim = MakeLight({0, 180, 0});
+        rim->role = Light::Role::Rim;
+        rim->color = {0.5f, 0.5f, 0.55f, 1};
+        auto* sky = scene.CreateGameObject("Sky")->AddComponent<Sky>();
+        sky->zenith = {0.35f, 0.6f, 0.88f, 1};
+        sky->horizon = {0.85f, 0.9f, 0.86f, 1};
+        MakeMesh("Hills", Primitives::Quad(), {0, -4, 40}, {0.35f, 0.55f, 0.4f, 1}, "Lit", {80, 20, 1});
+        MakeMesh("Bark", Primitives::Cube(), {0, 3.8f, 1}, {0.48f, 0.31f, 0.18f, 1}, "Varied", {6, 0.5f, 0.5f});
+        MakeMesh("Board", Primitives::Cube(), {-0.8f, -0.2f, 1.6f}, {0.62f, 0.45f, 0.3f, 1}, "Varied",
+                 {2.6f, 2.4f, 1});
+        MakeMesh("Blob", Primitives::Quad(), {-0.5f, -0.4f, 1.05f}, {0.05f, 0.04f, 0.03f, 0.6f}, "Shadow",
+                 {2.4f, 1.8f, 1});
         MakeMesh("Ground", Primitives::Cube(), {0, -3.5f, 2}, {0.45f, 0.32f, 0.20f, 1}, "Lit", {8, 1, 1});
         MakeMesh("Ball", Primitives::Sphere(), {-1.2f, 0.5f, 0}, {0.30f, 0.70f, 0.30f, 1}, "Lit", {2, 2, 2});
         auto* box = MakeMesh("Box", Primitives::Cube(), {1.4f, 0.5f, 0}, {0.85f, 0.45f, 0.20f, 1}, "Lit",
@@ -339,6 +356,111 @@ TEST_P(Render, ATextDrawsItsGlyphsInsideItsRectAndTheRichLabelItsSprite) {
     EXPECT_GT(yellow, 300) << "the smiling face of the emoji sheet";
     EXPECT_GT(green, 200) << "the H strokes";
     EXPECT_EQ(outside, 0);
+}
+
+TEST_P(Render, MeshesOfOneShapeAreOneInstancedDrawEachInItsOwnPlaceAndColour) {
+    SG_REQUIRE_GL();
+    MakeCamera({0, 0, 0, 1});
+    // A grid of unlit quads, each its own colour, size and place, and two lit spheres.
+    struct Placed {
+        Vector3 position;
+        float size;
+        Color color;
+    };
+    std::vector<Placed> quads;
+    for (int i = 0; i < 12; ++i) {
+        const float x = -2.0f + float(i % 3) * 2.0f, y = -3.6f + float(i / 3) * 2.4f;
+        quads.push_back({{x, y, 0}, 0.6f + 0.1f * float(i % 4),
+                         Color{float(i % 3) / 2.0f, float(i / 3) / 3.0f, i % 2 ? 1.0f : 0.2f, 1}});
+    }
+    for (std::size_t i = 0; i < quads.size(); ++i)
+        MakeMesh("Quad" + std::to_string(i), Primitives::Quad(), quads[i].position, quads[i].color, "Unlit",
+                 {quads[i].size, quads[i].size, 1});
+    MakeMesh("BallA", Primitives::Sphere(), {-1, -1.2f, 1}, {1, 1, 1, 1}, "Lit", {0.5f, 0.5f, 0.5f});
+    MakeMesh("BallB", Primitives::Sphere(), {1, 1.2f, 1}, {1, 1, 1, 1}, "Lit", {0.5f, 0.5f, 0.5f});
+    const PixelImage f = Frame(2);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Placed& q = quads[i];
+        // 32 pixels a unit, the origin at the middle.
+        const int cx = kWidth / 2 + int(std::lround(q.position.x * 32)), cy = kHeight / 2 + int(std::lround(q.position.y * 32));
+        const Color c = PixelAt(f, cx, cy);
+        EXPECT_NEAR(c.r, q.color.r, 0.02f);
+        EXPECT_NEAR(c.g, q.color.g, 0.02f);
+        EXPECT_NEAR(c.b, q.color.b, 0.02f);
+        // Its own size: just inside its edge it is there, just outside it is not.
+        const int half = int(q.size * 16);
+        EXPECT_NEAR(PixelAt(f, cx + half - 2, cy).b, q.color.b, 0.02f);
+        EXPECT_LT(PixelAt(f, cx + half + 3, cy).b + PixelAt(f, cx + half + 3, cy).g, 0.05f);
+    }
+    // The spheres, 11 units away (29.1 pixels a unit), each in its own place: pale grey where
+    // they are, black beside them, whichever of the two draws comes first.
+    for (Vector3 p : {Vector3{-1, -1.2f, 1}, Vector3{1, 1.2f, 1}}) {
+        const int cx = kWidth / 2 + int(std::lround(p.x * 29.1f)), cy = kHeight / 2 + int(std::lround(p.y * 29.1f));
+        const Color c = PixelAt(f, cx, cy);
+        EXPECT_GT(c.r, 0.3f) << p.x;
+        EXPECT_NEAR(c.r, c.b, 0.2f) << p.x;
+        EXPECT_LT(PixelAt(f, cx, cy + 12).r, 0.05f) << p.x;
+    }
+    // The sky, the quads, the spheres.
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
+}
+
+TEST_P(Render, TheSkyRunsFromItsHorizonAtTheBottomToItsZenithAtTheTop) {
+    SG_REQUIRE_GL();
+    MakeCamera({0, 0, 0, 1});
+    auto* sky = scene.CreateGameObject("Sky")->AddComponent<Sky>();
+    sky->zenith = {0.1f, 0.2f, 0.6f, 1};
+    sky->horizon = {0.9f, 0.6f, 0.4f, 1};
+    sky->horizonHeight = 0.25f;
+    const PixelImage f = Frame();
+    const Color top = PixelAt(f, kWidth / 2, kHeight - 1), low = PixelAt(f, kWidth / 2, kHeight / 8),
+                mid = PixelAt(f, kWidth / 2, kHeight * 5 / 8);
+    EXPECT_NEAR(top.r, 0.1f, 0.03f);
+    EXPECT_NEAR(top.b, 0.6f, 0.03f);
+    // Below the horizon's height: the horizon's colour, a little brighter near the bottom.
+    EXPECT_NEAR(low.r, 0.9f * 1.08f, 0.04f);
+    EXPECT_NEAR(low.g, 0.6f * 1.08f, 0.04f);
+    EXPECT_LT(mid.r, low.r - 0.1f);
+    EXPECT_GT(mid.r, top.r + 0.1f);
+}
+
+TEST_P(Render, AFillLightLightsWhatTheKeyLightLeavesInShade) {
+    SG_REQUIRE_GL();
+    MakeCamera({0, 0, 0, 1});
+    // The key shines from behind the cube, toward the camera: its front gets none of it.
+    MakeLight({0, 180, 0})->color = {1, 1, 1, 1};
+    Light* fill = MakeLight({0, 0, 0});  // from the camera's side
+    fill->role = Light::Role::Fill;
+    fill->color = {0.8f, 0, 0, 1};
+    Light* rim = MakeLight({0, 0, 0});
+    rim->role = Light::Role::Rim;
+    rim->color = {0, 0, 0, 1};
+    MakeMesh("Box", Primitives::Cube(), {0, 0, 0}, {1, 1, 1, 1}, "Lit", {3, 3, 3});
+    const Color c = PixelAt(Frame(), kWidth / 2, kHeight / 2);
+    // Ambient (0.5, 0.5, 0.56) on a face turned sideways to the sky, and the red fill on it.
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_NEAR(c.g, 0.5f * (0.6f + 0.4f * 0.5f), 0.05f);
+    fill->SetEnabled(false);
+    const Color unfilled = PixelAt(Frame(), kWidth / 2, kHeight / 2);
+    EXPECT_LT(unfilled.r, 0.7f) << "without a fill of its own, only the soft default fill";
+}
+
+TEST_P(Render, TheWorldIsMultisampledSoThatSlantedEdgesBlend) {
+    SG_REQUIRE_GL();
+    MakeCamera({0, 0, 0, 1});
+    auto* quad = MakeMesh("Slant", Primitives::Quad(), {0, 0, 0}, {1, 1, 1, 1}, "Unlit", {3, 3, 1});
+    quad->transform()->SetEulerAngles({0, 0, 20});
+    const PixelImage f = Frame();
+    EXPECT_EQ(renderer->stats().samples, 4);
+    int between = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float v = PixelAt(f, x, y).r;
+            if (v > 0.1f && v < 0.9f) ++between;
+        }
+    // The quad's four edges are about 4 x 96 pixels long: most of their pixels are partly covered.
+    EXPECT_GT(between, 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, Render,
