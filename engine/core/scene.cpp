@@ -42,7 +42,16 @@ GameObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+std::uint64_t componentAdditions = 0;
+}
+
+std::uint64_t Scene::ComponentAdditions() {
+    return componentAdditions;
+}
+
 void Scene::Register(Component* c) {
+    ++componentAdditions;
     const std::type_index type(typeid(*c));
     auto [it, added] = typeListIndex.try_emplace(type, typeLists.size());
     if (added) typeLists.push_back({type, {}});

@@ -51,6 +51,9 @@ public:
         Collect(typeid(T), &Matches<T>, includeInactive, false);
         for (const auto& f : found) out.push_back(dynamic_cast<T*>(f.second));
     }
+    // Grows by one whenever a component is added to an object of any scene (or comes in with its
+    // object); a system that keeps what it found on objects compares it to know when to look again.
+    static std::uint64_t ComponentAdditions();
 
 private:
     friend class GameObject;
