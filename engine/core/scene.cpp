@@ -42,7 +42,17 @@ GameObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+std::uint64_t componentAdditions = 0;
+}
+
+std::uint64_t Scene::ComponentAdditions() {
+    return componentAdditions;
+}
+
 void Scene::Register(Component* c) {
+    ++componentAdditions;
+    ++registrations;
     const std::type_index type(typeid(*c));
     auto [it, added] = typeListIndex.try_emplace(type, typeLists.size());
     if (added) typeLists.push_back({type, {}});
@@ -74,12 +84,28 @@ void Scene::Number() const {
 }
 
 void Scene::Collect(std::type_index query, bool (*matches)(Component*), bool includeInactive, bool first) const {
+    Query& q = queries[query];
+    if (q.hierarchy != hierarchyVersion || q.registrations != registrations) Sort(q, matches);
+    // The sorted list holds every component of the type; what is destroyed, pending, gone to
+    // another scene or switched off is left out here.
     found.clear();
-    std::vector<std::uint8_t>& known = matchesByQuery[query];
-    if (known.size() < typeLists.size()) known.resize(typeLists.size(), 0);
-    bool numbered = false;
+    for (const Ref<Component>& r : q.sorted) {
+        Component* c = r.get();
+        if (!c || c->IsDestroyPending()) continue;
+        const GameObject* g = c->gameObject();
+        if (g->scene() != this || (!includeInactive && !g->activeInHierarchy())) continue;
+        found.emplace_back(0, c);
+        if (first) return;
+    }
+}
+
+void Scene::Sort(Query& q, bool (*matches)(Component*)) const {
+    std::vector<std::pair<std::uint64_t, Component*>>& keyed = found;  // scratch here
+    keyed.clear();
+    if (q.known.size() < typeLists.size()) q.known.resize(typeLists.size(), 0);
+    Number();
     for (std::size_t i = 0; i < typeLists.size(); ++i) {
-        if (known[i] == 2) continue;
+        if (q.known[i] == 2) continue;
         auto& items = typeLists[i].items;
         // Entries that are gone or moved away are dropped here (their order does not matter:
         // the results are sorted).
@@ -91,38 +117,27 @@ void Scene::Collect(std::type_index query, bool (*matches)(Component*), bool inc
                 continue;
             }
             ++k;
-            if (known[i] == 0) {
-                known[i] = matches(c) ? 1 : 2;
-                if (known[i] == 2) break;
-            }
-            if (c->IsDestroyPending()) continue;
-            const GameObject* g = c->gameObject();
-            if (!includeInactive && !g->activeInHierarchy()) continue;
-            if (!numbered) {
-                Number();
-                numbered = true;
+            if (q.known[i] == 0) {
+                q.known[i] = matches(c) ? 1 : 2;
+                if (q.known[i] == 2) break;
             }
             // Within an object, components in their order there.
+            const GameObject* g = c->gameObject();
             const auto& comps = g->Components();
             std::uint64_t index = 0;
             while (index < comps.size() && comps[index].get() != c) ++index;
-            found.emplace_back((g->hierarchyOrder << 16) | std::min<std::uint64_t>(index, 0xFFFF), c);
+            keyed.emplace_back((g->hierarchyOrder << 16) | std::min<std::uint64_t>(index, 0xFFFF), c);
         }
     }
-    if (first) {
-        if (found.size() > 1) {
-            auto best = std::min_element(found.begin(), found.end(),
-                                         [](const auto& a, const auto& b) { return a.first < b.first; });
-            found.front() = *best;
-            found.resize(1);
-        }
-        return;
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // A component whose object left the scene and came back has two entries.
-    found.erase(std::unique(found.begin(), found.end(),
+    keyed.erase(std::unique(keyed.begin(), keyed.end(),
                             [](const auto& a, const auto& b) { return a.second == b.second; }),
-                found.end());
+                keyed.end());
+    q.sorted.clear();
+    for (const auto& k : keyed) q.sorted.emplace_back(k.second);
+    q.hierarchy = hierarchyVersion;
+    q.registrations = registrations;
 }
 
 }  // namespace sg

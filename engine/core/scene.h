@@ -51,6 +51,9 @@ public:
         Collect(typeid(T), &Matches<T>, includeInactive, false);
         for (const auto& f : found) out.push_back(dynamic_cast<T*>(f.second));
     }
+    // Grows by one whenever a component is added to an object of any scene (or comes in with its
+    // object); a system that keeps what it found on objects compares it to know when to look again.
+    static std::uint64_t ComponentAdditions();
 
 private:
     friend class GameObject;
@@ -79,11 +82,21 @@ private:
     };
     mutable std::vector<TypeList> typeLists;
     std::unordered_map<std::type_index, std::size_t> typeListIndex;
-    // Per type looked up: for each type list, 0 not known yet, 1 its components match, 2 they do not.
-    mutable std::unordered_map<std::type_index, std::vector<std::uint8_t>> matchesByQuery;
-    // The last look-up's results (hierarchy key, component); grows once, then reused.
+    // Per type looked up: its components in hierarchy order, as of the hierarchy and the
+    // registrations it was sorted at; and for each type list, 0 not known yet, 1 its components
+    // match, 2 they do not.
+    struct Query {
+        std::uint64_t hierarchy = 0;
+        std::uint64_t registrations = 0;
+        std::vector<Ref<Component>> sorted;
+        std::vector<std::uint8_t> known;
+    };
+    void Sort(Query& q, bool (*matches)(Component*)) const;
+    mutable std::unordered_map<std::type_index, Query> queries;
+    // The last look-up's results (the key is scratch for sorting); grows once, then reused.
     mutable std::vector<std::pair<std::uint64_t, Component*>> found;
     std::uint64_t hierarchyVersion = 1;
+    std::uint64_t registrations = 0;
     mutable std::uint64_t numberedVersion = 0;
 
     Engine& owner;

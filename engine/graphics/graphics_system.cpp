@@ -59,6 +59,12 @@ bool Intersects(const Frustum& f, const Bounds& b) {
     return true;
 }
 
+bool HasHandler(const GameObject& object) {
+    for (const auto& c : object.Components())
+        if (c && !c->IsDestroyPending() && dynamic_cast<const IVisibilityHandler*>(c.get())) return true;
+    return false;
+}
+
 void Notify(GameObject& object, bool visible) {
     const auto& comps = object.Components();
     // By index: a handler may add components.
@@ -94,16 +100,57 @@ VirtualCamera* GraphicsSystem::ActiveVirtualCamera() const {
 void GraphicsSystem::Add(Renderer* r) {
     if (r->systemIndex >= 0) return;
     r->visible = false;
+    r->watched = false;
+    r->enabledAtPass = passes;
     r->systemIndex = static_cast<int>(renderers.size());
     renderers.push_back(r);
+    watchedDirty = true;
 }
 
 void GraphicsSystem::Remove(Renderer* r) {
     if (r->systemIndex < 0) return;
     renderers[static_cast<std::size_t>(r->systemIndex)] = nullptr;
     r->systemIndex = -1;
+    if (r->watched) {
+        for (Renderer*& w : watched)
+            if (w == r) w = nullptr;
+        r->watched = false;
+    }
     renderersDirty = true;
+    watchedDirty = true;
     if (!inPass) CompactRenderers();
+}
+
+bool GraphicsSystem::InView(const Renderer& r) const {
+    const int layer = r.gameObject()->layer;
+    bool any = false;
+    for (const Frustum& f : frusta)
+        if (f.layers.Contains(layer)) {
+            any = true;
+            break;
+        }
+    if (!any) return false;
+    const Bounds b = r.bounds();
+    for (const Frustum& f : frusta)
+        if (f.layers.Contains(layer) && Intersects(f, b)) return true;
+    return false;
+}
+
+void GraphicsSystem::FindWatched() {
+    watched.clear();  // keeps its room
+    for (Renderer* r : renderers) {
+        if (!r) continue;
+        const bool has = HasHandler(*r->gameObject());
+        if (has && !r->watched) {
+            // Newly watched: what the last pass's views held, unless no pass has run since the
+            // renderer was enabled (then it starts unseen and reports its first view).
+            r->visible = r->enabledAtPass != passes && InView(*r);
+        }
+        r->watched = has;
+        if (has) watched.push_back(r);
+    }
+    watchedDirty = false;
+    additionsSeen = Scene::ComponentAdditions();
 }
 
 void GraphicsSystem::CompactRenderers() {
@@ -169,6 +216,9 @@ void GraphicsSystem::DriveMainCamera(Engine& engine) {
 }
 
 void GraphicsSystem::UpdateVisibility(Engine&) {
+    // Before the views are taken again: a renderer watched from now on starts from the last ones.
+    if (watchedDirty || additionsSeen != Scene::ComponentAdditions()) FindWatched();
+    ++passes;
     frusta.resize(cameras.size());  // grows with the cameras, then reused
     for (std::size_t c = 0; c < cameras.size(); ++c) {
         ViewOf(*cameras[c], frusta[c]);
@@ -182,9 +232,9 @@ void GraphicsSystem::UpdateVisibility(Engine&) {
             s->CompactRenderers();
         }
     } exit{this};
-    const std::size_t n = renderers.size();
+    const std::size_t n = watched.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Renderer* r = renderers[i];
+        Renderer* r = watched[i];
         if (!r) continue;
         const Bounds b = r->bounds();
         const int layer = r->gameObject()->layer;

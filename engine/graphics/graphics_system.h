@@ -1,9 +1,10 @@
 #pragma once
 // The graphics side of the frame. Keeps the enabled cameras, renderers and virtual cameras; after
-// the late callbacks it lets the active virtual camera place the main camera, then tests every
-// enabled renderer's world bounds against the views of the enabled cameras (a renderer is visible
-// while at least one camera sees it) and tells the renderer's object (its IVisibilityHandler
-// components) when the renderer came into or left every view.
+// the late callbacks it lets the active virtual camera place the main camera, then tests the
+// world bounds of the enabled renderers whose objects have IVisibilityHandler components against
+// the views of the enabled cameras (a renderer is visible while at least one camera sees it) and
+// tells those components when the renderer came into or left every view. Other renderers are
+// tested when asked (Renderer::isVisible, InView), against the views the pass took.
 // The pass allocates nothing; its lists grow only when objects are enabled.
 #include <cstdint>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     EnabledList<Outline> outlines;
     EnabledList<Sky> skies;
 
+    // The renderer's world bounds are in the view of a camera of the last pass that shows its layer.
+    bool InView(const Renderer& r) const;
+
     void AfterLateUpdate(Engine& engine) override;
     // The two steps of AfterLateUpdate.
     void DriveMainCamera(Engine& engine);
@@ -64,6 +68,9 @@ private:
     void Add(VirtualCamera* v);
     void Remove(VirtualCamera* v);
     void CompactRenderers();
+    // The renderers whose objects have a visibility handler, found again after renderers or
+    // components came (a handler that goes is skipped when told).
+    void FindWatched();
     template <class T>
     static void AddTo(std::vector<T*>& list, T* item);
     template <class T>
@@ -78,6 +85,10 @@ private:
     }
     std::vector<Renderer*> renderers = Reserved(1024);  // a busy level's renderers, room made once
     std::vector<VirtualCamera*> virtualCameras;
+    std::vector<Renderer*> watched = Reserved(64);
+    bool watchedDirty = true;
+    std::uint64_t additionsSeen = 0;  // Scene::ComponentAdditions at the last FindWatched
+    std::uint64_t passes = 0;
     std::uint64_t enableSequence = 0;
     bool inPass = false;
     bool renderersDirty = false;

@@ -99,6 +99,13 @@ void Renderer::Fields(FieldVisitor& v) {
     if (materialNames != before) ownCopies = false;
 }
 
+bool Renderer::isVisible() const {
+    if (systemIndex < 0) return false;
+    if (watched) return visible;
+    const GraphicsSystem* s = engine().GetSystem<GraphicsSystem>();
+    return s && s->InView(*this);
+}
+
 void Renderer::OnEnable() {
     GraphicsSystem::Of(engine()).Add(this);
 }

@@ -7,6 +7,7 @@
 // sharedMaterials are the assets; materials() gives this renderer copies of them (made on first
 // access) that it may change alone. Authored as "materials": a list of material names
 // (AssetLibrary: "color:#FF8800", a registered name).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ public:
     std::shared_ptr<Material> material();
     void SetMaterial(std::shared_ptr<Material> m);
 
-    // An enabled camera saw the renderer's bounds in the last visibility pass.
-    bool isVisible() const { return visible; }
+    // An enabled camera saw the renderer's bounds in the last visibility pass. Only renderers
+    // whose object has an IVisibilityHandler are tested by the pass itself; another renderer is
+    // tested when asked, with its bounds now against the views of the last pass.
+    bool isVisible() const;
     // Bounds in the object's local space (an empty box at the origin unless a subclass knows better).
     virtual Bounds localBounds() const { return Bounds(); }
     // Axis-aligned world bounds of localBounds under the object's transform.
@@ -54,8 +57,10 @@ private:
     mutable std::vector<std::string> resolvedNames;
     mutable std::vector<std::shared_ptr<Material>> resolved;
     bool ownCopies = false;
-    bool visible = false;
+    bool visible = false;  // as of the last pass, while watched
+    bool watched = false;  // its object has a visibility handler: the pass tests it
     int systemIndex = -1;
+    std::uint64_t enabledAtPass = 0;  // the system's pass count when it was enabled
 };
 
 }  // namespace sg

@@ -76,6 +76,7 @@ struct ColliderProxy : WorldObject {
     // a collider whose transform, shape, layer and trigger flag are what they were.
     const void* seenTransform = nullptr;
     std::uint64_t seenChange = 0;
+    bool worldPoseFresh = true;  // worldPose was read again since the collider was last posed
     btTransform pose = btTransform::getIdentity();       // world (standalone) or body-local (child)
     bool hasPose = false;
 };

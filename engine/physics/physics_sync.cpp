@@ -173,6 +173,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& c) {
         return;
     c.seenTransform = t;
     c.seenChange = change;
+    c.worldPoseFresh = true;
     Vector3 lossy;
     c.worldPose = ColliderWorldPose(t, d.center, lossy);
     btVector3 s = AbsScale(lossy);
@@ -394,6 +395,9 @@ void PhysicsWorld::Impl::PoseBody(BodyProxy& b, bool forStep, float dt) {
 
 void PhysicsWorld::Impl::PoseCollider(ColliderProxy& c) {
     if (c.rep != ColliderProxy::Rep::Standalone) return;
+    // Without a body the pose is the transform's: nothing to do while that did not change.
+    if (!c.body && c.hasPose && !c.worldPoseFresh) return;
+    c.worldPoseFresh = false;
     btTransform pose = StandalonePose(c);
     if (c.hasPose && pose == c.pose) return;
     c.object.setWorldTransform(pose);

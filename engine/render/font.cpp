@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <iterator>
+#include <type_traits>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/engine.h"
 #include "engine/render/font_file.h"
 
@@ -22,11 +25,30 @@ constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
 constexpr int kAtlasWidth = 1024;
 constexpr std::uint32_t kDirect = 0x500;
+// The bake file: this tag, then the key, then the tables and the atlas (little-endian).
+constexpr char kBakeTag[8] = {'S', 'G', 'A', 'T', 'L', 'A', 'S', '1'};
+
+// What the atlas is made from: the font file's bytes and every bake setting. A bake file made
+// from anything else is not used.
+std::uint64_t BakeKey(const std::vector<unsigned char>& fontData, float bakeSize) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+    };
+    mix(fontData.data(), fontData.size());
+    const float settings[] = {bakeSize, float(kPadding), float(kOnEdge), kDistanceScale, float(kAtlasWidth),
+                              float(kDirect), 2.0f /* the code point list's edition */};
+    mix(settings, sizeof settings);
+    return h;
+}
 
 void AddRange(std::vector<std::uint32_t>& list, std::uint32_t first, std::uint32_t last) {
     for (std::uint32_t c = first; c <= last; ++c) list.push_back(c);
 }
 }  // namespace
+
+static_assert(std::is_trivially_copyable_v<Font::Glyph>, "glyphs are written to bake files as they are");
 
 struct Font::Impl {
     std::vector<unsigned char> data;
@@ -38,6 +60,18 @@ struct Font::Impl {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
+    return Open(path, true);
+}
+
+std::unique_ptr<Font> Font::Bake(const std::string& path) {
+    return Open(path, false);
+}
+
+std::string Font::BakePath(const std::string& fontPath) {
+    return fontPath + ".atlas";
+}
+
+std::unique_ptr<Font> Font::Open(const std::string& path, bool useBake) {
     std::unique_ptr<Font> font(new Font());
     font->impl = std::make_unique<Impl>();
     Impl& im = *font->impl;
@@ -51,6 +85,113 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     font->ascender = asc * im.scale;
     font->descender = desc * im.scale;
     font->gap = gap * im.scale;
+    // A bake file that is missing, of another font or other settings, or damaged is passed over.
+    if (!useBake || !font->ReadBake(BakePath(path))) font->Generate(path);
+    return font;
+}
+
+namespace {
+// Bounds-checked reading of a bake file held in memory.
+struct BakeReader {
+    const std::string& bytes;
+    std::size_t at = 0;
+    bool ok = true;
+    template <class T>
+    T Get() {
+        T v{};
+        if (!ok || bytes.size() - at < sizeof v) {
+            ok = false;
+            return v;
+        }
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        at += sizeof v;
+        return v;
+    }
+    bool Take(void* out, std::size_t n) {
+        if (!ok || bytes.size() - at < n) return ok = false;
+        std::memcpy(out, bytes.data() + at, n);
+        at += n;
+        return true;
+    }
+};
+template <class T>
+void Put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+}  // namespace
+
+bool Font::ReadBake(const std::string& bakePath) {
+    // A regular file of bounded size only: anything else is no bake file.
+    static constexpr FileKind kBakeFile{"font bake file", 16u << 20};
+    const BoundedRead read = ReadBoundedFile(bakePath, kBakeFile);
+    if (!read.text) return false;
+    const std::string& bytes = *read.text;
+    BakeReader r{bytes};
+    char tag[sizeof kBakeTag];
+    if (!r.Take(tag, sizeof tag) || std::memcmp(tag, kBakeTag, sizeof tag) != 0) return false;
+    if (r.Get<std::uint64_t>() != BakeKey(impl->data, bake)) return false;
+    const auto w = r.Get<std::int32_t>(), h = r.Get<std::int32_t>();
+    const auto glyphCount = r.Get<std::int32_t>(), sparseCount = r.Get<std::int32_t>();
+    if (!r.ok || w != kAtlasWidth || h <= 0 || h > 16384 || glyphCount <= 0 || glyphCount > 65536 ||
+        sparseCount < 0 || sparseCount > glyphCount)
+        return false;
+    std::vector<Glyph> g(static_cast<std::size_t>(glyphCount));
+    std::vector<std::int32_t> direct(kDirect);
+    std::vector<std::pair<std::uint32_t, std::int32_t>> sparse(static_cast<std::size_t>(sparseCount));
+    std::vector<std::uint8_t> atlas(std::size_t(w) * std::size_t(h));
+    if (!r.Take(g.data(), g.size() * sizeof(Glyph)) || !r.Take(direct.data(), direct.size() * sizeof(std::int32_t)))
+        return false;
+    for (auto& e : sparse) {
+        e.first = r.Get<std::uint32_t>();
+        e.second = r.Get<std::int32_t>();
+    }
+    if (!r.Take(atlas.data(), atlas.size()) || r.at != bytes.size()) return false;
+    // Every index must name a glyph: a damaged table never reaches Find.
+    for (std::int32_t i : direct)
+        if (i < -1 || i >= glyphCount) return false;
+    for (const auto& e : sparse)
+        if (e.second < 0 || e.second >= glyphCount || e.first < kDirect) return false;
+    if (!std::is_sorted(sparse.begin(), sparse.end())) return false;
+    width = w;
+    height = h;
+    glyphs = std::move(g);
+    directIndex = std::move(direct);
+    impl->sparse = std::move(sparse);
+    pixels = std::move(atlas);
+    fromBake = true;
+    return true;
+}
+
+bool Font::WriteBake(const std::string& fontPath) const {
+    std::string out;
+    out.append(kBakeTag, sizeof kBakeTag);
+    Put(out, BakeKey(impl->data, bake));
+    Put(out, std::int32_t(width));
+    Put(out, std::int32_t(height));
+    Put(out, std::int32_t(glyphs.size()));
+    Put(out, std::int32_t(impl->sparse.size()));
+    out.append(reinterpret_cast<const char*>(glyphs.data()), glyphs.size() * sizeof(Glyph));
+    out.append(reinterpret_cast<const char*>(directIndex.data()), directIndex.size() * sizeof(std::int32_t));
+    for (const auto& e : impl->sparse) {
+        Put(out, e.first);
+        Put(out, e.second);
+    }
+    out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+    std::ofstream f(BakePath(fontPath), std::ios::binary | std::ios::trunc);
+    f.write(out.data(), std::streamsize(out.size()));
+    return bool(f.flush());
+}
+
+bool Font::SameAtlas(const Font& o) const {
+    if (width != o.width || height != o.height || pixels != o.pixels || directIndex != o.directIndex ||
+        impl->sparse != o.impl->sparse || glyphs.size() != o.glyphs.size())
+        return false;
+    return std::memcmp(glyphs.data(), o.glyphs.data(), glyphs.size() * sizeof(Glyph)) == 0;
+}
+
+void Font::Generate(const std::string& path) {
+    Font* font = this;
+    Impl& im = *impl;
 
     std::vector<std::uint32_t> codepoints{'?'};
     AddRange(codepoints, 32, 126);
@@ -121,7 +262,6 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
         g.v1 /= height;
     }
     std::sort(im.sparse.begin(), im.sparse.end());
-    return font;
 }
 
 const Font::Glyph& Font::Find(std::uint32_t cp) const {

@@ -24,8 +24,20 @@ public:
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
 
-    // Reads and bakes a font file; throws EngineError naming the file when it is no font.
+    // Reads a font file and its atlas: from the bake file beside it (BakePath) when that holds
+    // the atlas of this very font file and these bake settings, else baked now (slow: a tenth of
+    // a second and more). Throws EngineError naming the file when it is no font.
     static std::unique_ptr<Font> Load(const std::string& path);
+    // The same, always baking the atlas from the font file.
+    static std::unique_ptr<Font> Bake(const std::string& path);
+    // "<font file>.atlas": the baked glyphs and atlas of the font file, for Load.
+    static std::string BakePath(const std::string& fontPath);
+    // Writes this font's glyphs and atlas as the bake file of its font file; false when that fails.
+    bool WriteBake(const std::string& fontPath) const;
+    // The bake file beside the font was used (not baked at load).
+    bool fromBakeFile() const { return fromBake; }
+    // The atlas and glyph table equal another font's.
+    bool SameAtlas(const Font& other) const;
     ~Font();
 
     // The glyph of a code point; code points the font lacks draw as '?'.
@@ -48,6 +60,9 @@ public:
 
 private:
     Font() = default;
+    static std::unique_ptr<Font> Open(const std::string& path, bool useBake);
+    bool ReadBake(const std::string& bakePath);
+    void Generate(const std::string& path);
     struct Impl;
     std::unique_ptr<Impl> impl;
     float bake = 48;
@@ -56,6 +71,7 @@ private:
     std::vector<std::uint8_t> pixels;
     std::vector<Glyph> glyphs;              // glyphs[0] is '?'
     std::vector<std::int32_t> directIndex;  // code points below its size; -1: not baked
+    bool fromBake = false;
 };
 
 // One quad of laid-out text: a glyph or an inline sprite, in the label's local units (y up).

@@ -160,6 +160,36 @@ TEST_F(CameraTest, RenderersReportEnteringAndLeavingTheView) {
     }
 }
 
+// Only renderers whose objects listen are tested by the pass: a listener that comes later starts
+// from what the renderer's view was, and hears of the next change only.
+TEST_F(CameraTest, AListenerAddedLaterHearsOfTheNextChangeOnly) {
+    GameObject* box = scene.CreateGameObject("Box");
+    box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+    auto* renderer = box->AddComponent<MeshRenderer>();
+    GameObject* far = scene.CreateGameObject("Far");
+    far->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+    far->AddComponent<MeshRenderer>();
+    box->transform()->SetPosition({0, 0, 10});
+    far->transform()->SetPosition({100, 0, 10});
+    engine.Run(3, 1 / 60.f);
+    EXPECT_TRUE(renderer->isVisible());
+    auto* probe = box->AddComponent<VisibilityProbe>();
+    auto* farProbe = far->AddComponent<VisibilityProbe>();
+    engine.Tick(1 / 60.f);
+    EXPECT_TRUE(probe->events.empty());
+    EXPECT_TRUE(farProbe->events.empty());
+    box->transform()->SetPosition({100, 0, 10});
+    far->transform()->SetPosition({0, 0, 10});
+    engine.Tick(1 / 60.f);
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"invisible"}));
+    EXPECT_EQ(farProbe->events, (std::vector<std::string>{"visible"}));
+    // Once its listener is gone the renderer is still seen as the camera sees it.
+    engine.DestroyImmediate(farProbe);
+    far->transform()->SetPosition({100, 0, 10});
+    engine.Tick(1 / 60.f);
+    EXPECT_FALSE(far->GetComponent<MeshRenderer>()->isVisible());
+}
+
 TEST_F(CameraTest, AScaledObjectIsSeenByItsScaledBounds) {
     GameObject* wall = scene.CreateGameObject("Wall");
     wall->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
