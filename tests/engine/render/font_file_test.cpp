@@ -89,6 +89,7 @@ TEST_F(FontFiles, TheShippedFontsPassTheCheckAndLoad) {
 }
 
 TEST_F(FontFiles, ADamagedFontIsRefusedWithWhatIsWrong) {
+    ASSERT_GT(ShippedFont().size(), 100000u) << "the shipped font was not found";
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
