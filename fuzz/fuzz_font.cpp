@@ -16,7 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path =
-        (std::filesystem::temp_directory_path() / ("fuzz_font_" + std::to_string(::getpid()) + ".ttf")).string();
+        (std::filesystem::temp_directory_path() / ("fuzz_font_" + std::to_string(::getpid()) + ".ttf"))
+            .string();
     if (!sg::FontDataProblem({data, size}, 48).empty()) return 0;
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);

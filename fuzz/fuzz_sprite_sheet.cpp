@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         library.LoadSheet(dir / "sheet.json");
         for (const sg::SpriteSheet& sheet : library.Sheets())
             for (const sg::Sprite& s : sheet.sprites)
-                if (s.x < 0 || s.y < 0 || s.x + s.width > sheet.image.width || s.y + s.height > sheet.image.height)
+                if (s.x < 0 || s.y < 0 || s.x + s.width > sheet.image.width ||
+                    s.y + s.height > sheet.image.height)
                     std::abort();
     } catch (const sg::EngineError&) {
     }

@@ -10,6 +10,7 @@
 #include "app/game/host.h"
 #include "app/game/options.h"
 #include "app/game/window_pause.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/gl_renderer.h"
@@ -61,7 +62,14 @@ GameScreen::GameScreen(const ScreenSettings& s) : settings(s), pause(std::make_u
         sg::Log::Info("rendering offscreen: " + offscreen->Description());
         willDraw = true;
     }
-    if (!settings.screenshotsDir.empty()) std::filesystem::create_directories(settings.screenshotsDir);
+    if (!settings.screenshotsDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(settings.screenshotsDir, ec) &&
+            !std::filesystem::is_directory(settings.screenshotsDir, ec))
+            throw sg::EngineError("--screenshots: " + sg::PrintableForMessage(settings.screenshotsDir) +
+                                  " is not a folder");
+        std::filesystem::create_directories(settings.screenshotsDir);
+    }
     last = std::chrono::steady_clock::now();
 }
 

@@ -40,7 +40,9 @@ public:
     void SyncDirectory(const std::filesystem::path& folder) override;
     void CreateDirectories(const std::filesystem::path& folder) override;
     bool CanWriteIn(const std::filesystem::path& folder) override { return inner_.CanWriteIn(folder); }
-    std::string ClearFolderAt(const std::filesystem::path& path) override { return inner_.ClearFolderAt(path); }
+    std::string ClearFolderAt(const std::filesystem::path& path) override {
+        return inner_.ClearFolderAt(path);
+    }
 
     // Records the step; throws when it is the one chosen to fail.
     void Step(const std::string& what);

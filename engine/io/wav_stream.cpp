@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -105,11 +105,13 @@ void WavStream::Close() {
     if (::pwrite(f, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
         fd = -1;
         ::close(f);
-        throw std::runtime_error("cannot write " + PrintableForMessage(file.string()) + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot write " + PrintableForMessage(file.string()) + ": " +
+                                 std::strerror(errno));
     }
     fd = -1;
     if (::close(f) != 0)
-        throw std::runtime_error("cannot close " + PrintableForMessage(file.string()) + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot close " + PrintableForMessage(file.string()) + ": " +
+                                 std::strerror(errno));
 }
 
 }  // namespace sg

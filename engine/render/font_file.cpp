@@ -63,7 +63,8 @@ public:
         if (*version == 0x4F54544Fu) return "holds CFF outlines; only TrueType outlines are read";
         if (*version != 0x00010000u && *version != 0x74727565u) return "is not a TrueType font";
         auto count = b.U16(4);
-        if (!count || 12 + std::size_t(*count) * 16 > b.data.size()) return "has a table directory past its end";
+        if (!count || 12 + std::size_t(*count) * 16 > b.data.size())
+            return "has a table directory past its end";
         for (std::uint32_t i = 0; i < *count; ++i) {
             const std::size_t at = 12 + std::size_t(i) * 16;
             const std::uint32_t tag = *b.U32(at);
@@ -204,7 +205,8 @@ private:
     std::string CharacterMap() {
         const Bytes c{b.data.subspan(cmap.offset, cmap.length)};
         auto count = c.U16(2);
-        if (!count || 4 + std::size_t(*count) * 8 > cmap.length) return "has a character map ('cmap') past its end";
+        if (!count || 4 + std::size_t(*count) * 8 > cmap.length)
+            return "has a character map ('cmap') past its end";
         for (std::uint32_t i = 0; i < *count; ++i) {
             const std::size_t sub = *c.U32(4 + i * 8 + 4);
             auto format = c.U16(sub);
@@ -244,8 +246,7 @@ private:
                 if (!format) return "has a 'GPOS' table past its end";
                 if (*format != 2) continue;
                 auto class1 = p.U16(sub + 12), class2 = p.U16(sub + 14);
-                if (!class1 || !class2 ||
-                    sub + 16 + std::uint64_t(*class1) * *class2 * 2 > gpos.length)
+                if (!class1 || !class2 || sub + 16 + std::uint64_t(*class1) * *class2 * 2 > gpos.length)
                     return "has pair positions ('GPOS') past its end";
             }
         }
@@ -290,7 +291,8 @@ void CheckPngChunks(std::span<const unsigned char> bytes) {
         auto length = b.U32(at), type = b.U32(at + 4);
         if (!length || !type || *length > bytes.size() - at - 8 || bytes.size() - at - 8 - *length < 4)
             throw EngineError("is a PNG file with a chunk past its end");
-        if (*type == 0x49444154u && *length == 0) throw EngineError("is a PNG file with an empty image data chunk");
+        if (*type == 0x49444154u && *length == 0)
+            throw EngineError("is a PNG file with an empty image data chunk");
         if (*type == 0x49454E44u) return;  // IEND
         at += 12 + std::size_t(*length);
     }
@@ -304,7 +306,8 @@ PixelImage DecodeSpriteImage(std::span<const unsigned char> bytes) {
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &n)) {
         const char* why = stbi_failure_reason();
-        throw EngineError(std::string("is no image that can be read (") + (why ? why : "unknown reason") + ")");
+        throw EngineError(std::string("is no image that can be read (") + (why ? why : "unknown reason") +
+                          ")");
     }
     if (w <= 0 || h <= 0 || w > kMaxSpriteImageSide || h > kMaxSpriteImageSide ||
         (long long)w * h > kMaxSpriteImagePixels)

@@ -139,7 +139,8 @@ const Font& GlRenderer::FontNamed(const std::string& name) {
     std::shared_ptr<Font> font;
     std::error_code ec;
     // A text names a font of content/fonts, never a path to some other file.
-    if (!name.empty() && (!PlainFileNameProblem(name).empty() || !std::filesystem::is_regular_file(path, ec))) {
+    if (!name.empty() &&
+        (!PlainFileNameProblem(name).empty() || !std::filesystem::is_regular_file(path, ec))) {
         Log::Warning("GlRenderer: no font \"" + PrintableForMessage(name) + "\" in " +
                      (options.contentDir / "fonts").string() + "; the default font draws it");
         font = LoadFont(options.contentDir / "fonts" / "DejaVuSans-Bold.ttf");

@@ -39,7 +39,9 @@ class SpriteSheetError : public EngineError {
 public:
     SpriteSheetError(std::filesystem::path file, std::string pointer, std::string problem)
         : EngineError("sprites: " + file.string() + ": " + pointer + ": " + problem),
-          file(std::move(file)), pointer(std::move(pointer)), problem(std::move(problem)) {}
+          file(std::move(file)),
+          pointer(std::move(pointer)),
+          problem(std::move(problem)) {}
     std::filesystem::path file;
     std::string pointer;
     std::string problem;

@@ -127,7 +127,7 @@ void AnalyticsFileSink::Append(const std::string& line) {
             const bool link = ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
             failed = true;
             Log::Warning("analytics: cannot open " + file.string() + ": " +
-                         (link ? std::string("it is a link, which is not followed")
+                         (link           ? std::string("it is a link, which is not followed")
                           : err == ENXIO ? std::string("it is a pipe")
                                          : std::string(std::strerror(err))) +
                          "; events are not recorded");

@@ -84,7 +84,7 @@ void Effect_CanEat::Hide() {
 void EffectSablon::Fields(sg::FieldVisitor& v) {
     v.Field("typeEffect", typeEffect, {{"DropWater", 10}, {"Toxic", 11}});
     v.Field("sablon", sablon);
-    v.Field("poolSize", poolSize).Min(0);
+    v.Field("poolSize", poolSize).Range(0, 1000);  // made whole at start: bounded like the element pools
 }
 
 std::string_view TypeEffectName(TypeEffect type) {

@@ -95,7 +95,7 @@ void BreakOb_goZ::ShowOnScane() {
 // --- the pool's installer ---
 
 void BreakObFactory::Fields(sg::FieldVisitor& v) {
-    v.Field("poolSize", poolSize).Min(0);
+    v.Field("poolSize", poolSize).Range(0, 1000);  // made whole at start: bounded like the element pools
     v.Field("pref_breakOb", pref_breakOb);
 }
 

@@ -45,7 +45,8 @@ struct SceneWalk {
     void Walk(const sg::ObjectDescription& object, bool underCatalogue) {
         if (!object.active) return;
         for (const auto& c : object.components)
-            if (c.proto && dynamic_cast<const Foundation::ElementManager*>(c.proto.get())) underCatalogue = true;
+            if (c.proto && dynamic_cast<const Foundation::ElementManager*>(c.proto.get()))
+                underCatalogue = true;
         for (const auto& c : object.components)
             if (c.proto && c.enabled) live.push_back({&c, c.proto.get(), underCatalogue});
         for (const auto& child : object.children) Walk(*child, underCatalogue);
@@ -82,7 +83,8 @@ void CheckLevelScene(const std::filesystem::path& contentDir, const sg::Descript
         auto [it, fresh] = templates.emplace(element->typeElement, seen);
         if (!fresh)
             Add(problems, *seen,
-                std::string("a second element template of type ") + ConfigElement::NameOf(element->typeElement) +
+                std::string("a second element template of type ") +
+                    ConfigElement::NameOf(element->typeElement) +
                     "; the catalogue keeps one template per type");
     }
     const auto needTemplate = [&](ConfigElement::TypeElement type, const Seen& by, const std::string& why) {
@@ -113,7 +115,8 @@ void CheckLevelScene(const std::filesystem::path& contentDir, const sg::Descript
             Add(problems, *seen, "a level with a tree needs a spider (a PL_Main); the scene has none");
     for (const auto& [data, seen] : walk.All<PL_Data>()) {
         needTemplate(data->CurrentWeb, *seen, "the spider lays webs of type");
-        for (auto type : data->_availableWebtypes) needTemplate(type, *seen, "the spider may lay webs of type");
+        for (auto type : data->_availableWebtypes)
+            needTemplate(type, *seen, "the spider may lay webs of type");
     }
 
     // One progress store where something reads or writes progress.
@@ -122,12 +125,13 @@ void CheckLevelScene(const std::filesystem::path& contentDir, const sg::Descript
         Add(problems, *stores[i].second, "a second progress store (DataMainManager); a scene binds one");
     if (stores.empty())
         for (const Seen& s : walk.live)
-            if (IsAny<GameManager, UI_nLevel, UI_coin, UI_LineLevels, SpiderWebManager, Foundation::SceneBegin_C,
-                      TutorialManager, TutorialManager2, Foundation::WinCoinManager, Foundation::PasserManager,
-                      Foundation::CubeManager>(s.proto)) {
+            if (IsAny<GameManager, UI_nLevel, UI_coin, UI_LineLevels, SpiderWebManager,
+                      Foundation::SceneBegin_C, TutorialManager, TutorialManager2, Foundation::WinCoinManager,
+                      Foundation::PasserManager, Foundation::CubeManager>(s.proto)) {
                 Add(problems, s,
-                    s.description->typeName + " reads the progress, but the scene has no progress store "
-                                              "(DataMainManager)");
+                    s.description->typeName +
+                        " reads the progress, but the scene has no progress store "
+                        "(DataMainManager)");
                 break;
             }
 

@@ -77,8 +77,9 @@ TEST_F(HostileCommandLineTest, SwitchesOutOfRangeAreRefusedWithTheirRange) {
 TEST_F(HostileCommandLineTest, ALevelAskedForOnADataFolderThatCannotBeWrittenPlaysOnWithAWarning) {
     // A file where the data folder's parent should be: nothing can be created there.
     std::ofstream(Path("file")) << "x";
-    auto r = sg::test::RunCommand("timeout 60 " + Quote(SG_GAME) + " --headless --frames 2 --level 3 --data-dir " +
-                                  Quote(Path("file") + "/data"));
+    auto r =
+        sg::test::RunCommand("timeout 60 " + Quote(SG_GAME) + " --headless --frames 2 --level 3 --data-dir " +
+                             Quote(Path("file") + "/data"));
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("--level 3 cannot be stored"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ran 2 frames"), std::string::npos) << r.out;
@@ -116,8 +117,8 @@ TEST_F(HostileCommandLineTest, WhatTheGameWritesIsCheckedTheSameWay) {
 TEST_F(HostileCommandLineTest, MessagesQuoteWhatTheyWereHandedSafely) {
     // A frame line whose x holds an escape sequence, a NUL and a long tail.
     std::ofstream(Path("bad.rec"), std::ios::binary)
-        << "silkgrove-pointer-recording 3\nf 0.0166 0 " << std::string("\x1b[2J\0zz", 7) << std::string(5000, '9')
-        << " 5 0 720 1280 1700000000 -\n";
+        << "silkgrove-pointer-recording 3\nf 0.0166 0 " << std::string("\x1b[2J\0zz", 7)
+        << std::string(5000, '9') << " 5 0 720 1280 1700000000 -\n";
     const std::pair<std::string, std::string> cases[] = {
         {"--replay " + Quote(Path("bad.rec")), "x '\\x1b[2J\\x00zz999"},
         {"--scene " + Quote("park\x1b]0;owned\x07"), "no showcase \"park\\x1b]0;owned\\x07\""},

@@ -37,7 +37,8 @@ public:
     }
     sg::test::CommandResult Validate() {
         std::ofstream(Content() / "scenes" / "Level1.json") << level.dump(2);
-        return sg::test::RunCommand("timeout 120 " + Quote(SG_GAME) + " --validate-content " + Quote(Content().string()));
+        return sg::test::RunCommand("timeout 120 " + Quote(SG_GAME) + " --validate-content " +
+                                    Quote(Content().string()));
     }
     // The index of the root object named `name`.
     std::size_t Root(const std::string& name) const {
@@ -61,15 +62,15 @@ TEST_F(HostileContentTest, ALevelTheGameCouldNotPlayIsRefusedByFileAndPointer) {
         std::string line;  // the start of the line expected ("file: /pointer: message")
     };
     const Case cases[] = {
-        {"no spline path",
-         [](HostileContentTest& t) { t.level["objects"].erase(t.Root("Paths")); },
+        {"no spline path", [](HostileContentTest& t) { t.level["objects"].erase(t.Root("Paths")); },
          "scenes/Level1.json: /objects/1/components/7: the spawner needs a spline path"},
         {"no fly template",
          [](HostileContentTest& t) {
              auto& elements = t.level["objects"][t.Root("Elements")]["children"];
              elements.erase(elements.begin());
          },
-         "scenes/Level1.json: /objects/1/components/7: the spawner spawns Fly, but no active element template"},
+         "scenes/Level1.json: /objects/1/components/7: the spawner spawns Fly, but no active element "
+         "template"},
         {"two spiders",
          [](HostileContentTest& t) {
              json second = t.level["objects"][t.Root("SpiderPlace")];
@@ -86,7 +87,8 @@ TEST_F(HostileContentTest, ALevelTheGameCouldNotPlayIsRefusedByFileAndPointer) {
                      for (auto& c : o["components"])
                          if (c.contains("fields"))
                              for (auto& [key, value] : c["fields"].items())
-                                 if (value.is_string() && value.get<std::string>().rfind("SpiderPlace/", 0) == 0)
+                                 if (value.is_string() &&
+                                     value.get<std::string>().rfind("SpiderPlace/", 0) == 0)
                                      value = nullptr;
          },
          "scenes/Level1.json: /objects/1/components/6: a level with a tree needs a spider"},
@@ -106,8 +108,9 @@ TEST_F(HostileContentTest, ALevelTheGameCouldNotPlayIsRefusedByFileAndPointer) {
          [](HostileContentTest& t) {
              t.level["objects"].push_back(
                  {{"name", "Label"},
-                  {"components", json::array({{{"type", "RectTransform"}},
-                                              {{"type", "Text"}, {"fields", {{"font", "../../etc/passwd"}}}}})}});
+                  {"components",
+                   json::array({{{"type", "RectTransform"}},
+                                {{"type", "Text"}, {"fields", {{"font", "../../etc/passwd"}}}}})}});
          },
          "/components/1: field \"font\": expected the name of a font of fonts/"},
     };

@@ -21,8 +21,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t U16(const Bytes& b, std::size_t at) { return std::uint32_t(b[at]) << 8 | b[at + 1]; }
-std::uint32_t U32(const Bytes& b, std::size_t at) { return U16(b, at) << 16 | U16(b, at + 2); }
+std::uint32_t U16(const Bytes& b, std::size_t at) {
+    return std::uint32_t(b[at]) << 8 | b[at + 1];
+}
+std::uint32_t U32(const Bytes& b, std::size_t at) {
+    return U16(b, at) << 16 | U16(b, at + 2);
+}
 void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
     b[at] = std::uint8_t(v >> 8);
     b[at + 1] = std::uint8_t(v);
@@ -37,7 +41,9 @@ std::size_t Record(const Bytes& b, const char* tag) {
         if (std::memcmp(&b[12 + i * 16], tag, 4) == 0) return 12 + i * 16;
     return 0;
 }
-std::size_t TableAt(const Bytes& b, const char* tag) { return U32(b, Record(b, tag) + 8); }
+std::size_t TableAt(const Bytes& b, const char* tag) {
+    return U32(b, Record(b, tag) + 8);
+}
 
 // Where glyph g starts in the file.
 std::size_t GlyphAt(const Bytes& b, std::uint32_t g) {
@@ -83,6 +89,7 @@ TEST_F(FontFiles, TheShippedFontsPassTheCheckAndLoad) {
 }
 
 TEST_F(FontFiles, ADamagedFontIsRefusedWithWhatIsWrong) {
+    ASSERT_GT(ShippedFont().size(), 100000u) << "the shipped font was not found";
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
@@ -96,8 +103,8 @@ TEST_F(FontFiles, ADamagedFontIsRefusedWithWhatIsWrong) {
         {"cut in half", [](Bytes& b) { b.resize(b.size() / 2); }, "past its end"},
         {"directory past the end", [](Bytes& b) { Put16(b, 4, 0xFFFF); }, "table directory past its end"},
         {"no maxp", [](Bytes& b) { std::memcpy(&b[Record(b, "maxp")], "xaxp", 4); }, "lacks its 'maxp'"},
-        {"more glyphs than locations",
-         [](Bytes& b) { Put16(b, TableAt(b, "maxp") + 4, 0xFFFF); }, "glyph locations ('loca')"},
+        {"more glyphs than locations", [](Bytes& b) { Put16(b, TableAt(b, "maxp") + 4, 0xFFFF); },
+         "glyph locations ('loca')"},
         {"no horizontal metrics", [](Bytes& b) { Put16(b, TableAt(b, "hhea") + 34, 0); }, "'hmtx'"},
         {"line height 0",
          [](Bytes& b) {
@@ -145,8 +152,8 @@ TEST_F(FontFiles, ADamagedFontIsRefusedWithWhatIsWrong) {
              }
          },
          "pair positions ('GPOS')"},
-        {"a character map past 'cmap'",
-         [](Bytes& b) { Put32(b, TableAt(b, "cmap") + 8, 0x7FFFFFFF); }, "character map ('cmap')"},
+        {"a character map past 'cmap'", [](Bytes& b) { Put32(b, TableAt(b, "cmap") + 8, 0x7FFFFFFF); },
+         "character map ('cmap')"},
     };
     for (const Case& c : cases) {
         Bytes font = ShippedFont();
@@ -218,7 +225,8 @@ TEST_F(HostileSpriteSheets, TheImageIsAFileBesideTheLayoutNeverAPath) {
 TEST_F(HostileSpriteSheets, AnImageTooLargeIsRefusedBeforeItIsDecoded) {
     sg::test::WriteBytes(dir.Path() / "bomb.png", PngHeader(16000, 16000));
     const std::string said = Load(R"({"image": "bomb.png", "sprites": []})");
-    EXPECT_NE(said.find("/image: bomb.png could not be read: is 16000x16000 pixels"), std::string::npos) << said;
+    EXPECT_NE(said.find("/image: bomb.png could not be read: is 16000x16000 pixels"), std::string::npos)
+        << said;
     EXPECT_THROW(DecodeSpriteImage(PngHeader(8192, 4096)), EngineError);  // 32 M pixels
     // Chunks are walked before the decoder sees them.
     Bytes cut = PngHeader(16, 16);
@@ -233,8 +241,9 @@ TEST_F(HostileSpriteSheets, AnImageTooLargeIsRefusedBeforeItIsDecoded) {
 
 TEST_F(HostileSpriteSheets, LayoutsAndImagesThatAreNoFilesAreRefusedByWhatTheyAre) {
     ASSERT_EQ(::mkfifo((dir.Path() / "pipe.png").c_str(), 0600), 0);
-    EXPECT_NE(Load(R"({"image": "pipe.png", "sprites": []})").find("/image: pipe.png could not be read: is a pipe"),
-              std::string::npos);
+    EXPECT_NE(
+        Load(R"({"image": "pipe.png", "sprites": []})").find("/image: pipe.png could not be read: is a pipe"),
+        std::string::npos);
     ASSERT_EQ(::mkfifo((dir.Path() / "b.json").c_str(), 0600), 0);
     SpriteLibrary library;
     try {

@@ -103,7 +103,8 @@ TEST(AnalyticsFileSink, APipeALinkOrAFolderInItsPlaceIsNotWrittenAndPlayGoesOn) 
          "it is a pipe"},
         {"a link", [](const fs::path& at, const fs::path& out) { fs::create_symlink(out, at); },
          "it is a link, which is not followed"},
-        {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directories(at / "x"); }, "directory"},
+        {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directories(at / "x"); },
+         "directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,7 +117,8 @@ TEST(AnalyticsFileSink, APipeALinkOrAFolderInItsPlaceIsNotWrittenAndPlayGoesOn) 
         EXPECT_NO_THROW(sink.GameStarted("1"));
         EXPECT_NO_THROW(sink.GameFinished(true, 10, "1"));
         EXPECT_EQ(log.Count(sg::LogLevel::Warning), 1);
-        EXPECT_TRUE(log.Contains(sg::LogLevel::Warning, c.message)) << (log.lines.empty() ? "" : log.lines[0].text);
+        EXPECT_TRUE(log.Contains(sg::LogLevel::Warning, c.message))
+            << (log.lines.empty() ? "" : log.lines[0].text);
     }
     EXPECT_EQ(Lines(outside), std::vector<std::string>{"keep me"});
 }

@@ -110,8 +110,8 @@ TEST_F(StoreTest, PlusWrapsAroundAt32Bits) {
 TEST_F(StoreTest, TheLevelStaysInTheRangeTheGameCountsAndAWinAtTheTopDoesNotWrap) {
     struct Case {
         std::int32_t stored;
-        std::int32_t reads;       // what the game plays
-        std::int32_t afterAWin;   // what a win (plus 1) stores and the next start reads
+        std::int32_t reads;      // what the game plays
+        std::int32_t afterAWin;  // what a win (plus 1) stores and the next start reads
     };
     const Case cases[] = {
         {INT32_MAX, kMaxLevel, kMaxLevel},

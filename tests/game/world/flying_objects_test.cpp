@@ -220,7 +220,8 @@ TEST(ShippedCreatures, EveryKindALevelListsIsSpawnedInPlay) {
         s.spawner->_flyingObjects.clear();
         for (const std::string& n : names) {
             const auto& known = ConfigElement::TypeElementNames();
-            auto it = std::find_if(known.begin(), known.end(), [&](const sg::EnumName& k) { return n == k.name; });
+            auto it =
+                std::find_if(known.begin(), known.end(), [&](const sg::EnumName& k) { return n == k.name; });
             ASSERT_NE(it, known.end()) << n;
             s.spawner->_flyingObjects.push_back(static_cast<Type>(it->value));
         }
