@@ -31,6 +31,9 @@ WALL_LIMIT = 300  # real seconds: a game far slower than usual is ended
 # The casual player's target: about 20 s at level 1, about 3 minutes at level 20, each level at
 # most RISE times the one before, a lighter level after each peak, at most one restart (medians).
 TARGET_FIRST, TARGET_LAST, RISE, PEAKS, MAX_RESTARTS = 20.0, 180.0, 1.7, (5, 10, 15), 1
+# Level 2 is the tutorial's one swipe, as long as the hand's script: outside the rise, so the level
+# after it is held against the level before it.
+SCRIPTED = (2,)
 
 RECORD = re.compile(r"^level (\d+)\s+(won|lost|open)\s+([\d.]+) s\s+flies (\d+)\s+webs (\d+)\s+restarts (\d+)$")
 RAN = re.compile(r"^silkgrove: ran \d+ frames \(([\d.eE+-]+) s of game time\)")
@@ -199,9 +202,12 @@ def curve_checks(summary):
                 faults.append(f"casual won {c['won']} of {c['runs']}")
             if c["restarts"] > MAX_RESTARTS:
                 faults.append(f"casual median restarts {c['restarts']:g}")
-            prev = casual.get(lv - 1)
+            before = lv - 1
+            while before in SCRIPTED:
+                before -= 1
+            prev = casual.get(before) if lv not in SCRIPTED else None
             if prev and c["median"] > RISE * prev["median"]:
-                faults.append(f"{c['median'] / prev['median']:.1f}x level {lv - 1}")
+                faults.append(f"{c['median'] / prev['median']:.1f}x level {before}")
             nxt = casual.get(lv + 1)
             if lv in PEAKS and nxt and nxt["median"] >= c["median"]:
                 faults.append(f"level {lv + 1} not lighter")
@@ -239,7 +245,8 @@ def write_table(summary, rows, path, wall=None):
                          f"{d['restarts']:g} ({d['max_restarts']})")
         faults = checks.get(lv, [])
         lines.append(f"| {lv} | " + " | ".join(cells) + f" | {target(lv):.0f} s | "
-                     + ("yes" if not faults else "no: " + "; ".join(faults)) + " |")
+                     + ("no: " + "; ".join(faults) if faults else
+                        "outside the rise (the tutorial's one swipe)" if lv in SCRIPTED else "yes") + " |")
     if wall is not None:
         lines += ["", f"The run took {wall:.0f} s of wall time."]
     path.write_text("\n".join(lines) + "\n")
