@@ -179,7 +179,8 @@ def summarise(rows):
             rst = [r["restarts"] for r in rs]
             per[lv] = dict(median=statistics.median(secs), low=min(secs), high=max(secs),
                            restarts=statistics.median(rst), max_restarts=max(rst),
-                           won=sum(r["won"] for r in rs), runs=len(rs))
+                           won=sum(r["won"] for r in rs), runs=len(rs),
+                           restarted=[r["seed"] for r in rs if r["restarts"] > 0])
         if per:
             out[skill] = per
     return out
@@ -214,13 +215,15 @@ def curve_checks(summary):
             if lv in (1, LEVELS) and not 0.67 * target(lv) <= c["median"] <= 1.5 * target(lv):
                 faults.append(f"casual {c['median']:.0f} s, not about {target(lv):.0f} s")
         g = good.get(lv)
-        if g and (g["won"] < g["runs"] or g["max_restarts"] > 0):
-            faults.append(f"good won {g['won']} of {g['runs']}, up to {g['max_restarts']} restart(s)")
+        if g and g["won"] < g["runs"]:
+            faults.append(f"good won {g['won']} of {g['runs']}")
+        if g and g["max_restarts"] > 0:
+            faults.append(f"good restarted on seed(s) {', '.join(map(str, g['restarted']))}")
         out[lv] = faults
     return out
 
 
-def write_table(summary, rows, path, wall=None):
+def write_table(summary, rows, path):
     checks = curve_checks(summary)
     seeds = max(r["seed"] for r in rows)
     skills = [s for s in SKILLS if s in summary]
@@ -247,8 +250,6 @@ def write_table(summary, rows, path, wall=None):
         lines.append(f"| {lv} | " + " | ".join(cells) + f" | {target(lv):.0f} s | "
                      + ("no: " + "; ".join(faults) if faults else
                         "outside the rise (the tutorial's one swipe)" if lv in SCRIPTED else "yes") + " |")
-    if wall is not None:
-        lines += ["", f"The run took {wall:.0f} s of wall time."]
     path.write_text("\n".join(lines) + "\n")
     return checks
 
@@ -326,7 +327,7 @@ def main(argv):
         print(f"balance: {len(rows)} games in {wall:.1f} s with {args.jobs} at once; wrote {csv_path}")
     summary = summarise(rows)
     draw(summary, rows, args.out / "balance.png")
-    checks = write_table(summary, rows, args.out / "balance.md", wall)
+    checks = write_table(summary, rows, args.out / "balance.md")
     for lv, faults in checks.items():
         if faults:
             print(f"balance: level {lv} misses the curve: {'; '.join(faults)}")
