@@ -159,11 +159,11 @@ LEVELS = [
 # (teaches, rungs, growing boughs, twigs, flowers, paths, flies : enemies, spawn cooldown, speed, base)
 TABLE = {
     3: ("the first free level: catch and place", THREE, ["2L"], [], ["top"], 3, (1, 0), 3.0, 2.5, False),
-    4: ("enemies appear", THREE, ["2L", "2R"], ["3R"], ["top"], 3, (4, 1), 3.0, 2.6, False),
-    5: ("short holding time", THREE, ["2L", "2R"], ["3L", "3R"], ["top"], 4, (3, 1), 3.0, 2.6, False),
-    6: ("flowers behind branches", THREE, ["2L", "2R"], [], ["2L", "top"], 4, (3, 1), 2.4, 2.7, False),
-    7: ("zones far apart", THREE, ["2L", "2R"], ["3R"], ["L", "R"], 4, (2, 1), 3.0, 2.7, False),
-    8: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L"], ["top", "2R"], 5, (2, 1), 3.0, 2.8, True),
+    4: ("enemies appear", THREE, ["2L", "2R"], [], ["top"], 3, (4, 1), 3.0, 2.6, False),
+    5: ("short holding time", THREE, ["2L", "2R"], ["3L"], ["top"], 4, (3, 1), 3.0, 2.6, False),
+    6: ("flowers behind branches", THREE, ["2L"], [], ["2L", "top"], 4, (3, 1), 3.0, 2.7, False),
+    7: ("zones far apart", THREE, ["2L", "2R"], [], ["L", "R"], 4, (2, 1), 3.0, 2.7, False),
+    8: ("the spider base and the web ladder", THREE, ["2L", "2R"], [], ["top", "2R"], 5, (2, 1), 3.5, 2.8, True),
     9: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L", "3R"], ["top", "L"], 5, (2, 1), 3.0, 2.8, True),
     10: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L", "3R"], ["2L", "2R", "top"], 5, (3, 2), 3.0, 2.9, True),
     11: ("bigger trees", FOUR, ["2L", "3L"], [], ["top", "L"], 5, (3, 2), 2.5, 2.9, True),
@@ -174,8 +174,8 @@ TABLE = {
     16: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], [], ["top", "2L", "3R"], 6, (1, 1), 2.5, 3.2, True),
     17: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "L", "3R"], 6, (1, 1), 2.5, 3.2, True),
     18: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "4L", "4R"], ["top", "2R", "3L"], 6, (1, 1), 2.5, 3.3, True),
-    19: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "4L", "4R"], ["L", "R", "3L"], 6, (1, 1), 2.5, 3.3, True),
-    20: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "3R", "4L", "4R"], ["top", "L", "R"], 6, (1, 1), 2.2, 3.4, True),
+    19: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "4L", "4R"], ["L", "R", "3L"], 6, (1, 1), 2.5, 3.3, True),
+    20: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "4L", "4R"], ["top", "L", "R"], 6, (1, 1), 2.5, 3.4, True),
 }
 
 # The curve the table is tuned to (content/levels.md says it; scripts/balance.sh measures it).
