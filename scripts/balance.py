@@ -212,6 +212,8 @@ def curve_checks(summary):
             nxt = casual.get(lv + 1)
             if lv in PEAKS and nxt and nxt["median"] >= c["median"]:
                 faults.append(f"level {lv + 1} not lighter")
+            if lv in PEAKS and prev and prev["median"] > c["median"]:
+                faults.append(f"a peak lighter than level {before}")
             if lv in (1, LEVELS) and not 0.67 * target(lv) <= c["median"] <= 1.5 * target(lv):
                 faults.append(f"casual {c['median']:.0f} s, not about {target(lv):.0f} s")
         g = good.get(lv)

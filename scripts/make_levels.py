@@ -169,7 +169,7 @@ TABLE = {
     11: ("bigger trees", FOUR, ["2L", "3L"], [], ["top", "L"], 5, (3, 2), 2.5, 2.9, True),
     12: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], [], ["top", "3L"], 5, (3, 2), 3.0, 3.0, True),
     13: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "R"], 6, (3, 2), 3.0, 3.0, True),
-    14: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "2L"], 6, (3, 2), 3.0, 3.1, True),
+    14: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "2L"], 6, (3, 2), 3.0, 3.1, True),
     15: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "L", "R"], 6, (3, 2), 2.4, 3.1, True),
     16: ("the hardest", FOUR, ["2L", "3L", "3R"], [], ["top", "2L", "3R"], 6, (1, 1), 2.5, 3.2, True),
     17: ("the hardest", FOUR, ["2L", "3L", "3R"], ["4L"], ["top", "L", "3R"], 6, (1, 1), 2.5, 3.2, True),
