@@ -160,23 +160,46 @@ LEVELS = [
 TABLE = {
     3: ("the first free level: catch and place", THREE, ["2L"], [], ["top"], 3, (1, 0), 3.0, 2.5, False),
     4: ("enemies appear", THREE, ["2L", "2R"], [], ["top"], 3, (4, 1), 3.0, 2.6, False),
-    5: ("short holding time", THREE, ["2L", "2R"], [], ["top"], 4, (3, 1), 3.0, 2.6, False),
-    6: ("flowers behind branches", THREE, ["2L", "2R"], [], ["2L", "top"], 4, (3, 1), 3.0, 2.7, False),
-    7: ("zones far apart", THREE, ["2L", "2R"], ["3R"], ["L", "R"], 4, (2, 1), 3.0, 2.7, False),
-    8: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L"], ["top", "2R"], 5, (2, 1), 3.0, 2.8, True),
-    9: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L", "3R"], ["top", "L"], 5, (2, 1), 3.0, 2.8, True),
-    10: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L", "3R"], ["2L", "2R"], 5, (2, 1), 3.0, 2.9, True),
-    11: ("bigger trees", FOUR, ["2L", "2R", "3L"], ["4R"], ["top", "L"], 5, (3, 2), 3.0, 2.9, True),
+    5: ("short holding time", THREE, ["2L", "2R"], ["3L"], ["top"], 4, (3, 1), 3.0, 2.6, False),
+    6: ("flowers behind branches", THREE, ["2L"], [], ["2L", "top"], 3, (3, 1), 3.0, 2.7, False),
+    7: ("zones far apart", THREE, ["2L", "2R"], [], ["L", "R"], 4, (2, 1), 3.0, 2.7, False),
+    8: ("the spider base and the web ladder", THREE, ["2L", "2R"], [], ["top", "2R"], 5, (2, 1), 3.5, 2.8, True),
+    9: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L"], ["top", "L"], 5, (2, 1), 3.0, 2.8, True),
+    10: ("the spider base and the web ladder", THREE, ["2L", "2R"], ["3L", "3R"], ["2L", "2R", "top"], 5, (3, 2), 3.0, 2.9, True),
+    11: ("bigger trees", FOUR, ["2L", "3L"], [], ["top", "L"], 5, (3, 2), 2.5, 2.9, True),
     12: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], [], ["top", "3L"], 5, (3, 2), 3.0, 3.0, True),
-    13: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "R"], 6, (3, 1), 3.0, 3.0, True),
-    14: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "2L"], 6, (3, 2), 3.0, 3.1, True),
-    15: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "L", "R"], 6, (3, 2), 3.0, 3.1, True),
-    16: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "2L", "3R"], 6, (2, 1), 2.5, 3.2, True),
-    17: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "L", "3R"], 6, (2, 1), 2.5, 3.2, True),
-    18: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "4L", "4R"], ["top", "2R", "3L"], 6, (2, 1), 2.5, 3.3, True),
-    19: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "4L", "4R"], ["L", "R", "3L"], 6, (2, 1), 2.5, 3.3, True),
-    20: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R", "3R", "4L", "4R"], ["top", "L", "R"], 6, (2, 1), 2.5, 3.4, True),
+    13: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "R"], 6, (3, 2), 3.0, 3.0, True),
+    14: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L"], ["top", "2L"], 6, (3, 2), 3.0, 3.1, True),
+    15: ("bigger trees", FOUR, ["2L", "2R", "3L", "3R"], ["4L", "4R"], ["top", "L", "R"], 6, (3, 2), 2.7, 3.1, True),
+    16: ("the hardest", FOUR, ["2L", "3L", "3R"], [], ["top", "2L", "3R"], 6, (1, 1), 2.5, 3.2, True),
+    17: ("the hardest", FOUR, ["2L", "3L", "3R"], ["4L"], ["top", "L", "3R"], 6, (1, 1), 2.5, 3.2, True),
+    18: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "4L"], ["top", "2R", "3L"], 6, (1, 1), 2.5, 2.9, True),
+    19: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "4L"], ["L", "R", "3L"], 6, (1, 1), 2.5, 2.9, True),
+    20: ("the hardest", FOUR, ["2L", "2R", "3L", "3R"], ["2L", "2R"], ["top", "L", "R"], 6, (1, 1), 3.0, 2.9, True),
 }
+
+# The curve the table is tuned to (content/levels.md says it; scripts/balance.sh measures it).
+CURVE = """
+## The curve to meet
+
+Measured by `scripts/balance.sh` (`docs/balance.md`, `docs/balance.png`): every level played by the
+autoplayer from a fresh save, five seeds for each skill.
+
+- The casual player's median time to win rises from about 20 s of game time at level 1 to about
+  3 minutes at level 20; on the whole it follows the even rise 20 s × 9^((n − 1) / 19), the dashed
+  line of the picture.
+- No level takes more than 1.7 times the level before it (casual medians). Level 2 is the
+  tutorial's one swipe and lasts as long as the hand's script: it stands outside the rise, and
+  level 3 is held against level 1.
+- Each theme of five levels ends on a peak (levels 5, 10 and 15) and the level after it is
+  lighter (6, 11 and 16).
+- At most one restart in the casual player's median on every level.
+- The good player wins every level on every seed without a restart; the perfect player wins all
+  twenty from a fresh save.
+- A level is made lighter or harder by what it asks (parts to grow, zones far apart, enemies, how
+  often creatures come), not by more flies per enemy: levels 11–15 send three flies to two
+  enemies, levels 16–20 one to one.
+"""
 
 
 def level_table():
@@ -637,7 +660,7 @@ def levels_md():
             "none (tutorial)" if L.get("tutorial") else (f"{f} : {e}" if e else "flies only"))
         lines.append(f"| {n} | {L['teaches']} | {grown} + {grow} | {flowers} | {'yes' if L.get('base') else '–'} | "
                      f"{ratio} | {len(L['paths'])} | {holding_time(n)} s | {L['result']} |")
-    return "\n".join(lines) + "\n"
+    return "\n".join(lines) + "\n" + CURVE
 
 
 def outputs():
