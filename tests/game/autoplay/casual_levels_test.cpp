@@ -1,5 +1,6 @@
 // Every shipped level played by a casual player (late, off its aim, drifting, missing swipes) on
-// three seeds from a fresh save: none may leave the game stuck, and each is won, restarts allowed.
+// three seeds from a fresh save: none may leave the game stuck, and each is won within ten minutes
+// of game time, restarts allowed (the slowest casual game of the balance run takes about six).
 // One case per level, so that they run in parallel.
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 namespace silkgrove_test {
 namespace {
 
-constexpr double kTwentyMinutes = 1200;
+constexpr double kTenMinutes = 600;
 
 class CasualPlayer : public testing::TestWithParam<int> {};
 
@@ -26,8 +27,8 @@ TEST_P(CasualPlayer, NeverFindsTheLevelStuckAndWinsIt) {
         run.player.SetSkill(*silkgrove::Skill::Named("casual"), seed);
         double played = 0;
         const int won = run.player.WonLevels();
-        while (run.player.WonLevels() == won && played < kTwentyMinutes && run.player.SoftLocks().empty())
-            played += run.Play(1, kTwentyMinutes - played).gameSeconds;
+        while (run.player.WonLevels() == won && played < kTenMinutes && run.player.SoftLocks().empty())
+            played += run.Play(1, kTenMinutes - played).gameSeconds;
         for (const auto& lock : run.player.SoftLocks())
             ADD_FAILURE() << "seed " << seed << ": " << lock.Line();
         ASSERT_FALSE(run.player.Records().empty()) << "seed " << seed << ": the level never started";
