@@ -106,7 +106,7 @@ void EffectFactory::InstallBindings(sg::DiContainer& container) {
             throw sg::EngineError("EffectFactory on " + Path() + ": an entry has the unknown type " +
                                   std::to_string(static_cast<int>(s.typeEffect)));
         factories.push_back(std::make_unique<AbstractEffect::Factory>());
-        container.Bind<AbstractEffect::Factory>(factories.back().get(), id);
+        container.BindOwned<AbstractEffect::Factory>(factories.back().get(), *this, id);
     }
 }
 
