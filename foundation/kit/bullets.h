@@ -106,9 +106,9 @@ public:
     bool isActiv = true;
     bool isProcesSetColor = false;
     sg::Ref<sg::Rigidbody> _rigidbody;
-    IBulletManager* bulletManager = nullptr;
-    ISceneState* sceneState = nullptr;
-    IFireBoomManager* fireBoomManager = nullptr;
+    sg::Ref<IBulletManager> bulletManager;
+    sg::Ref<ISceneState> sceneState;
+    sg::Ref<IFireBoomManager> fireBoomManager;
 
     void OnDespawned() override { pool = nullptr; }
     void OnSpawned(ParamBulletFactory param, sg::IDespawner& p) override;
@@ -240,7 +240,7 @@ public:
     float speed_bullet = 10.0f;
     float offset_up = 0.0f;
     float speed_down = 0.0f;
-    AbstractBullet::Factory* bulletFactory = nullptr;
+    sg::Ref<AbstractBullet::Factory> bulletFactory;
     KitSet<AbstractBullet> ListActivBullet;
 
     float SPEED_BULLET() const override { return speed_bullet; }
@@ -287,8 +287,8 @@ public:
     static constexpr std::string_view kTypeName = "Bullet2_std";
     sg::Vector3 _posFinish;
     bool isFly = false;
-    IBullet2Manager* bullet2Manager = nullptr;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<IBullet2Manager> bullet2Manager;
+    sg::Ref<ISceneState> sceneState;
 
     void OnDespawned() override { pool = nullptr; }
     void OnSpawned(ParamBullet2Factory param, sg::IDespawner& p) override;
@@ -307,7 +307,7 @@ class Bullet2Manager : public AbstractService<IBullet2Manager>, public IBullet2M
 public:
     static constexpr std::string_view kTypeName = "Bullet2Manager";
     float speed_bullet = 30.0f;
-    AbstractBullet2::Factory* bullet2Factory = nullptr;
+    sg::Ref<AbstractBullet2::Factory> bullet2Factory;
     KitSet<AbstractBullet2> ListActivBullet2;
 
     float SPEED_BULLET() const override { return speed_bullet; }

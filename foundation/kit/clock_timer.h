@@ -75,7 +75,7 @@ public:
 class ClockTimerManager : public AbstractService<IClockTimerManager>, public IClockTimerManager {
 public:
     static constexpr std::string_view kTypeName = "ClockTimerManager";
-    ClockTimer::Factory* clockTimerFactory = nullptr;
+    sg::Ref<ClockTimer::Factory> clockTimerFactory;
     // Found at the first frame.
     sg::Ref<sg::Canvas> myCanvas;
     sg::Ref<sg::Camera> cameraMain;

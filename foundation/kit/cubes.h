@@ -128,9 +128,9 @@ public:
     static constexpr std::string_view kTypeName = "Cube";
     float SPEED_GoForward = 15.0f;
     float SPEED_GoJump = 7.0f;
-    ICubeManager* cubeManager = nullptr;
-    IFigurManager* figurManager = nullptr;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ICubeManager> cubeManager;
+    sg::Ref<IFigurManager> figurManager;
+    sg::Ref<ISceneState> sceneState;
     sg::Ref<sg::Rigidbody> _rigidbody;
     sg::Ref<sg::Collider> _collider;
     sg::Ref<sg::MeshRenderer> _meshRenderer;
@@ -168,11 +168,11 @@ public:
     // Units from the world origin from which a cube at rest counts as far.
     float DIS_STOP_FAR = 6.0f;
     ObserverList<IOnCubeStopFar> onCubeStopFar;
-    AbstractCube::Factory* cubeFactory = nullptr;
-    IFigurManager* figurManager = nullptr;
-    IFireBoomManager* fireBoomManager = nullptr;
-    IWinCoinManager* winCoinManager = nullptr;
-    IDataMainManager* dataMainManager = nullptr;
+    sg::Ref<AbstractCube::Factory> cubeFactory;
+    sg::Ref<IFigurManager> figurManager;
+    sg::Ref<IFireBoomManager> fireBoomManager;
+    sg::Ref<IWinCoinManager> winCoinManager;
+    sg::Ref<IDataMainManager> dataMainManager;
     sg::Ref<CubeConfig> _cubeConfig;
     // The cubes in play.
     KitSet<AbstractCube> ListCube;
@@ -198,8 +198,8 @@ private:
 class Figur : public AbstractBehaviour, public IFigur {
 public:
     static constexpr std::string_view kTypeName = "Figur";
-    IFigurManager* figurManager = nullptr;
-    ICubeManager* cubeManager = nullptr;
+    sg::Ref<IFigurManager> figurManager;
+    sg::Ref<ICubeManager> cubeManager;
     int levelFigur = 0;
     sg::Ref<sg::Renderer> _renderer;
     int nomerMaterial = 0;

@@ -128,9 +128,9 @@ void EffectManager::Inject(sg::Injector& in) {
 AbstractEffect* EffectManager::Show(TypeEffect typeEffect, sg::Vector3 pos) {
     AbstractEffect::Factory* factory = nullptr;
     if (typeEffect == TypeEffect::Toxic)
-        factory = Toxic_Factory;
+        factory = Toxic_Factory.get();
     else if (typeEffect == TypeEffect::DropWater)
-        factory = DropWater_Factory;
+        factory = DropWater_Factory.get();
     if (!factory) return nullptr;
     AbstractEffect* effect = factory->Spawn();
     effect->Show(pos);

@@ -125,8 +125,8 @@ class EffectManager : public AbstractService<IEffectManager>, public IEffectMana
 public:
     static constexpr std::string_view kTypeName = "EffectManager";
     // Injected when the scene offers the type.
-    AbstractEffect::Factory* DropWater_Factory = nullptr;
-    AbstractEffect::Factory* Toxic_Factory = nullptr;
+    sg::Ref<AbstractEffect::Factory> DropWater_Factory;
+    sg::Ref<AbstractEffect::Factory> Toxic_Factory;
 
     AbstractEffect* Show(TypeEffect typeEffect, sg::Vector3 pos) override;
     void Inject(sg::Injector& in) override;

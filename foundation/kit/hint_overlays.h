@@ -22,7 +22,7 @@ namespace Foundation {
 // The show and hide rules every overlay shares.
 class OverlayRules {
 public:
-    ISceneStateManager* sceneStateManager = nullptr;
+    sg::Ref<ISceneStateManager> sceneStateManager;
     // The overlay state is on the stack.
     bool isShow = false;
 
@@ -135,7 +135,7 @@ class OneTapUIManager : public AbstractService<OneTapUIManager>, public OverlayR
 public:
     static constexpr std::string_view kTypeName = "OneTapUIManager";
     sg::Ref<SceneState> StateOneTapUI;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ISceneState> sceneState;
     sg::Ref<sg::GameObject> GOB_tapL, GOB_tapR;
     int Show_tapL_acrossUpdate = 0, Show_tapR_acrossUpdate = 0;
     float isNeedHide_L_acrossSec = 0.0f, isNeedHide_R_acrossSec = 0.0f;
@@ -158,7 +158,7 @@ class TwoTapUIManager : public AbstractService<TwoTapUIManager>, public OverlayR
 public:
     static constexpr std::string_view kTypeName = "TwoTapUIManager";
     sg::Ref<SceneState> StateOneTapUI;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ISceneState> sceneState;
     std::vector<sg::Ref<sg::GameObject>> GOBs_tap;
     std::vector<int> Show_tap_acrossUpdate;
     std::vector<float> isNeedHide_acrossSec;

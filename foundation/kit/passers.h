@@ -52,9 +52,9 @@ public:
     float SPEED_RUN = 0.0f;
     float SPEED_WALK_MIN = 1.0f, SPEED_WALK_MAX = 3.0f;
     float SPEED_WALK = 0.0f;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ISceneState> sceneState;
     // Every way back to the pool goes through the service, so that its set stays exact.
-    IPasserManager* passerManager = nullptr;
+    sg::Ref<IPasserManager> passerManager;
     int COUNT_ANIM_STAND = 4, COUNT_ANIM_WALK = 1, COUNT_ANIM_WALKSHIT = 1, COUNT_ANIM_RUN = 6;
     sg::Ref<sg::GameObject> sablonSword, sablonSpear, sablonAxe, sablonShit;
     sg::Ref<sg::GameObject> Bonus1;
@@ -65,8 +65,8 @@ public:
     bool isDoingRun = false, isDoingWalk = false;
     std::vector<sg::Ref<sg::GameObject>> ModelS;
     sg::Ref<sg::Animator> passer_animator;
-    ZonaPasser* I_TO_ZonaPasser = nullptr;
-    ZonaPasserWalk* I_ZonaPasserWalk = nullptr;
+    sg::Ref<ZonaPasser> I_TO_ZonaPasser;
+    sg::Ref<ZonaPasserWalk> I_ZonaPasserWalk;
     sg::Vector3 pointFinish;
 
     void Dispose() override;
@@ -92,8 +92,8 @@ class Passer_look : public AbstractBehaviour, public sg::IVisibilityHandler {
 public:
     static constexpr std::string_view kTypeName = "Passer_look";
     float SEC_FOR_DEL = 10.0f;
-    Passer* passer = nullptr;
-    IPasserManager* passerManager = nullptr;
+    sg::Ref<Passer> passer;
+    sg::Ref<IPasserManager> passerManager;
     bool isVisible = false;
     bool isCanDel = false;
     sg::Sequence mySequence;
@@ -116,9 +116,9 @@ private:
 class ZonaPasser : public AbstractBehaviour, public sg::ICollisionHandler {
 public:
     static constexpr std::string_view kTypeName = "ZonaPasser";
-    IPasserManager* passerManager = nullptr;
+    sg::Ref<IPasserManager> passerManager;
     std::vector<sg::Ref<ZonaPasser>> FriendZonaPasser;
-    ZonaPasser* Best_ZonaPasser = nullptr;
+    sg::Ref<ZonaPasser> Best_ZonaPasser;
     sg::Ref<sg::Transform> transformPlayer;
     sg::Vector3 posMin, posMax;
     bool isZonaEnd = false;
@@ -142,7 +142,7 @@ public:
 class ZonaPasserWalk : public AbstractBehaviour, public sg::ICollisionHandler {
 public:
     static constexpr std::string_view kTypeName = "ZonaPasserWalk";
-    IPasserManager* passerManager = nullptr;
+    sg::Ref<IPasserManager> passerManager;
     bool isZonaDead = false;
     float SEC_BETTWIN_CREATE = 20.0f;
     double LastCreatPasser = 978307200.0;
@@ -172,10 +172,10 @@ class PasserManager : public AbstractService<IPasserManager>, public IPasserMana
 public:
     static constexpr std::string_view kTypeName = "PasserManager";
     float RARIUS_VZRIVA = 10.0f;
-    AbstractPasser::Factory* passerFactory = nullptr;
-    IDeadManager* deadManager = nullptr;
-    IWinCoinManager* winCoinManager = nullptr;
-    IDataMainManager* dataMainManager = nullptr;
+    sg::Ref<AbstractPasser::Factory> passerFactory;
+    sg::Ref<IDeadManager> deadManager;
+    sg::Ref<IWinCoinManager> winCoinManager;
+    sg::Ref<IDataMainManager> dataMainManager;
     sg::Collider* RaycastHitS[20] = {};
     std::int32_t intMask_ZonaPasser = 0;
     KitSet<AbstractPasser> ListPasser;

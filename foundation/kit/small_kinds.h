@@ -55,7 +55,7 @@ public:
 class DeadManager : public AbstractService<IDeadManager>, public IDeadManager {
 public:
     static constexpr std::string_view kTypeName = "DeadManager";
-    AbstractDead::Factory* deadFactory = nullptr;
+    sg::Ref<AbstractDead::Factory> deadFactory;
     KitSet<AbstractDead> ListDead;
     AbstractDead* Creat(sg::Vector3 posMir, sg::Vector3 dir) override;
     void Del(AbstractDead* dead) override;
@@ -94,7 +94,7 @@ public:
 class KljksaManager : public AbstractService<IKljksaManager>, public IKljksaManager {
 public:
     static constexpr std::string_view kTypeName = "KljksaManager";
-    AbstractKljksa::Factory* kljksaFactory = nullptr;
+    sg::Ref<AbstractKljksa::Factory> kljksaFactory;
     AbstractKljksa* Creat(sg::Vector3 pos, sg::Vector3 scale, sg::Vector3 color) override;
     // Blots give themselves back; this does nothing.
     void Del(AbstractKljksa*) override {}
@@ -124,8 +124,8 @@ public:
 class FireBoomManager : public AbstractService<IFireBoomManager>, public IFireBoomManager {
 public:
     static constexpr std::string_view kTypeName = "FireBoomManager";
-    FireBoom::Factory* fireBoomFactory = nullptr;
-    IVibroManager* vibroManager = nullptr;
+    sg::Ref<FireBoom::Factory> fireBoomFactory;
+    sg::Ref<IVibroManager> vibroManager;
     void FireBoom(sg::Vector3 pos) override;
     void Inject(sg::Injector& in) override {
         in.Require(fireBoomFactory);
@@ -151,7 +151,7 @@ public:
 class FireStandManager : public AbstractService<IFireStandManager>, public IFireStandManager {
 public:
     static constexpr std::string_view kTypeName = "FireStandManager";
-    FireStand::Factory* fireStandFactory = nullptr;
+    sg::Ref<FireStand::Factory> fireStandFactory;
     void FireStand(sg::Vector3 pos) override;
     void Inject(sg::Injector& in) override { in.Require(fireStandFactory); }
 };
@@ -184,7 +184,7 @@ public:
 class EEEManager : public AbstractService<IEEEManager>, public IEEEManager {
 public:
     static constexpr std::string_view kTypeName = "EEEManager";
-    AbstractEEE::Factory* eeeFactory = nullptr;
+    sg::Ref<AbstractEEE::Factory> eeeFactory;
     KitSet<AbstractEEE> ListEEE;
     AbstractEEE* Creat() override;
     void Del(AbstractEEE* eee) override;

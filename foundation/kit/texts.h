@@ -54,7 +54,7 @@ class ITextManager;
 class TextStd : public AbstractText {
 public:
     static constexpr std::string_view kTypeName = "TextStd";
-    ITextManager* textManager = nullptr;
+    sg::Ref<ITextManager> textManager;
     // The label in its object or children, found at creation.
     sg::Ref<sg::Text> tmp_Text;
 
@@ -90,7 +90,7 @@ public:
     sg::Ref<TextConfig> _textConfig;
     // Authored, optional: the screen canvas of the texts made without a parent.
     sg::Ref<sg::Canvas> canvas;
-    AbstractText::Factory* textFactory = nullptr;
+    sg::Ref<AbstractText::Factory> textFactory;
     // The texts shown.
     KitSet<AbstractText> ListText;
 

@@ -28,7 +28,7 @@ public:
     class Factory : public sg::MemoryPool<WinCoin> {};
 
     // Injected.
-    IWinCoinManager* winCoinManager = nullptr;
+    sg::Ref<IWinCoinManager> winCoinManager;
     // Its own rect transform, found at creation.
     sg::Ref<sg::RectTransform> _rectTransform;
     // The pool that handed it out; empty while pooled.

@@ -56,8 +56,8 @@ class WinCoinManager : public AbstractService<IWinCoinManager>, public IWinCoinM
 public:
     static constexpr std::string_view kTypeName = "WinCoinManager";
 
-    WinCoin::Factory* WinCoinFactory = nullptr;
-    IDataMainManager* dataMainManager = nullptr;
+    sg::Ref<WinCoin::Factory> WinCoinFactory;
+    sg::Ref<IDataMainManager> dataMainManager;
     // Authored: the canvas the coins fly on.
     sg::Ref<sg::Canvas> canvas;
     // The main camera, found at the first frame.
