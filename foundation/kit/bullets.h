@@ -22,6 +22,7 @@
 #include "foundation/core/abstract_service.h"
 #include "foundation/core/scene_state.h"
 #include "foundation/kit/kit_set.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/pool_installer.h"
 #include "foundation/kit/small_kinds.h"
 
@@ -49,14 +50,12 @@ struct ParamBulletFactory {
 
 class IBulletManager;
 
-class AbstractBullet : public AbstractBehaviour {
+class AbstractBullet : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractBullet, ParamBulletFactory> {};
-    sg::IDespawner* pool = nullptr;
 
-    virtual void OnDespawned() = 0;
+    // Handed out from `p` to fly from the parameter's start to its finish.
     virtual void OnSpawned(ParamBulletFactory paramBulletFactory, sg::IDespawner& p) = 0;
-    virtual void Dispose() = 0;
     // True: the projectile accepts the hit and the target is to be told.
     virtual bool Order(WhereTargetBullet whereTargetBullet) = 0;
     // The point from which the projectile acts (world).
@@ -110,7 +109,6 @@ public:
     sg::Ref<ISceneState> sceneState;
     sg::Ref<IFireBoomManager> fireBoomManager;
 
-    void OnDespawned() override { pool = nullptr; }
     void OnSpawned(ParamBulletFactory param, sg::IDespawner& p) override;
     void Dispose() override;
     sg::Vector3 GetPos() override { return transform()->position(); }
@@ -262,13 +260,11 @@ struct ParamBullet2Factory {
     sg::Vector3 posFinish;
 };
 
-class AbstractBullet2 : public AbstractBehaviour {
+class AbstractBullet2 : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractBullet2, ParamBullet2Factory> {};
-    sg::IDespawner* pool = nullptr;
-    virtual void OnDespawned() = 0;
+    // Handed out from `p` to fly from the parameter's start to its finish.
     virtual void OnSpawned(ParamBullet2Factory param, sg::IDespawner& p) = 0;
-    virtual void Dispose() = 0;
 };
 
 class IBullet2Manager {
@@ -290,7 +286,6 @@ public:
     sg::Ref<IBullet2Manager> bullet2Manager;
     sg::Ref<ISceneState> sceneState;
 
-    void OnDespawned() override { pool = nullptr; }
     void OnSpawned(ParamBullet2Factory param, sg::IDespawner& p) override;
     void Dispose() override;
     void Do(float timeDelta) override;

@@ -88,7 +88,7 @@ void Cube::Dispose() {
     Trail(false);
     isCubePlay = false;
     if (isCubeFromFabrika) {
-        if (pool) pool->DespawnComponent(this);
+        KitPooled::Dispose();
     } else {
         engine().Destroy(gameObject());
     }

@@ -22,6 +22,7 @@
 #include "foundation/core/scene_state.h"
 #include "foundation/data/data_main_manager_interface.h"
 #include "foundation/kit/kit_set.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/pool_installer.h"
 #include "foundation/kit/small_kinds.h"
 #include "foundation/kit/win_coin_manager.h"
@@ -65,22 +66,19 @@ public:
     virtual void Do() = 0;
 };
 
-class AbstractCube : public AbstractBehaviour {
+class AbstractCube : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractCube> {};
-    sg::IDespawner* pool = nullptr;
     // Made by the pool (else placed in the scene).
     bool isCubeFromFabrika = true;
     // Takes part in merging.
     bool isCubePlay = true;
     int levelCube = 0;
 
-    virtual void OnDespawned() { pool = nullptr; }
-    virtual void OnSpawned(sg::IDespawner& p) {
-        pool = &p;
+    void OnSpawned(sg::IDespawner& p) override {
+        KitPooled::OnSpawned(p);
         isCubePlay = true;
     }
-    virtual void Dispose() = 0;
     virtual void ShowSize(float dur) = 0;
     virtual void InHold(sg::Transform* parent) = 0;
     virtual void GoForward() = 0;

@@ -19,7 +19,7 @@ void AbstractEffect::Hide() {
     CancelInvoke();
     sg::Tweens::Kill(transform());
     sg::Tweens::Kill(this);
-    pool->DespawnComponent(this);
+    KitPooled::Dispose();
 }
 
 void Effect_std::Show(sg::Vector3 pos) {

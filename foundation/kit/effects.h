@@ -13,25 +13,23 @@
 #include "engine/tween/sequence.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/abstract_service.h"
+#include "foundation/kit/kit_pooled.h"
 
 namespace Foundation {
 
 enum class TypeEffect : int { DropWater = 10, Toxic = 11 };
 
-class AbstractEffect : public AbstractBehaviour {
+class AbstractEffect : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractEffect> {};
     static void RegisterNamed(sg::NamedCalls& calls) { calls.Method<&AbstractEffect::Hide>("Hide"); }
 
-    // The pool that handed it out; empty while pooled.
-    sg::IDespawner* pool = nullptr;
-
-    virtual void OnDespawned() { pool = nullptr; }
-    virtual void OnSpawned(sg::IDespawner& p) { pool = &p; }
     // Places the effect at `pos` (world) and starts it.
     virtual void Show(sg::Vector3 pos);
     // Gives the effect back to its pool (nothing while pooled).
     virtual void Hide();
+    // As Hide: what the showing started ends before the effect goes back.
+    void Dispose() override { Hide(); }
 };
 
 // Hides itself 10 s (game time) after Show.

@@ -179,7 +179,7 @@ void Passer::Dispose() {
     SetAnim("Walk", 0);
     SetAnim("Run", 0);
     if (passer_animator) passer_animator->SetTrigger("toBegin");
-    if (pool) pool->DespawnComponent(this);
+    KitPooled::Dispose();
 }
 
 // --- out of sight ---

@@ -20,6 +20,7 @@
 #include "foundation/core/scene_state.h"
 #include "foundation/data/data_main_manager_interface.h"
 #include "foundation/kit/kit_set.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/pool_installer.h"
 #include "foundation/kit/small_kinds.h"
 #include "foundation/kit/win_coin_manager.h"
@@ -30,14 +31,9 @@ class ZonaPasser;
 class ZonaPasserWalk;
 class IPasserManager;
 
-class AbstractPasser : public AbstractBehaviour {
+class AbstractPasser : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractPasser> {};
-    sg::IDespawner* pool = nullptr;
-    virtual void OnDespawned() { pool = nullptr; }
-    virtual void OnSpawned(sg::IDespawner& p) { pool = &p; }
-    // Back to the pool.
-    virtual void Dispose() = 0;
     virtual void Run(ZonaPasser* fromZP, ZonaPasser* toZP) = 0;
     virtual void Walk(ZonaPasserWalk* ZPW) = 0;
 };

@@ -9,23 +9,12 @@
 #include "engine/physics/rigidbody.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/abstract_service.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/kit_set.h"
 #include "foundation/kit/pool_installer.h"
 #include "foundation/kit/vibro_manager.h"
 
 namespace Foundation {
-
-// What the pooled kinds share: the pool that handed the object out, and giving itself back.
-class KitPooled : public AbstractBehaviour {
-public:
-    sg::IDespawner* pool = nullptr;
-    virtual void OnDespawned() { pool = nullptr; }
-    virtual void OnSpawned(sg::IDespawner& p) { pool = &p; }
-    // Back to the pool; nothing while pooled.
-    virtual void Dispose() {
-        if (pool) pool->DespawnComponent(this);
-    }
-};
 
 // --- dead bodies ---
 class AbstractDead : public KitPooled {
