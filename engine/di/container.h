@@ -127,15 +127,6 @@ public:
     void Optional(Ref<T>& field, std::string_view id = {}) {
         field = source.TryResolveRef<T>(id);
     }
-    template <class T>
-    void Require(T*& field, std::string_view id = {}) {
-        field = source.TryResolve<T>(id);
-        if (!field) Fail(typeid(T), id);
-    }
-    template <class T>
-    void Optional(T*& field, std::string_view id = {}) {
-        field = source.TryResolve<T>(id);
-    }
     const DiContainer& Container() const { return source; }
 
 private:

@@ -25,7 +25,7 @@ public:
 class Reader : public Component {
 public:
     Ref<IClockFace> left, right, missing;
-    Settings* settings = nullptr;
+    Ref<Settings> settings;
     void Inject(Injector& in) override {
         in.Require(left, "left");
         in.Optional(right, "right");
