@@ -43,6 +43,7 @@ enum class WhereTargetBullet : int {
 const std::vector<sg::EnumName>& WhereTargetBulletNames();
 
 struct ParamBulletFactory {
+    // World positions, world units.
     sg::Vector3 posStart;
     sg::Vector3 posFinish;
     sg::Transform* parent = nullptr;  // may be empty
@@ -86,6 +87,7 @@ class TargetBullet_fly : public sg::Component, public ITargetBullet {
 public:
     static constexpr std::string_view kTypeName = "TargetBullet_fly";
     WhereTargetBullet whereTargetBullet = WhereTargetBullet::not_;
+    // Impulse of the push a hit gives, away from the projectile: mass times world units per second.
     float SilaFly = 10.0f;
     sg::Ref<sg::Rigidbody> _rigidbody;
     WhereTargetBullet GetWhereTargetBullet() override { return whereTargetBullet; }
@@ -235,8 +237,11 @@ class BulletManager : public AbstractService<IBulletManager>, public IBulletMana
 public:
     static constexpr std::string_view kTypeName = "BulletManager";
     using WhereTargetBullet = Foundation::WhereTargetBullet;
+    // Flight speed, world units per second of game time.
     float speed_bullet = 10.0f;
+    // Height added to the aim point at spawn, world units.
     float offset_up = 0.0f;
+    // How far the aim point sinks every fixed step, world units.
     float speed_down = 0.0f;
     sg::Ref<AbstractBullet::Factory> bulletFactory;
     KitSet<AbstractBullet> ListActivBullet;
@@ -256,6 +261,7 @@ public:
 
 // --- the second service ---
 struct ParamBullet2Factory {
+    // World positions, world units.
     sg::Vector3 posStart;
     sg::Vector3 posFinish;
 };
@@ -301,6 +307,7 @@ public:
 class Bullet2Manager : public AbstractService<IBullet2Manager>, public IBullet2Manager {
 public:
     static constexpr std::string_view kTypeName = "Bullet2Manager";
+    // Flight speed, world units per second of game time.
     float speed_bullet = 30.0f;
     sg::Ref<AbstractBullet2::Factory> bullet2Factory;
     KitSet<AbstractBullet2> ListActivBullet2;

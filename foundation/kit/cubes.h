@@ -124,7 +124,9 @@ public:
 class Cube : public AbstractCube, public IOnUpdate, public sg::ICollisionHandler {
 public:
     static constexpr std::string_view kTypeName = "Cube";
+    // Speed of the push forward, world units per second.
     float SPEED_GoForward = 15.0f;
+    // Upward speed a jump adds, world units per second.
     float SPEED_GoJump = 7.0f;
     sg::Ref<ICubeManager> cubeManager;
     sg::Ref<IFigurManager> figurManager;
@@ -163,7 +165,7 @@ public:
 class CubeManager : public AbstractService<ICubeManager>, public ICubeManager {
 public:
     static constexpr std::string_view kTypeName = "CubeManager";
-    // Units from the world origin from which a cube at rest counts as far.
+    // World units from the world origin from which a cube at rest counts as far.
     float DIS_STOP_FAR = 6.0f;
     ObserverList<IOnCubeStopFar> onCubeStopFar;
     sg::Ref<AbstractCube::Factory> cubeFactory;

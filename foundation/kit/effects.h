@@ -78,6 +78,7 @@ public:
 class Effect_CanEat : public AbstractEffect {
 public:
     static constexpr std::string_view kTypeName = "Effect_CanEat";
+    // Seconds of game time per quarter turn.
     float speedTwist = 0.7f;
     sg::Sequence mySequence;
     void Fields(sg::FieldVisitor& v) override { v.Field("speedTwist", speedTwist).Min(0); }

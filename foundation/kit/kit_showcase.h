@@ -29,7 +29,7 @@ public:
     static const char* MemberKey(int member);
     static const char* MemberName(int member);
 
-    // Seconds between two members of the automatic demo; 0 switches it off.
+    // Seconds of game time between two members of the automatic demo; 0 switches it off.
     float demoStep = 0.5f;
     // The player's view zone and how far it walks from its start along x (world units).
     sg::Ref<sg::Transform> playerView;
@@ -72,9 +72,11 @@ public:
     void OnEnable() override;
 
 private:
+    // Seconds of game time until the demo's next member, and since the view zone began to walk.
     float untilNext = 0.0f;
     int nextMember = 0;
     float walkTime = 0.0f;
+    // The view zone's world position at the start, world units.
     sg::Vector3 walkStart;
     sg::Ref<IClockTimer> clock;
     int cubeLevel = 1;

@@ -44,6 +44,8 @@ public:
     enum class Doing : int { stand = 10, walk = 20, run = 30 };
     enum class Bonus : int { not_ = 0, sword = 1, spear = 2, axe = 3 };
 
+    // Speeds in world units per second of game time; the running and walking speed of one use
+    // are drawn between the bounds when it is handed out.
     float SPEED_RUN_MIN = 5.0f, SPEED_RUN_MAX = 9.0f;
     float SPEED_RUN = 0.0f;
     float SPEED_WALK_MIN = 1.0f, SPEED_WALK_MAX = 3.0f;
@@ -87,6 +89,7 @@ private:
 class Passer_look : public AbstractBehaviour, public sg::IVisibilityHandler {
 public:
     static constexpr std::string_view kTypeName = "Passer_look";
+    // Seconds of game time.
     float SEC_FOR_DEL = 10.0f;
     sg::Ref<Passer> passer;
     sg::Ref<IPasserManager> passerManager;
@@ -118,6 +121,7 @@ public:
     sg::Ref<sg::Transform> transformPlayer;
     sg::Vector3 posMin, posMax;
     bool isZonaEnd = false;
+    // Seconds of real time between two spawns.
     float SEC_BETTWIN_CREATE = 20.0f;
     // Real time (UTC seconds) of the last spawn; 1 January 2001 at first.
     double LastCreatPasser = 978307200.0;
@@ -140,7 +144,9 @@ public:
     static constexpr std::string_view kTypeName = "ZonaPasserWalk";
     sg::Ref<IPasserManager> passerManager;
     bool isZonaDead = false;
+    // Seconds of real time between two spawns.
     float SEC_BETTWIN_CREATE = 20.0f;
+    // Real time (UTC seconds) of the last spawn; 1 January 2001 at first.
     double LastCreatPasser = 978307200.0;
 
     sg::Vector3 RandomPoint() const;
@@ -167,6 +173,7 @@ public:
 class PasserManager : public AbstractService<IPasserManager>, public IPasserManager {
 public:
     static constexpr std::string_view kTypeName = "PasserManager";
+    // Radius of a blast, world units: the passer zones inside it are told.
     float RARIUS_VZRIVA = 10.0f;
     sg::Ref<AbstractPasser::Factory> passerFactory;
     sg::Ref<IDeadManager> deadManager;
