@@ -48,7 +48,7 @@ public:
     // --- lifecycle, overridden by subclasses ---
     // Lists the authored fields; the base lists none.
     virtual void Fields(FieldVisitor&) {}
-    // States the component's dependencies: in.Require(field), in.Optional(field).
+    // States the component's dependencies: in.Require(field), in.Optional(field), each field a Ref<T>.
     virtual void Inject(Injector&) {}
     virtual void Awake() {}
     virtual void OnEnable() {}

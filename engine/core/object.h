@@ -53,8 +53,20 @@ public:
     Ref(std::nullptr_t) {}             // NOLINT
     Ref(T* target) { Reset(target); }  // NOLINT: a Ref is made from a pointer as easily as a pointer
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) {  // NOLINT
-        Reset(other.get());
+    Ref(const Ref<U>& other)  // NOLINT
+        : ptr(other.get()), index(ptr ? other.index : 0), generation(ptr ? other.generation : 0) {}
+
+    // A handle to `target` that lives as long as the object in slot `index` of generation
+    // `generation`: for a part of a component that is no Object itself (the pool an installer
+    // holds). Slot 0 stands for an instance the program owns outside every scene and binds
+    // before the first one loads; it never reads as empty.
+    static Ref Tracking(T* target, std::uint32_t index, std::uint32_t generation) {
+        Ref r;
+        if (!target) return r;
+        r.ptr = target;
+        r.index = index;
+        r.generation = index == 0 ? 0 : generation;
+        return r;
     }
 
     void Reset(T* target = nullptr) {
@@ -79,7 +91,7 @@ public:
     }
 
     // The target, or nullptr once it has been destroyed.
-    T* get() const { return ptr && ObjectRegistry::Alive(index, generation) ? ptr : nullptr; }
+    T* get() const { return ptr && (index == 0 || ObjectRegistry::Alive(index, generation)) ? ptr : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -88,6 +100,8 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:
+    template <class U>
+    friend class Ref;
     T* ptr = nullptr;
     std::uint32_t index = 0;
     std::uint32_t generation = 0;

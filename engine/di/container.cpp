@@ -40,12 +40,17 @@ void DiContainer::BindRaw(const std::type_info& type, std::string_view id, void*
     bindings[key] = b;
 }
 
-void* DiContainer::ResolveRaw(const std::type_info& type, std::string_view id) const {
+const DiContainer::Binding* DiContainer::Find(const std::type_info& type, std::string_view id) const {
     for (const DiContainer* c = this; c; c = c->parentContainer) {
         auto it = c->bindings.find(std::make_pair(std::type_index(type), std::string(id)));
-        if (it != c->bindings.end() && it->second.Alive()) return it->second.instance;
+        if (it != c->bindings.end() && it->second.Alive()) return &it->second;
     }
     return nullptr;
+}
+
+void* DiContainer::ResolveRaw(const std::type_info& type, std::string_view id) const {
+    const Binding* b = Find(type, id);
+    return b ? b->instance : nullptr;
 }
 
 EngineError DiContainer::MissingBinding(const std::type_info& type, std::string_view id) const {

@@ -38,6 +38,19 @@ public:
         if constexpr (std::is_polymorphic_v<T>) o = dynamic_cast<const Object*>(instance);
         BindRaw(typeid(T), id, static_cast<void*>(instance), o);
     }
+    // Binds T (under `id`) to `instance`, a part of `owner` that is no Object itself (the pool a
+    // component holds): the binding, and every handle resolved from it, end with the owner.
+    template <class T>
+    void BindOwned(T* instance, const Object& owner, std::string_view id = {}) {
+        BindRaw(typeid(T), id, static_cast<void*>(instance), &owner);
+    }
+    // The instance bound to T here or in a parent, as a handle that reads as empty once the
+    // instance (or the object holding it) is destroyed; empty when nothing is bound.
+    template <class T>
+    Ref<T> TryResolveRef(std::string_view id = {}) const {
+        const Binding* b = Find(typeid(T), id);
+        return b ? Ref<T>::Tracking(static_cast<T*>(b->instance), b->index, b->generation) : Ref<T>();
+    }
     // The instance bound to T here or in a parent, or nullptr.
     template <class T>
     T* TryResolve(std::string_view id = {}) const {
@@ -70,6 +83,7 @@ private:
     };
     void BindRaw(const std::type_info& type, std::string_view id, void* instance, const Object* holder);
     void* ResolveRaw(const std::type_info& type, std::string_view id) const;
+    const Binding* Find(const std::type_info& type, std::string_view id) const;
     EngineError MissingBinding(const std::type_info& type, std::string_view id) const;
 
     Engine& owner;
@@ -102,25 +116,16 @@ public:
 
     // Fills `field` with the instance bound to T; nothing bound is an error that names the
     // component, its object's path and the type.
+    // Fields are handles, so that a dependency destroyed before the component reads as empty.
     template <class T>
     void Require(Ref<T>& field, std::string_view id = {}) {
-        T* t = source.TryResolve<T>(id);
-        if (!t) Fail(typeid(T), id);
-        field.Reset(t);
-    }
-    template <class T>
-    void Require(T*& field, std::string_view id = {}) {
-        field = source.TryResolve<T>(id);
+        field = source.TryResolveRef<T>(id);
         if (!field) Fail(typeid(T), id);
     }
     // Fills `field` when a binding exists; leaves it empty otherwise.
     template <class T>
     void Optional(Ref<T>& field, std::string_view id = {}) {
-        field.Reset(source.TryResolve<T>(id));
-    }
-    template <class T>
-    void Optional(T*& field, std::string_view id = {}) {
-        field = source.TryResolve<T>(id);
+        field = source.TryResolveRef<T>(id);
     }
     const DiContainer& Container() const { return source; }
 

@@ -45,8 +45,8 @@ public:
     DataMainStore& Store();
 
 private:
-    sg::DataStorage* storage = nullptr;
-    DataMainSettings* settings = nullptr;
+    sg::Ref<sg::DataStorage> storage;
+    sg::Ref<DataMainSettings> settings;
     std::unique_ptr<DataMainStore> store;
     std::string lastSaveError;
     int failedSaves = 0;

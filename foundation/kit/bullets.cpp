@@ -96,7 +96,7 @@ void BulletFlight::OnEnable() {
 }
 
 void BulletFlight::OnSpawned(ParamBulletFactory param, sg::IDespawner& p) {
-    pool = &p;
+    KitPooled::OnSpawned(p);
     transform()->SetPosition(param.posStart);
     transform()->SetParent(param.parent, true);
     _rigidbody->useGravity = false;
@@ -180,7 +180,7 @@ void BulletFlight::Dispose() {
     transform()->SetRotation(sg::Quaternion::identity());
     isActiv = true;
     isProcesSetColor = false;
-    if (pool) pool->DespawnComponent(this);
+    KitPooled::Dispose();
 }
 
 // --- the grenade ---
@@ -385,7 +385,7 @@ void Bullet2_std::OnEnable() {
 }
 
 void Bullet2_std::OnSpawned(ParamBullet2Factory param, sg::IDespawner& p) {
-    pool = &p;
+    KitPooled::OnSpawned(p);
     transform()->SetPosition(param.posStart);
     _posFinish = param.posFinish;
     isFly = true;
@@ -406,7 +406,7 @@ void Bullet2_std::Dispose() {
     _posFinish = {0, 0, 0};
     transform()->SetPosition({0, 0, 0});
     isFly = false;
-    if (pool) pool->DespawnComponent(this);
+    KitPooled::Dispose();
 }
 
 void Bullet2Manager::Shot(sg::Vector3 posStart, sg::Vector3 posFinish) {

@@ -22,6 +22,7 @@
 #include "foundation/core/abstract_service.h"
 #include "foundation/core/scene_state.h"
 #include "foundation/kit/kit_set.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/pool_installer.h"
 #include "foundation/kit/small_kinds.h"
 
@@ -42,6 +43,7 @@ enum class WhereTargetBullet : int {
 const std::vector<sg::EnumName>& WhereTargetBulletNames();
 
 struct ParamBulletFactory {
+    // World positions, world units.
     sg::Vector3 posStart;
     sg::Vector3 posFinish;
     sg::Transform* parent = nullptr;  // may be empty
@@ -49,14 +51,12 @@ struct ParamBulletFactory {
 
 class IBulletManager;
 
-class AbstractBullet : public AbstractBehaviour {
+class AbstractBullet : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractBullet, ParamBulletFactory> {};
-    sg::IDespawner* pool = nullptr;
 
-    virtual void OnDespawned() = 0;
+    // Handed out from `p` to fly from the parameter's start to its finish.
     virtual void OnSpawned(ParamBulletFactory paramBulletFactory, sg::IDespawner& p) = 0;
-    virtual void Dispose() = 0;
     // True: the projectile accepts the hit and the target is to be told.
     virtual bool Order(WhereTargetBullet whereTargetBullet) = 0;
     // The point from which the projectile acts (world).
@@ -87,6 +87,7 @@ class TargetBullet_fly : public sg::Component, public ITargetBullet {
 public:
     static constexpr std::string_view kTypeName = "TargetBullet_fly";
     WhereTargetBullet whereTargetBullet = WhereTargetBullet::not_;
+    // Impulse of the push a hit gives, away from the projectile: mass times world units per second.
     float SilaFly = 10.0f;
     sg::Ref<sg::Rigidbody> _rigidbody;
     WhereTargetBullet GetWhereTargetBullet() override { return whereTargetBullet; }
@@ -106,11 +107,10 @@ public:
     bool isActiv = true;
     bool isProcesSetColor = false;
     sg::Ref<sg::Rigidbody> _rigidbody;
-    IBulletManager* bulletManager = nullptr;
-    ISceneState* sceneState = nullptr;
-    IFireBoomManager* fireBoomManager = nullptr;
+    sg::Ref<IBulletManager> bulletManager;
+    sg::Ref<ISceneState> sceneState;
+    sg::Ref<IFireBoomManager> fireBoomManager;
 
-    void OnDespawned() override { pool = nullptr; }
     void OnSpawned(ParamBulletFactory param, sg::IDespawner& p) override;
     void Dispose() override;
     sg::Vector3 GetPos() override { return transform()->position(); }
@@ -237,10 +237,13 @@ class BulletManager : public AbstractService<IBulletManager>, public IBulletMana
 public:
     static constexpr std::string_view kTypeName = "BulletManager";
     using WhereTargetBullet = Foundation::WhereTargetBullet;
+    // Flight speed, world units per second of game time.
     float speed_bullet = 10.0f;
+    // Height added to the aim point at spawn, world units.
     float offset_up = 0.0f;
+    // How far the aim point sinks every fixed step, world units.
     float speed_down = 0.0f;
-    AbstractBullet::Factory* bulletFactory = nullptr;
+    sg::Ref<AbstractBullet::Factory> bulletFactory;
     KitSet<AbstractBullet> ListActivBullet;
 
     float SPEED_BULLET() const override { return speed_bullet; }
@@ -258,17 +261,16 @@ public:
 
 // --- the second service ---
 struct ParamBullet2Factory {
+    // World positions, world units.
     sg::Vector3 posStart;
     sg::Vector3 posFinish;
 };
 
-class AbstractBullet2 : public AbstractBehaviour {
+class AbstractBullet2 : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractBullet2, ParamBullet2Factory> {};
-    sg::IDespawner* pool = nullptr;
-    virtual void OnDespawned() = 0;
+    // Handed out from `p` to fly from the parameter's start to its finish.
     virtual void OnSpawned(ParamBullet2Factory param, sg::IDespawner& p) = 0;
-    virtual void Dispose() = 0;
 };
 
 class IBullet2Manager {
@@ -287,10 +289,9 @@ public:
     static constexpr std::string_view kTypeName = "Bullet2_std";
     sg::Vector3 _posFinish;
     bool isFly = false;
-    IBullet2Manager* bullet2Manager = nullptr;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<IBullet2Manager> bullet2Manager;
+    sg::Ref<ISceneState> sceneState;
 
-    void OnDespawned() override { pool = nullptr; }
     void OnSpawned(ParamBullet2Factory param, sg::IDespawner& p) override;
     void Dispose() override;
     void Do(float timeDelta) override;
@@ -306,8 +307,9 @@ public:
 class Bullet2Manager : public AbstractService<IBullet2Manager>, public IBullet2Manager {
 public:
     static constexpr std::string_view kTypeName = "Bullet2Manager";
+    // Flight speed, world units per second of game time.
     float speed_bullet = 30.0f;
-    AbstractBullet2::Factory* bullet2Factory = nullptr;
+    sg::Ref<AbstractBullet2::Factory> bullet2Factory;
     KitSet<AbstractBullet2> ListActivBullet2;
 
     float SPEED_BULLET() const override { return speed_bullet; }

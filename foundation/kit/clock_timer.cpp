@@ -86,7 +86,7 @@ void ClockTimer::Show_ClockTimer(sg::Vector2 posCanvas, float procent1, float du
 
 void ClockTimer::Hide_ClockTimer() {
     mySequence.Kill();
-    if (pool) pool->DespawnComponent(this);
+    Dispose();
 }
 
 void ClockTimerManager::Start() {

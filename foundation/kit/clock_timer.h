@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/abstract_service.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/pool_installer.h"
 
 namespace Foundation {
@@ -30,7 +31,7 @@ public:
     virtual void Hide_ClockTimer() = 0;
 };
 
-class ClockTimer : public AbstractBehaviour, public IClockTimer {
+class ClockTimer : public KitPooled, public IClockTimer {
 public:
     static constexpr std::string_view kTypeName = "ClockTimer";
     class Factory : public sg::MemoryPool<ClockTimer> {};
@@ -41,10 +42,7 @@ public:
     std::vector<sg::Ref<sg::GameObject>> krugRedS;
     sg::Ref<sg::Image> krugGreenPolosa_Image;
     sg::Sequence mySequence;
-    sg::IDespawner* pool = nullptr;
 
-    void OnSpawned(sg::IDespawner& p) { pool = &p; }
-    void OnDespawned() { pool = nullptr; }
     void Show_ClockTimer(sg::Vector2 posCanvas, float procent1, float dur1, float procent2, float dur2,
                          int nSprit) override;
     void Hide_ClockTimer() override;
@@ -75,7 +73,7 @@ public:
 class ClockTimerManager : public AbstractService<IClockTimerManager>, public IClockTimerManager {
 public:
     static constexpr std::string_view kTypeName = "ClockTimerManager";
-    ClockTimer::Factory* clockTimerFactory = nullptr;
+    sg::Ref<ClockTimer::Factory> clockTimerFactory;
     // Found at the first frame.
     sg::Ref<sg::Canvas> myCanvas;
     sg::Ref<sg::Camera> cameraMain;

@@ -88,7 +88,7 @@ void Cube::Dispose() {
     Trail(false);
     isCubePlay = false;
     if (isCubeFromFabrika) {
-        if (pool) pool->DespawnComponent(this);
+        KitPooled::Dispose();
     } else {
         engine().Destroy(gameObject());
     }
@@ -214,7 +214,7 @@ void CubeManager::CubeToGameElement(AbstractCube* cube, sg::GameObject* GameElem
         const sg::Vector3 pos = figur->GetPos();
         fireBoomManager->FireBoom(pos);
         const int coins = 2 * figur->LevelFigur();
-        IWinCoinManager* credit = winCoinManager;
+        IWinCoinManager* credit = winCoinManager.get();
         winCoinManager->ShowWinCoin(pos, coins, [credit, coins] { credit->CreditWinCoins(coins); });
         Del(cube);
         figurManager->FigurDie(figur);

@@ -22,6 +22,7 @@
 #include "foundation/core/scene_state.h"
 #include "foundation/data/data_main_manager_interface.h"
 #include "foundation/kit/kit_set.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/pool_installer.h"
 #include "foundation/kit/small_kinds.h"
 #include "foundation/kit/win_coin_manager.h"
@@ -65,22 +66,19 @@ public:
     virtual void Do() = 0;
 };
 
-class AbstractCube : public AbstractBehaviour {
+class AbstractCube : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractCube> {};
-    sg::IDespawner* pool = nullptr;
     // Made by the pool (else placed in the scene).
     bool isCubeFromFabrika = true;
     // Takes part in merging.
     bool isCubePlay = true;
     int levelCube = 0;
 
-    virtual void OnDespawned() { pool = nullptr; }
-    virtual void OnSpawned(sg::IDespawner& p) {
-        pool = &p;
+    void OnSpawned(sg::IDespawner& p) override {
+        KitPooled::OnSpawned(p);
         isCubePlay = true;
     }
-    virtual void Dispose() = 0;
     virtual void ShowSize(float dur) = 0;
     virtual void InHold(sg::Transform* parent) = 0;
     virtual void GoForward() = 0;
@@ -126,11 +124,13 @@ public:
 class Cube : public AbstractCube, public IOnUpdate, public sg::ICollisionHandler {
 public:
     static constexpr std::string_view kTypeName = "Cube";
+    // Speed of the push forward, world units per second.
     float SPEED_GoForward = 15.0f;
+    // Upward speed a jump adds, world units per second.
     float SPEED_GoJump = 7.0f;
-    ICubeManager* cubeManager = nullptr;
-    IFigurManager* figurManager = nullptr;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ICubeManager> cubeManager;
+    sg::Ref<IFigurManager> figurManager;
+    sg::Ref<ISceneState> sceneState;
     sg::Ref<sg::Rigidbody> _rigidbody;
     sg::Ref<sg::Collider> _collider;
     sg::Ref<sg::MeshRenderer> _meshRenderer;
@@ -165,14 +165,14 @@ public:
 class CubeManager : public AbstractService<ICubeManager>, public ICubeManager {
 public:
     static constexpr std::string_view kTypeName = "CubeManager";
-    // Units from the world origin from which a cube at rest counts as far.
+    // World units from the world origin from which a cube at rest counts as far.
     float DIS_STOP_FAR = 6.0f;
     ObserverList<IOnCubeStopFar> onCubeStopFar;
-    AbstractCube::Factory* cubeFactory = nullptr;
-    IFigurManager* figurManager = nullptr;
-    IFireBoomManager* fireBoomManager = nullptr;
-    IWinCoinManager* winCoinManager = nullptr;
-    IDataMainManager* dataMainManager = nullptr;
+    sg::Ref<AbstractCube::Factory> cubeFactory;
+    sg::Ref<IFigurManager> figurManager;
+    sg::Ref<IFireBoomManager> fireBoomManager;
+    sg::Ref<IWinCoinManager> winCoinManager;
+    sg::Ref<IDataMainManager> dataMainManager;
     sg::Ref<CubeConfig> _cubeConfig;
     // The cubes in play.
     KitSet<AbstractCube> ListCube;
@@ -198,8 +198,8 @@ private:
 class Figur : public AbstractBehaviour, public IFigur {
 public:
     static constexpr std::string_view kTypeName = "Figur";
-    IFigurManager* figurManager = nullptr;
-    ICubeManager* cubeManager = nullptr;
+    sg::Ref<IFigurManager> figurManager;
+    sg::Ref<ICubeManager> cubeManager;
     int levelFigur = 0;
     sg::Ref<sg::Renderer> _renderer;
     int nomerMaterial = 0;

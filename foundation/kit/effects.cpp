@@ -19,7 +19,7 @@ void AbstractEffect::Hide() {
     CancelInvoke();
     sg::Tweens::Kill(transform());
     sg::Tweens::Kill(this);
-    pool->DespawnComponent(this);
+    KitPooled::Dispose();
 }
 
 void Effect_std::Show(sg::Vector3 pos) {
@@ -106,7 +106,7 @@ void EffectFactory::InstallBindings(sg::DiContainer& container) {
             throw sg::EngineError("EffectFactory on " + Path() + ": an entry has the unknown type " +
                                   std::to_string(static_cast<int>(s.typeEffect)));
         factories.push_back(std::make_unique<AbstractEffect::Factory>());
-        container.Bind<AbstractEffect::Factory>(factories.back().get(), id);
+        container.BindOwned<AbstractEffect::Factory>(factories.back().get(), *this, id);
     }
 }
 
@@ -128,9 +128,9 @@ void EffectManager::Inject(sg::Injector& in) {
 AbstractEffect* EffectManager::Show(TypeEffect typeEffect, sg::Vector3 pos) {
     AbstractEffect::Factory* factory = nullptr;
     if (typeEffect == TypeEffect::Toxic)
-        factory = Toxic_Factory;
+        factory = Toxic_Factory.get();
     else if (typeEffect == TypeEffect::DropWater)
-        factory = DropWater_Factory;
+        factory = DropWater_Factory.get();
     if (!factory) return nullptr;
     AbstractEffect* effect = factory->Spawn();
     effect->Show(pos);

@@ -13,25 +13,23 @@
 #include "engine/tween/sequence.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/abstract_service.h"
+#include "foundation/kit/kit_pooled.h"
 
 namespace Foundation {
 
 enum class TypeEffect : int { DropWater = 10, Toxic = 11 };
 
-class AbstractEffect : public AbstractBehaviour {
+class AbstractEffect : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractEffect> {};
     static void RegisterNamed(sg::NamedCalls& calls) { calls.Method<&AbstractEffect::Hide>("Hide"); }
 
-    // The pool that handed it out; empty while pooled.
-    sg::IDespawner* pool = nullptr;
-
-    virtual void OnDespawned() { pool = nullptr; }
-    virtual void OnSpawned(sg::IDespawner& p) { pool = &p; }
     // Places the effect at `pos` (world) and starts it.
     virtual void Show(sg::Vector3 pos);
     // Gives the effect back to its pool (nothing while pooled).
     virtual void Hide();
+    // As Hide: what the showing started ends before the effect goes back.
+    void Dispose() override { Hide(); }
 };
 
 // Hides itself 10 s (game time) after Show.
@@ -80,6 +78,7 @@ public:
 class Effect_CanEat : public AbstractEffect {
 public:
     static constexpr std::string_view kTypeName = "Effect_CanEat";
+    // Seconds of game time per quarter turn.
     float speedTwist = 0.7f;
     sg::Sequence mySequence;
     void Fields(sg::FieldVisitor& v) override { v.Field("speedTwist", speedTwist).Min(0); }
@@ -125,8 +124,8 @@ class EffectManager : public AbstractService<IEffectManager>, public IEffectMana
 public:
     static constexpr std::string_view kTypeName = "EffectManager";
     // Injected when the scene offers the type.
-    AbstractEffect::Factory* DropWater_Factory = nullptr;
-    AbstractEffect::Factory* Toxic_Factory = nullptr;
+    sg::Ref<AbstractEffect::Factory> DropWater_Factory;
+    sg::Ref<AbstractEffect::Factory> Toxic_Factory;
 
     AbstractEffect* Show(TypeEffect typeEffect, sg::Vector3 pos) override;
     void Inject(sg::Injector& in) override;

@@ -22,7 +22,7 @@ namespace Foundation {
 // The show and hide rules every overlay shares.
 class OverlayRules {
 public:
-    ISceneStateManager* sceneStateManager = nullptr;
+    sg::Ref<ISceneStateManager> sceneStateManager;
     // The overlay state is on the stack.
     bool isShow = false;
 
@@ -40,7 +40,7 @@ public:
     static constexpr std::string_view kTypeName = "ChoiceUIManager";
     sg::Ref<SceneState> StateChoiceUI;
     sg::Ref<sg::RectTransform> ui_hand;
-    // Seconds of one leg of the drag.
+    // Seconds of real time one leg of the drag takes.
     float dur = 0.5f;
     sg::Ref<sg::Camera> _mainCamera;
     sg::Ref<sg::Canvas> _canvas;
@@ -66,6 +66,7 @@ public:
     static constexpr std::string_view kTypeName = "MoveTargetUIManager";
     sg::Ref<SceneState> StateChoiceUI;
     sg::Ref<sg::RectTransform> ui_hand;
+    // Seconds of real time one drag takes.
     float dur = 0.5f;
     sg::Ref<sg::Camera> _mainCamera;
     sg::Ref<sg::Canvas> _canvas;
@@ -85,10 +86,13 @@ class Move8UIManager : public AbstractService<Move8UIManager>, public OverlayRul
 public:
     static constexpr std::string_view kTypeName = "Move8UIManager";
     sg::Ref<SceneState> StateMoveUI;
+    // Radians of the figure per second of the state's time.
     float speed = 2.5f;
+    // Height and half width of the figure, canvas units.
     float h = 170.0f;
     float w = 225.0f;
     sg::Ref<sg::RectTransform> RT_hand;
+    // Where the hand is along the figure, radians.
     float t = 0.0f;
 
     void ShowMove() { ShowState(StateMoveUI.get()); }
@@ -126,6 +130,7 @@ public:
 // A blinking mark: tapped, it goes off at once, comes on at the second update after and goes off
 // again `hide` seconds later.
 struct BlinkMark {
+    // Updates until it comes on; seconds of the state's time until it goes off.
     int showAcrossUpdate = 0;
     float needHideAcrossSec = 0.0f;
 };
@@ -135,10 +140,12 @@ class OneTapUIManager : public AbstractService<OneTapUIManager>, public OverlayR
 public:
     static constexpr std::string_view kTypeName = "OneTapUIManager";
     sg::Ref<SceneState> StateOneTapUI;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ISceneState> sceneState;
     sg::Ref<sg::GameObject> GOB_tapL, GOB_tapR;
+    // Per mark: updates until it comes on, seconds of the state's time until it goes off.
     int Show_tapL_acrossUpdate = 0, Show_tapR_acrossUpdate = 0;
     float isNeedHide_L_acrossSec = 0.0f, isNeedHide_R_acrossSec = 0.0f;
+    // Seconds of the state's time a mark stays on.
     float Hide_acrossSec = 0.4f;
 
     void ShowTap() { ShowState(StateOneTapUI.get()); }
@@ -158,11 +165,12 @@ class TwoTapUIManager : public AbstractService<TwoTapUIManager>, public OverlayR
 public:
     static constexpr std::string_view kTypeName = "TwoTapUIManager";
     sg::Ref<SceneState> StateOneTapUI;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ISceneState> sceneState;
     std::vector<sg::Ref<sg::GameObject>> GOBs_tap;
     std::vector<int> Show_tap_acrossUpdate;
     std::vector<float> isNeedHide_acrossSec;
     int countGOBs = 0;
+    // Seconds of the state's time a mark stays on.
     float Hide_acrossSec = 0.5f;
 
     void ShowTap() { ShowState(StateOneTapUI.get()); }

@@ -151,7 +151,7 @@ void KitShowcase::Trigger(int member) {
         case 8:
             if (cubeManager) {
                 // The oldest cubes leave play, so that the pool is not emptied by the demo.
-                if (auto* cubes = dynamic_cast<CubeManager*>(cubeManager))
+                if (auto* cubes = dynamic_cast<CubeManager*>(cubeManager.get()))
                     while (cubes->ListCube.size() >= 6) cubeManager->Del(*cubes->ListCube.begin());
                 AbstractCube* cube = cubeManager->Creat(cubeLevel);
                 cubeLevel = cubeLevel % 3 + 1;
@@ -162,7 +162,7 @@ void KitShowcase::Trigger(int member) {
             break;
         case 9:
             // The bodies of the last explosion are cleared away first.
-            if (auto* deads = dynamic_cast<DeadManager*>(deadManager))
+            if (auto* deads = dynamic_cast<DeadManager*>(deadManager.get()))
                 while (!deads->ListDead.empty()) deadManager->Del(*deads->ListDead.begin());
             if (passerManager) passerManager->BigBoom(playerView ? playerView->position() : to);
             break;
@@ -183,32 +183,32 @@ void KitShowcase::Trigger(int member) {
             }
             break;
         case 12:
-            Toggle(move8UI, false);
+            Toggle(move8UI.get(), false);
             break;
         case 13:
-            Toggle(moveUI, false);
+            Toggle(moveUI.get(), false);
             break;
         case 14:
             if (oneTapUI) {
-                Toggle(oneTapUI, true);
+                Toggle(oneTapUI.get(), true);
                 oneTapUI->Tab_L();
                 oneTapUI->Tab_R();
             }
             break;
         case 15:
             if (twoTapUI) {
-                Toggle(twoTapUI, true);
+                Toggle(twoTapUI.get(), true);
                 for (int i = 0; i < twoTapUI->countGOBs; ++i) twoTapUI->Tab(i);
             }
             break;
         case 16:
             if (tapTargetUI) {
-                Toggle(tapTargetUI, true);
+                Toggle(tapTargetUI.get(), true);
                 tapTargetUI->TabOne(to);
             }
             break;
         case 17:
-            Toggle(tapUI, true);
+            Toggle(tapUI.get(), true);
             break;
     }
 }

@@ -29,7 +29,7 @@ public:
     static const char* MemberKey(int member);
     static const char* MemberName(int member);
 
-    // Seconds between two members of the automatic demo; 0 switches it off.
+    // Seconds of game time between two members of the automatic demo; 0 switches it off.
     float demoStep = 0.5f;
     // The player's view zone and how far it walks from its start along x (world units).
     sg::Ref<sg::Transform> playerView;
@@ -39,25 +39,25 @@ public:
     sg::Ref<sg::Transform> aim;
     sg::Ref<sg::Text> legend;
 
-    ISceneState* sceneState = nullptr;
-    IWinCoinManager* winCoinManager = nullptr;
-    IEffectManager* effectManager = nullptr;
-    ITextManager* textManager = nullptr;
-    IClockTimerManager* clockTimerManager = nullptr;
-    IFireBoomManager* fireBoomManager = nullptr;
-    IBulletManager* bulletManager = nullptr;
-    IBullet2Manager* bullet2Manager = nullptr;
-    ICubeManager* cubeManager = nullptr;
-    IPasserManager* passerManager = nullptr;
-    IDeadManager* deadManager = nullptr;
-    ChoiceUIManager* choiceUI = nullptr;
-    MoveTargetUIManager* moveTargetUI = nullptr;
-    Move8UIManager* move8UI = nullptr;
-    MoveUIManager* moveUI = nullptr;
-    OneTapUIManager* oneTapUI = nullptr;
-    TwoTapUIManager* twoTapUI = nullptr;
-    TapTargetUIManager* tapTargetUI = nullptr;
-    TapUIManager* tapUI = nullptr;
+    sg::Ref<ISceneState> sceneState;
+    sg::Ref<IWinCoinManager> winCoinManager;
+    sg::Ref<IEffectManager> effectManager;
+    sg::Ref<ITextManager> textManager;
+    sg::Ref<IClockTimerManager> clockTimerManager;
+    sg::Ref<IFireBoomManager> fireBoomManager;
+    sg::Ref<IBulletManager> bulletManager;
+    sg::Ref<IBullet2Manager> bullet2Manager;
+    sg::Ref<ICubeManager> cubeManager;
+    sg::Ref<IPasserManager> passerManager;
+    sg::Ref<IDeadManager> deadManager;
+    sg::Ref<ChoiceUIManager> choiceUI;
+    sg::Ref<MoveTargetUIManager> moveTargetUI;
+    sg::Ref<Move8UIManager> move8UI;
+    sg::Ref<MoveUIManager> moveUI;
+    sg::Ref<OneTapUIManager> oneTapUI;
+    sg::Ref<TwoTapUIManager> twoTapUI;
+    sg::Ref<TapTargetUIManager> tapTargetUI;
+    sg::Ref<TapUIManager> tapUI;
 
     // How often each member ran.
     int triggered[kMemberCount] = {};
@@ -72,11 +72,13 @@ public:
     void OnEnable() override;
 
 private:
+    // Seconds of game time until the demo's next member, and since the view zone began to walk.
     float untilNext = 0.0f;
     int nextMember = 0;
     float walkTime = 0.0f;
+    // The view zone's world position at the start, world units.
     sg::Vector3 walkStart;
-    IClockTimer* clock = nullptr;
+    sg::Ref<IClockTimer> clock;
     int cubeLevel = 1;
     bool allRan = false;
 };

@@ -146,7 +146,7 @@ void Passer::Do(float timeDelta) {
             sg::Vector3::MoveTowards(transform()->position(), pointFinish, SPEED_RUN * timeDelta);
         transform()->SetPosition(pos);
         if ((pointFinish - pos).sqrMagnitude() < 0.2f) {
-            ZonaPasser* next = I_TO_ZonaPasser->Best_ZonaPasser;
+            ZonaPasser* next = I_TO_ZonaPasser->Best_ZonaPasser.get();
             if (I_TO_ZonaPasser->isZonaEnd || !next) {
                 passerManager->Del(this);
                 return;
@@ -179,7 +179,7 @@ void Passer::Dispose() {
     SetAnim("Walk", 0);
     SetAnim("Run", 0);
     if (passer_animator) passer_animator->SetTrigger("toBegin");
-    if (pool) pool->DespawnComponent(this);
+    KitPooled::Dispose();
 }
 
 // --- out of sight ---
@@ -219,7 +219,7 @@ void Passer_look::OnBecameInvisible() {
 void Passer_look::TryRemove() {
     if (!isCanDel || isVisible) return;
     mySequence.Kill();
-    if (passer) passerManager->Del(passer);
+    if (passer) passerManager->Del(passer.get());
 }
 
 // --- zones ---
@@ -273,7 +273,7 @@ void ZonaPasser::OnTriggerEnter(sg::Collider& other) {
     ChooseBest();
     if (!Best_ZonaPasser) return;  // its friends have gone since
     const int count = Rand::Int(10);
-    for (int i = 0; i < count; ++i) passerManager->Creat()->Run(this, Best_ZonaPasser);
+    for (int i = 0; i < count; ++i) passerManager->Creat()->Run(this, Best_ZonaPasser.get());
     LastCreatPasser = now;
 }
 
@@ -340,7 +340,7 @@ void PasserManager::BigBoom(sg::Vector3 posMir) {
         }
     }
     if (count > 0) {
-        IWinCoinManager* coins = winCoinManager;
+        IWinCoinManager* coins = winCoinManager.get();
         winCoinManager->ShowWinCoin(posMir, count, [coins, count] { coins->CreditWinCoins(count); });
     }
 }

@@ -20,6 +20,7 @@
 #include "foundation/core/scene_state.h"
 #include "foundation/data/data_main_manager_interface.h"
 #include "foundation/kit/kit_set.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/pool_installer.h"
 #include "foundation/kit/small_kinds.h"
 #include "foundation/kit/win_coin_manager.h"
@@ -30,14 +31,9 @@ class ZonaPasser;
 class ZonaPasserWalk;
 class IPasserManager;
 
-class AbstractPasser : public AbstractBehaviour {
+class AbstractPasser : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractPasser> {};
-    sg::IDespawner* pool = nullptr;
-    virtual void OnDespawned() { pool = nullptr; }
-    virtual void OnSpawned(sg::IDespawner& p) { pool = &p; }
-    // Back to the pool.
-    virtual void Dispose() = 0;
     virtual void Run(ZonaPasser* fromZP, ZonaPasser* toZP) = 0;
     virtual void Walk(ZonaPasserWalk* ZPW) = 0;
 };
@@ -48,13 +44,15 @@ public:
     enum class Doing : int { stand = 10, walk = 20, run = 30 };
     enum class Bonus : int { not_ = 0, sword = 1, spear = 2, axe = 3 };
 
+    // Speeds in world units per second of game time; the running and walking speed of one use
+    // are drawn between the bounds when it is handed out.
     float SPEED_RUN_MIN = 5.0f, SPEED_RUN_MAX = 9.0f;
     float SPEED_RUN = 0.0f;
     float SPEED_WALK_MIN = 1.0f, SPEED_WALK_MAX = 3.0f;
     float SPEED_WALK = 0.0f;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ISceneState> sceneState;
     // Every way back to the pool goes through the service, so that its set stays exact.
-    IPasserManager* passerManager = nullptr;
+    sg::Ref<IPasserManager> passerManager;
     int COUNT_ANIM_STAND = 4, COUNT_ANIM_WALK = 1, COUNT_ANIM_WALKSHIT = 1, COUNT_ANIM_RUN = 6;
     sg::Ref<sg::GameObject> sablonSword, sablonSpear, sablonAxe, sablonShit;
     sg::Ref<sg::GameObject> Bonus1;
@@ -65,8 +63,8 @@ public:
     bool isDoingRun = false, isDoingWalk = false;
     std::vector<sg::Ref<sg::GameObject>> ModelS;
     sg::Ref<sg::Animator> passer_animator;
-    ZonaPasser* I_TO_ZonaPasser = nullptr;
-    ZonaPasserWalk* I_ZonaPasserWalk = nullptr;
+    sg::Ref<ZonaPasser> I_TO_ZonaPasser;
+    sg::Ref<ZonaPasserWalk> I_ZonaPasserWalk;
     sg::Vector3 pointFinish;
 
     void Dispose() override;
@@ -91,9 +89,10 @@ private:
 class Passer_look : public AbstractBehaviour, public sg::IVisibilityHandler {
 public:
     static constexpr std::string_view kTypeName = "Passer_look";
+    // Seconds of game time.
     float SEC_FOR_DEL = 10.0f;
-    Passer* passer = nullptr;
-    IPasserManager* passerManager = nullptr;
+    sg::Ref<Passer> passer;
+    sg::Ref<IPasserManager> passerManager;
     bool isVisible = false;
     bool isCanDel = false;
     sg::Sequence mySequence;
@@ -116,12 +115,13 @@ private:
 class ZonaPasser : public AbstractBehaviour, public sg::ICollisionHandler {
 public:
     static constexpr std::string_view kTypeName = "ZonaPasser";
-    IPasserManager* passerManager = nullptr;
+    sg::Ref<IPasserManager> passerManager;
     std::vector<sg::Ref<ZonaPasser>> FriendZonaPasser;
-    ZonaPasser* Best_ZonaPasser = nullptr;
+    sg::Ref<ZonaPasser> Best_ZonaPasser;
     sg::Ref<sg::Transform> transformPlayer;
     sg::Vector3 posMin, posMax;
     bool isZonaEnd = false;
+    // Seconds of real time between two spawns.
     float SEC_BETTWIN_CREATE = 20.0f;
     // Real time (UTC seconds) of the last spawn; 1 January 2001 at first.
     double LastCreatPasser = 978307200.0;
@@ -142,9 +142,11 @@ public:
 class ZonaPasserWalk : public AbstractBehaviour, public sg::ICollisionHandler {
 public:
     static constexpr std::string_view kTypeName = "ZonaPasserWalk";
-    IPasserManager* passerManager = nullptr;
+    sg::Ref<IPasserManager> passerManager;
     bool isZonaDead = false;
+    // Seconds of real time between two spawns.
     float SEC_BETTWIN_CREATE = 20.0f;
+    // Real time (UTC seconds) of the last spawn; 1 January 2001 at first.
     double LastCreatPasser = 978307200.0;
 
     sg::Vector3 RandomPoint() const;
@@ -171,11 +173,12 @@ public:
 class PasserManager : public AbstractService<IPasserManager>, public IPasserManager {
 public:
     static constexpr std::string_view kTypeName = "PasserManager";
+    // Radius of a blast, world units: the passer zones inside it are told.
     float RARIUS_VZRIVA = 10.0f;
-    AbstractPasser::Factory* passerFactory = nullptr;
-    IDeadManager* deadManager = nullptr;
-    IWinCoinManager* winCoinManager = nullptr;
-    IDataMainManager* dataMainManager = nullptr;
+    sg::Ref<AbstractPasser::Factory> passerFactory;
+    sg::Ref<IDeadManager> deadManager;
+    sg::Ref<IWinCoinManager> winCoinManager;
+    sg::Ref<IDataMainManager> dataMainManager;
     sg::Collider* RaycastHitS[20] = {};
     std::int32_t intMask_ZonaPasser = 0;
     KitSet<AbstractPasser> ListPasser;

@@ -28,7 +28,7 @@ public:
     }
     void InstallBindings(sg::DiContainer& container) override {
         installedIn = &container;
-        container.Bind<Factory>(&factory);
+        container.BindOwned<Factory>(&factory, *this);
     }
     void Awake() override {
         if (!sablon) throw sg::EngineError(std::string(TypeName()) + " on " + Path() + ": sablon is empty");

@@ -9,23 +9,12 @@
 #include "engine/physics/rigidbody.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/abstract_service.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/kit_set.h"
 #include "foundation/kit/pool_installer.h"
 #include "foundation/kit/vibro_manager.h"
 
 namespace Foundation {
-
-// What the pooled kinds share: the pool that handed the object out, and giving itself back.
-class KitPooled : public AbstractBehaviour {
-public:
-    sg::IDespawner* pool = nullptr;
-    virtual void OnDespawned() { pool = nullptr; }
-    virtual void OnSpawned(sg::IDespawner& p) { pool = &p; }
-    // Back to the pool; nothing while pooled.
-    virtual void Dispose() {
-        if (pool) pool->DespawnComponent(this);
-    }
-};
 
 // --- dead bodies ---
 class AbstractDead : public KitPooled {
@@ -55,7 +44,7 @@ public:
 class DeadManager : public AbstractService<IDeadManager>, public IDeadManager {
 public:
     static constexpr std::string_view kTypeName = "DeadManager";
-    AbstractDead::Factory* deadFactory = nullptr;
+    sg::Ref<AbstractDead::Factory> deadFactory;
     KitSet<AbstractDead> ListDead;
     AbstractDead* Creat(sg::Vector3 posMir, sg::Vector3 dir) override;
     void Del(AbstractDead* dead) override;
@@ -94,7 +83,7 @@ public:
 class KljksaManager : public AbstractService<IKljksaManager>, public IKljksaManager {
 public:
     static constexpr std::string_view kTypeName = "KljksaManager";
-    AbstractKljksa::Factory* kljksaFactory = nullptr;
+    sg::Ref<AbstractKljksa::Factory> kljksaFactory;
     AbstractKljksa* Creat(sg::Vector3 pos, sg::Vector3 scale, sg::Vector3 color) override;
     // Blots give themselves back; this does nothing.
     void Del(AbstractKljksa*) override {}
@@ -124,8 +113,8 @@ public:
 class FireBoomManager : public AbstractService<IFireBoomManager>, public IFireBoomManager {
 public:
     static constexpr std::string_view kTypeName = "FireBoomManager";
-    FireBoom::Factory* fireBoomFactory = nullptr;
-    IVibroManager* vibroManager = nullptr;
+    sg::Ref<FireBoom::Factory> fireBoomFactory;
+    sg::Ref<IVibroManager> vibroManager;
     void FireBoom(sg::Vector3 pos) override;
     void Inject(sg::Injector& in) override {
         in.Require(fireBoomFactory);
@@ -151,7 +140,7 @@ public:
 class FireStandManager : public AbstractService<IFireStandManager>, public IFireStandManager {
 public:
     static constexpr std::string_view kTypeName = "FireStandManager";
-    FireStand::Factory* fireStandFactory = nullptr;
+    sg::Ref<FireStand::Factory> fireStandFactory;
     void FireStand(sg::Vector3 pos) override;
     void Inject(sg::Injector& in) override { in.Require(fireStandFactory); }
 };
@@ -184,7 +173,7 @@ public:
 class EEEManager : public AbstractService<IEEEManager>, public IEEEManager {
 public:
     static constexpr std::string_view kTypeName = "EEEManager";
-    AbstractEEE::Factory* eeeFactory = nullptr;
+    sg::Ref<AbstractEEE::Factory> eeeFactory;
     KitSet<AbstractEEE> ListEEE;
     AbstractEEE* Creat() override;
     void Del(AbstractEEE* eee) override;

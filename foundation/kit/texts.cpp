@@ -11,11 +11,7 @@ namespace Foundation {
 
 void AbstractText::OnDespawned() {
     sg::Tweens::Kill(transform());
-    pool = nullptr;
-}
-
-void AbstractText::Dispose() {
-    if (pool) pool->DespawnComponent(this);
+    KitPooled::OnDespawned();
 }
 
 void TextStd::Inject(sg::Injector& in) {

@@ -14,6 +14,7 @@
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/abstract_service.h"
 #include "foundation/kit/kit_set.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/pool_installer.h"
 
 namespace Foundation {
@@ -32,19 +33,15 @@ public:
     }
 };
 
-class AbstractText : public AbstractBehaviour {
+class AbstractText : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractText> {};
-    sg::IDespawner* pool = nullptr;
     // Local units of the rise per unit of height: 1 in the world, canvas units per world unit
     // on the manager's canvas (set by the manager when it places the text).
     float riseScale = 1.0f;
 
     // Taken back: the rise stops.
-    virtual void OnDespawned();
-    virtual void OnSpawned(sg::IDespawner& p) { pool = &p; }
-    // Gives the text back to its pool (nothing while pooled).
-    virtual void Dispose();
+    void OnDespawned() override;
     virtual void GoToUp(const std::string& textToUp) = 0;
     virtual void GoToUp(const std::string& textToUp, float sizeText, float HightAnim) = 0;
 };
@@ -54,7 +51,7 @@ class ITextManager;
 class TextStd : public AbstractText {
 public:
     static constexpr std::string_view kTypeName = "TextStd";
-    ITextManager* textManager = nullptr;
+    sg::Ref<ITextManager> textManager;
     // The label in its object or children, found at creation.
     sg::Ref<sg::Text> tmp_Text;
 
@@ -90,7 +87,7 @@ public:
     sg::Ref<TextConfig> _textConfig;
     // Authored, optional: the screen canvas of the texts made without a parent.
     sg::Ref<sg::Canvas> canvas;
-    AbstractText::Factory* textFactory = nullptr;
+    sg::Ref<AbstractText::Factory> textFactory;
     // The texts shown.
     KitSet<AbstractText> ListText;
 

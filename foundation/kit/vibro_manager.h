@@ -19,7 +19,7 @@ public:
     static void RegisterNamed(sg::NamedCalls& calls) { calls.Method<&VibroManager::Inst>("Inst"); }
 
     // Injected where the platform has haptics; without, the calls play nothing.
-    sg::IHaptics* haptics = nullptr;
+    sg::Ref<sg::IHaptics> haptics;
 
     void Vibro(sg::HapticTypes hapticTypes) override;
     // Plays a selection haptic; invoked by name 0.5 s after the first frame.

@@ -45,8 +45,4 @@ void WinCoin::Target4_to_posCan(sg::Vector2 posFinishCanvas, float TimeGo) {
     sg::Tweens::AnchorPos(_rectTransform.get(), posFinishCanvas, TimeGo).OnComplete<&WinCoin::Dispose>(this);
 }
 
-void WinCoin::Dispose() {
-    if (pool) pool->DespawnComponent(this);
-}
-
 }  // namespace Foundation

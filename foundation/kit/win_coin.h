@@ -5,6 +5,7 @@
 #include "engine/di/pool.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/core/abstract_behaviour.h"
+#include "foundation/kit/kit_pooled.h"
 #include "foundation/kit/pool_installer.h"
 
 namespace Foundation {
@@ -21,25 +22,20 @@ public:
     virtual void Target4_to_posCan(sg::Vector2 posFinishCanvas, float TimeGo) = 0;
 };
 
-class WinCoin : public AbstractBehaviour, public IWinCoin {
+class WinCoin : public KitPooled, public IWinCoin {
 public:
     static constexpr std::string_view kTypeName = "WinCoin";
     // The coins' pool, bound by WinCoinFactory.
     class Factory : public sg::MemoryPool<WinCoin> {};
 
     // Injected.
-    IWinCoinManager* winCoinManager = nullptr;
+    sg::Ref<IWinCoinManager> winCoinManager;
     // Its own rect transform, found at creation.
     sg::Ref<sg::RectTransform> _rectTransform;
-    // The pool that handed it out; empty while pooled.
-    sg::IDespawner* pool = nullptr;
-
-    void OnSpawned(sg::IDespawner& p) { pool = &p; }
-    void OnDespawned() { pool = nullptr; }
     void ShowGo(sg::Vector2 posStartCanvas) override;
     void Target4_to_posCan(sg::Vector2 posFinishCanvas, float TimeGo) override;
     // Gives the coin back to its pool (nothing while pooled).
-    void Dispose();
+    void Dispose() override { KitPooled::Dispose(); }
 
     void Inject(sg::Injector& in) override;
     void Awake() override;

@@ -56,21 +56,25 @@ class WinCoinManager : public AbstractService<IWinCoinManager>, public IWinCoinM
 public:
     static constexpr std::string_view kTypeName = "WinCoinManager";
 
-    WinCoin::Factory* WinCoinFactory = nullptr;
-    IDataMainManager* dataMainManager = nullptr;
+    sg::Ref<WinCoin::Factory> WinCoinFactory;
+    sg::Ref<IDataMainManager> dataMainManager;
     // Authored: the canvas the coins fly on.
     sg::Ref<sg::Canvas> canvas;
     // The main camera, found at the first frame.
     sg::Ref<sg::Camera> cameraMain;
+    // The flight's four steps, in seconds of game time: the wait before a coin shows, its
+    // scatter, the pause after it and the flight to the counter.
     float timeWait_1 = 0.0f;
     float timeGo_2 = 0.5f;
     // Scatter radius as a fraction of the screen height.
     float hieghtProcent_2 = 0.1f;
+    // The scatter radius in canvas units, worked out at the first frame.
     float hieghtRect_2 = 0.0f;
     float timeWait_3 = 0.2f;
     float timeGo_4 = 1.0f;
     // Authored: the coin counter on the canvas.
     sg::Ref<sg::Transform> target_4;
+    // The counter's position on the canvas, canvas units, worked out at the first frame.
     sg::Vector2 posCanTarget_4;
 
     float TimeWait_1() const override { return timeWait_1; }

@@ -102,7 +102,7 @@ void BreakObFactory::Fields(sg::FieldVisitor& v) {
 void BreakObFactory::InstallBindings(sg::DiContainer& container) {
     installedIn = &container;
     factory = std::make_unique<AbstractBreakOb::Factory>();
-    container.Bind<AbstractBreakOb::Factory>(factory.get());
+    container.BindOwned<AbstractBreakOb::Factory>(factory.get(), *this);
 }
 
 void BreakObFactory::Awake() {

@@ -46,7 +46,7 @@ public:
 class BreakObManager : public AbstractService<IBreakObManager>, public IBreakObManager {
 public:
     static constexpr std::string_view kTypeName = "BreakObManager";
-    AbstractBreakOb::Factory* breakObFactory = nullptr;
+    sg::Ref<AbstractBreakOb::Factory> breakObFactory;
     std::vector<sg::Ref<AbstractBreakOb>> ListActivBreakOb;
     std::vector<std::shared_ptr<HandleLazyBreakOb>> handlesLazy;
 

@@ -31,9 +31,9 @@ public:
     float dragSpeed = 0.05f;
     bool deferred = false;
 
-    ISplitManager* splitManager = nullptr;
-    ISplitManager_Earthquake3d* earthquake = nullptr;
-    IBreakObManager* breakManager = nullptr;
+    sg::Ref<ISplitManager> splitManager;
+    sg::Ref<ISplitManager_Earthquake3d> earthquake;
+    sg::Ref<IBreakObManager> breakManager;
 
     void Fields(sg::FieldVisitor& v) override;
     void Inject(sg::Injector& in) override;

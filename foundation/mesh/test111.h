@@ -9,7 +9,7 @@ namespace Foundation {
 class TEST111 : public sg::Component {
 public:
     static constexpr std::string_view kTypeName = "TEST111";
-    ISplitManager* splitManager = nullptr;
+    sg::Ref<ISplitManager> splitManager;
 
     void Inject(sg::Injector& in) override { in.Require(splitManager); }
     void Update() override;

@@ -28,7 +28,7 @@ public:
     static constexpr std::string_view kTypeName = "SeaManager";
     sg::Ref<sg::GameObject> GOB_seaBG;
     sg::Ref<sg::GameObject> GOB_seaMain;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ISceneState> sceneState;
     // One shake per vertex, at the vertex's index.
     std::vector<sg::Tween> shakes;
 

@@ -12,8 +12,8 @@ namespace Foundation {
 class SandCenWave : public AbstractBehaviour, public IOnUpdate {
 public:
     static constexpr std::string_view kTypeName = "SandCenWave";
-    ISandManager* sandManager = nullptr;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ISandManager> sandManager;
+    sg::Ref<ISceneState> sceneState;
     void Inject(sg::Injector& in) override {
         in.Require(sandManager);
         in.Require(sceneState);
@@ -28,8 +28,8 @@ public:
 class SeaCenWave : public AbstractBehaviour, public IOnUpdate {
 public:
     static constexpr std::string_view kTypeName = "SeaCenWave";
-    ISeaManager* seaManager = nullptr;
-    ISceneState* sceneState = nullptr;
+    sg::Ref<ISeaManager> seaManager;
+    sg::Ref<ISceneState> sceneState;
     void Inject(sg::Injector& in) override {
         in.Require(seaManager);
         in.Require(sceneState);

@@ -87,7 +87,7 @@ private:
     sg::Ref<Foundation::ISceneStateManager> sceneStateManager;
     sg::Ref<Foundation::IHandManager> handManager;
     // The publisher's analytics, bound in the project container (none in most tests).
-    sg::IAnalytics* analytics = nullptr;
+    sg::Ref<sg::IAnalytics> analytics;
 
     Foundation::ObserverList<IOnGameBegin> onGameBegin;
     Foundation::ObserverList<IOnGameWin> onGameWin;

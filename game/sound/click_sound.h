@@ -14,7 +14,7 @@ public:
 
 private:
     void Clicked();
-    sg::AudioService* audio = nullptr;
+    sg::Ref<sg::AudioService> audio;
     sg::Ref<sg::Button> button;
 };
 

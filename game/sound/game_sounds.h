@@ -67,7 +67,7 @@ private:
     bool LevelInPlay() const;
     void Play(GameSound s, float pitch = 1);
 
-    sg::AudioService* audio = nullptr;
+    sg::Ref<sg::AudioService> audio;
     sg::Ref<Foundation::ISceneState> sceneState;
     sg::Ref<GameManager> gameManager;
     sg::Ref<SpiderWebManager> webs;
@@ -89,7 +89,7 @@ public:
     void OnEnable() override;
 
 private:
-    sg::AudioService* audio = nullptr;
+    sg::Ref<sg::AudioService> audio;
 };
 
 }  // namespace silkgrove

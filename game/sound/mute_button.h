@@ -22,7 +22,7 @@ public:
 private:
     void Clicked();
     void ShowState();
-    sg::AudioService* audio = nullptr;
+    sg::Ref<sg::AudioService> audio;
     sg::Ref<sg::Button> button;
     bool shownMuted = false;
 };

@@ -23,7 +23,7 @@ public:
     void Update() override;
 
 private:
-    sg::AudioService* audio = nullptr;
+    sg::Ref<sg::AudioService> audio;
     int shown = -1;
 };
 

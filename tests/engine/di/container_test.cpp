@@ -25,7 +25,7 @@ public:
 class Reader : public Component {
 public:
     Ref<IClockFace> left, right, missing;
-    Settings* settings = nullptr;
+    Ref<Settings> settings;
     void Inject(Injector& in) override {
         in.Require(left, "left");
         in.Optional(right, "right");
@@ -48,6 +48,46 @@ TEST(ContainerTest, BindingsByTypeAndIdWithOptionalFallbacks) {
     EXPECT_FALSE(r->right);
     EXPECT_FALSE(r->missing);
     EXPECT_EQ(r->settings, &settings) << "a scene falls back to the project container";
+}
+
+// A component that holds a part (a pool) and binds it: the part is no Object of its own.
+class Holder : public Component, public IInstaller {
+public:
+    Settings part;
+    void InstallBindings(DiContainer& c) override { c.BindOwned<Settings>(&part, *this, "part"); }
+};
+
+class PartReader : public Component {
+public:
+    Ref<Settings> part, program;
+    void Inject(Injector& in) override {
+        in.Require(part, "part");
+        in.Require(program);
+    }
+};
+
+// Handles to bound parts end with the component holding them; an instance the program binds
+// before any scene lives as long as the program and never reads as empty.
+TEST(ContainerTest, HandlesToOwnedPartsEndWithTheirOwner) {
+    Engine engine;
+    Settings settings;
+    settings.value = 7;
+    engine.ProjectContainer().Bind<Settings>(&settings);
+    Scene& scene = engine.CreateScene("s");
+    Engine::Construction batch(engine);
+    auto* holder = scene.CreateGameObject("holder")->AddComponent<Holder>();
+    auto* reader = scene.CreateGameObject("reader")->AddComponent<PartReader>();
+    batch.Finish();
+    ASSERT_EQ(reader->part.get(), &holder->part);
+    const Ref<const Settings> widened = reader->part;
+    EXPECT_EQ(widened.get(), &holder->part) << "a converted handle keeps tracking the owner";
+    engine.Destroy(holder->gameObject());
+    engine.Tick(0.01f);
+    EXPECT_FALSE(reader->part) << "the part died with its owner";
+    EXPECT_FALSE(widened);
+    EXPECT_FALSE(scene.Container().TryResolveRef<Settings>("part"));
+    ASSERT_TRUE(reader->program);
+    EXPECT_EQ(reader->program->value, 7);
 }
 
 TEST(ContainerTest, ObjectContextsGiveSubtreesTheirOwnBindings) {

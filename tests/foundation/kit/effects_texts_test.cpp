@@ -56,6 +56,19 @@ TEST(EffectManagerTest, ShowTakesFromThePoolOfTheTypeAndNothingForAnotherType) {
     EXPECT_FALSE(k.Shown(drop));
 }
 
+// The pools live in their installer: once it is gone the service's handles to them read as
+// empty, and Show gives nothing instead of spawning from a destroyed pool.
+TEST(EffectManagerTest, ShowGivesNothingOnceThePoolsInstallerIsDestroyed) {
+    EffectScene<Effect_balloon> k;
+    ASSERT_NE(k.manager->Show(TypeEffect::Toxic, {1, 2, 3}), nullptr);
+    k.engine.Destroy(k.factory);
+    k.Frame();
+    EXPECT_FALSE(k.manager->DropWater_Factory);
+    EXPECT_FALSE(k.manager->Toxic_Factory);
+    EXPECT_EQ(k.manager->Show(TypeEffect::DropWater, {0, 0, 0}), nullptr);
+    EXPECT_EQ(k.manager->Show(TypeEffect::Toxic, {0, 0, 0}), nullptr);
+}
+
 template <class T>
 void ExpectHidesItselfAfter(float seconds, Vector3 endPosition) {
     EffectScene<T> k;

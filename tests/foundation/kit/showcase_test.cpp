@@ -97,25 +97,25 @@ TEST(KitShowcaseTest, EachKeyRunsItsMemberOnce) {
         int added;
     };
     const std::vector<Effect> effects = {
-        {0, [&] { return static_cast<WinCoinManager*>(show->winCoinManager)->WinCoinFactory->NumActive(); }, 5},
-        {1, [&] { return static_cast<EffectManager*>(show->effectManager)->DropWater_Factory->NumActive(); }, 1},
-        {2, [&] { return static_cast<EffectManager*>(show->effectManager)->Toxic_Factory->NumActive(); }, 1},
-        {3, [&] { return static_cast<int>(static_cast<TextManager*>(show->textManager)->ListText.size()); }, 1},
-        {4, [&] { return static_cast<ClockTimerManager*>(show->clockTimerManager)->clockTimerFactory->NumActive(); }, 1},
+        {0, [&] { return static_cast<WinCoinManager*>(show->winCoinManager.get())->WinCoinFactory->NumActive(); }, 5},
+        {1, [&] { return static_cast<EffectManager*>(show->effectManager.get())->DropWater_Factory->NumActive(); }, 1},
+        {2, [&] { return static_cast<EffectManager*>(show->effectManager.get())->Toxic_Factory->NumActive(); }, 1},
+        {3, [&] { return static_cast<int>(static_cast<TextManager*>(show->textManager.get())->ListText.size()); }, 1},
+        {4, [&] { return static_cast<ClockTimerManager*>(show->clockTimerManager.get())->clockTimerFactory->NumActive(); }, 1},
         {5, soft, 1},
-        {6, [&] { return static_cast<int>(static_cast<BulletManager*>(show->bulletManager)->ListActivBullet.size()); }, 1},
-        {7, [&] { return static_cast<int>(static_cast<Bullet2Manager*>(show->bullet2Manager)->ListActivBullet2.size()); }, 1},
-        {8, [&] { return static_cast<int>(static_cast<CubeManager*>(show->cubeManager)->ListCube.size()); }, 1},
+        {6, [&] { return static_cast<int>(static_cast<BulletManager*>(show->bulletManager.get())->ListActivBullet.size()); }, 1},
+        {7, [&] { return static_cast<int>(static_cast<Bullet2Manager*>(show->bullet2Manager.get())->ListActivBullet2.size()); }, 1},
+        {8, [&] { return static_cast<int>(static_cast<CubeManager*>(show->cubeManager.get())->ListCube.size()); }, 1},
         // the passer set beside the view zone and any the zones spawned around it
-        {9, [&] { return static_cast<int>(static_cast<DeadManager*>(show->deadManager)->ListDead.size()); }, -1},
-        {10, [&] { return shown(show->choiceUI); }, 0},
-        {11, [&] { return shown(show->moveTargetUI); }, 0},
-        {12, [&] { return shown(show->move8UI); }, 0},
-        {13, [&] { return shown(show->moveUI); }, 0},  // shown from its first frame: the key hides it
+        {9, [&] { return static_cast<int>(static_cast<DeadManager*>(show->deadManager.get())->ListDead.size()); }, -1},
+        {10, [&] { return shown(show->choiceUI.get()); }, 0},
+        {11, [&] { return shown(show->moveTargetUI.get()); }, 0},
+        {12, [&] { return shown(show->move8UI.get()); }, 0},
+        {13, [&] { return shown(show->moveUI.get()); }, 0},  // shown from its first frame: the key hides it
         // 14 and 15, the one- and two-tap marks, have no overlay in the showcase scene yet: their
         // keys run and show nothing
-        {16, [&] { return shown(show->tapTargetUI); }, 0},
-        {17, [&] { return shown(show->tapUI); }, 0},
+        {16, [&] { return shown(show->tapTargetUI.get()); }, 0},
+        {17, [&] { return shown(show->tapUI.get()); }, 0},
     };
     for (int m = 0; m < KitShowcase::kMemberCount; ++m) {
         SCOPED_TRACE(KitShowcase::MemberName(m));
