@@ -16,8 +16,14 @@ int SoundRecorder::Count(int sound) const {
 
 AudioService::AudioService(PreferenceStore* prefs, const ISoundSource* sounds)
     : preferences(prefs),
-      clips(sounds ? sounds->MakeClips(kSampleRate) : std::vector<AudioClip>{}),
       mix(std::make_unique<Mixer>(&clips, kSampleRate)) {
+    if (sounds) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        clips = sounds->MakeClips(kSampleRate);  // no threads in this build
+#else
+        pendingClips = std::async(std::launch::async, [sounds] { return sounds->MakeClips(kSampleRate); });
+#endif
+    }
     if (preferences) {
         muted = preferences->GetInt(kMuteKey, 0) != 0;
         auto volume = [&](const char* key, float fallback) {
@@ -33,9 +39,15 @@ AudioService::AudioService(PreferenceStore* prefs, const ISoundSource* sounds)
 
 AudioService::~AudioService() {
     if (device) device->Stop();
+    if (pendingClips.valid()) pendingClips.wait();
+}
+
+void AudioService::AwaitClips() const {
+    if (pendingClips.valid()) clips = pendingClips.get();
 }
 
 void AudioService::AttachDevice(std::unique_ptr<IAudioDevice> d) {
+    AwaitClips();
     if (device) device->Stop();
     device = std::move(d);
     deviceRunning = device && device->Start(*mix);
@@ -61,12 +73,14 @@ void AudioService::Keep() {
 }
 
 void AudioService::Play(int sound, float volume, float pitch) {
+    AwaitClips();
     if (muted || sound < 0 || sound >= static_cast<int>(clips.size())) return;
     mix->Play(sound, volume, pitch);
     if (recorder) recorder->Played(sound, pitch);
 }
 
 void AudioService::StartMusic(int tune) {
+    AwaitClips();
     if (tune < 0 || tune >= static_cast<int>(clips.size()) || tune == musicClip) return;
     musicClip = tune;
     mix->PlayMusic(tune, 1);
@@ -100,6 +114,7 @@ void AudioService::SetVolumes(float m, float fx, float mu) {
 
 void AudioService::RenderFrames(int frames) {
     if (deviceRunning || frames <= 0) return;
+    AwaitClips();
     block.resize(std::max(block.size(), static_cast<std::size_t>(2 * frames)));  // grows once
     mix->Mix(block.data(), frames);
     if (capturing) captured.insert(captured.end(), block.begin(), block.begin() + 2 * frames);

@@ -7,6 +7,7 @@
 // store, so they survive a restart. A recorder, when set, lists every sound played, in order.
 //
 // Game thread only, except the mixer, which the device's audio thread drives.
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@ namespace sg {
 
 class PreferenceStore;
 
-// What the service plays: the clips, made once when the service starts; a sound is named by its
-// clip's index in this list.
+// What the service plays: the clips, made once when the service starts (on a worker thread where
+// there are threads, so the start goes on meanwhile; MakeClips must not touch shared state); a
+// sound is named by its clip's index in this list.
 class ISoundSource {
 public:
     virtual ~ISoundSource() = default;
@@ -61,7 +63,8 @@ public:
     static constexpr const char* kMusicKey = "AUDIO_MUSIC";
 
     // `preferences` (may be null) keeps mute and the volumes; `sounds` (may be null: nothing to
-    // play) is asked for its clips once, here.
+    // play) is asked for its clips once, here, on a worker; the first call that needs the clips
+    // (a sound, the tune, the device, an offline mix, Clips) waits for them.
     explicit AudioService(PreferenceStore* preferences = nullptr, const ISoundSource* sounds = nullptr);
     ~AudioService();
     AudioService(const AudioService&) = delete;
@@ -102,15 +105,24 @@ public:
     // Forgets what was captured (after it was written out); the buffer keeps its room.
     void ClearCaptured() { captured.clear(); }
 
-    Mixer& mixer() { return *mix; }
-    const std::vector<AudioClip>& Clips() const { return clips; }
+    Mixer& mixer() {
+        AwaitClips();
+        return *mix;
+    }
+    const std::vector<AudioClip>& Clips() const {
+        AwaitClips();
+        return clips;
+    }
 
 private:
+    // Takes the clips from the worker the first time; nothing after.
+    void AwaitClips() const;
     void ApplyVolumes();
     void Keep();
 
     PreferenceStore* preferences;
-    std::vector<AudioClip> clips;
+    mutable std::future<std::vector<AudioClip>> pendingClips;  // valid until the clips are taken
+    mutable std::vector<AudioClip> clips;
     std::unique_ptr<Mixer> mix;
     std::unique_ptr<IAudioDevice> device;
     bool deviceRunning = false;

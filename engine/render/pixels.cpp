@@ -18,11 +18,20 @@
 
 namespace sg {
 
+namespace {
+constexpr int kPngFilter = 4;  // Paeth
+constexpr int kPngLevel = 5;   // stb's floor: lower levels are taken as 5
+}  // namespace
+
 void WritePng(const PixelImage& image, const std::string& path) {
     if (image.empty()) throw EngineError("WritePng: " + path + ": the picture is empty");
     // Opened for writing, a pipe would hold the game until something reads it.
     if (std::string problem = WriteTargetProblem(path); !problem.empty())
         throw EngineError("WritePng: " + PrintableForMessage(path) + " " + problem);
+    // One filter for every row and stb's shortest match search: trying all five filters per row
+    // and searching deeper cost most of a screenshot's time, for a file a few per cent smaller.
+    stbi_write_force_png_filter = kPngFilter;
+    stbi_write_png_compression_level = kPngLevel;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
         throw EngineError("WritePng: " + path + " could not be written");
 }

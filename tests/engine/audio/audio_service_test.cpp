@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/io/data_folder.h"
 #include "engine/io/file_system.h"
@@ -77,6 +79,31 @@ TEST(AudioService, WithoutADeviceAnOfflineMixCapturesWhatPlayedAsAWav) {
     EXPECT_EQ(head.substr(0, 4), "RIFF");
     EXPECT_EQ(head.substr(8, 4), "WAVE");
     EXPECT_EQ(std::filesystem::file_size(path), 44 + captured.size() * 2);
+}
+
+// A source still making its clips when the first sound and the tune are asked for: neither is
+// dropped, and the first mix already holds both.
+TEST(AudioService, WhatIsPlayedBeforeTheClipsAreMadeIsStillHeard) {
+    struct SlowClips : ISoundSource {
+        std::vector<AudioClip> MakeClips(int rate) const override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return kClips.MakeClips(rate);
+        }
+    };
+    const SlowClips slow;
+    AudioService audio(nullptr, &slow);
+    SoundRecorder rec;
+    audio.SetRecorder(&rec);
+    audio.StartCapture();
+    audio.Play(0);
+    audio.StartMusic(1);
+    EXPECT_TRUE(audio.MusicPlaying());
+    EXPECT_EQ(rec.sounds, std::vector<int>{0});
+    audio.RenderFrames(AudioService::kSampleRate / 60);
+    float peak = 0;
+    for (float s : audio.Captured()) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_EQ(audio.Clips().size(), 2u);
 }
 
 // The same tune asked for again (the next scene's sound) goes on where it is; another restarts.
