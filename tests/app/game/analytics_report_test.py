@@ -56,6 +56,21 @@ def main(game, report):
         check(f"{stray}:5:" in out.stderr and f"{stray}:6:" in out.stderr and "2 line(s) skipped" in out.stderr,
               "stray lines not named by file and line", out)
 
+        # A player who lost level 3 after 40 s and won it after 30 s, the second end carrying its own
+        # time (25 s) over the timestamps; the other player never reached level 3.
+        third = tmp / "third.jsonl"
+        third.write_text(
+            '{"event":"game_started","level":"3","time":"2026-12-24T13:50:00.000Z"}\n'
+            '{"event":"game_finished","completed":false,"score":10,"level":"3","time":"2026-12-24T13:50:40.000Z"}\n'
+            '{"event":"game_started","level":"3","time":"2026-12-24T13:51:00.000Z"}\n'
+            '{"event":"game_finished","completed":true,"score":10,"level":"3","seconds":25,'
+            '"time":"2026-12-24T13:51:30.000Z"}\n')
+        out = run(sys.executable, report, jsonl, third, "--out", tmp / "third")
+        check("level 3: started 2 won 1 lost 1 median 32.5 s reached 1 (50%)" in out.stdout,
+              "losses, times or the share of players reaching a level miscounted", out)
+        check("| 3 | 2 | 1 | 1 | 32.5 | 25.0 | 40.0 | 1 | 50% |" in (tmp / "third" / "analytics.md").read_text(),
+              "the table's row of level 3 is not the printed figures", out)
+
         # An empty file is said; a missing one is an error.
         empty = tmp / "empty.jsonl"
         empty.write_text("")
