@@ -363,6 +363,7 @@ def part_object(path, part, level_parts, joints):
     rd = RAIL_Z[1] - RAIL_Z[0]
     w = WIDTH if not flower else WIDTH * 0.6
     rails = []
+    reaches = {}  # per side: (whether its rail starts at the part's start, at its end)
     for side, label in ((-1, "A"), (1, "B")):
         gaps = [(t - WIDTH / 2 - 0.35, t + WIDTH / 2 + 0.35) for t, sd in joints if sd in (side, 0)]
         lo, hi = -WIDTH / 2, length + WIDTH / 2
@@ -373,14 +374,21 @@ def part_object(path, part, level_parts, joints):
             cur = max(cur, g1)
         if cur < hi:
             pieces.append((cur, hi))
+        reaches[side] = (bool(pieces) and pieces[0][0] <= lo, bool(pieces) and pieces[-1][1] >= hi)
         for k, (p0, p1) in enumerate(pieces):
             if p1 - p0 > 0.05:
                 rails.append(wall(f"Rail{label}{k}", [(p0 + p1) / 2, side * (w / 2 + RAIL_GAP), rz],
                                   [p1 - p0, 0.1, rd]))
+    # A cap reaches out to the rails on the sides where they run to its end, closing the corners:
+    # a gap there let the spider slip out between cap and rail, to where it could not walk back.
+    def cap(name, x, end):
+        lo_y = -(w / 2 + RAIL_GAP + 0.05) if reaches[-1][end] else -(w / 2 + 0.1)
+        hi_y = w / 2 + RAIL_GAP + 0.05 if reaches[1][end] else w / 2 + 0.1
+        return wall(name, [x, round((lo_y + hi_y) / 2, 4), rz], [0.1, hi_y - lo_y, rd])
     if not any(abs(t) < 0.3 and sd == 0 for t, sd in joints):
-        rails.append(wall("CapA", [-WIDTH / 2 - 0.05, 0, rz], [0.1, w + 0.2, rd]))
+        rails.append(cap("CapA", -WIDTH / 2 - 0.05, 0))
     if not any(abs(t - length) < 0.3 and sd == 0 for t, sd in joints):
-        rails.append(wall("CapB", [length + WIDTH / 2 + 0.05, 0, rz], [0.1, w + 0.2, rd]))
+        rails.append(cap("CapB", length + WIDTH / 2 + 0.05, 1))
     if RAILS:
         mesh_children.append(obj("Rails", children=rails))
         reach = w + 2 * (RAIL_GAP - 0.05)  # between the rails' inner faces

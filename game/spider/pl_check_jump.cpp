@@ -1,9 +1,13 @@
 #include "game/spider/pl_check_jump.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/di/container.h"
+#include "engine/physics/box_collider.h"
 #include "game/flow/game_manager.h"
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_man.h"
@@ -19,6 +23,36 @@ bool SceneHasComponent(const sg::GameObject& object, std::string_view typeName) 
     for (sg::Transform* child : object.transform()->Children())
         if (SceneHasComponent(*child->gameObject(), typeName)) return true;
     return false;
+}
+
+// How far inside a part's end a landing that would overshoot it is set down: the body's radius,
+// so the spider does not stand in the cap.
+constexpr float kLandingInset = 0.1f;
+
+// Keeps `local` (a point in the box's own frame) on the box's face along one axis: a point past an
+// edge comes back to `inset` (local units) inside it; a point already on the face stays.
+float KeptOnFace(float local, float centre, float half, float inset) {
+    inset = std::min(inset, half);
+    if (local > centre + half) return centre + half - inset;
+    if (local < centre - half) return centre - half + inset;
+    return local;
+}
+
+// The point of the part the aim hit that a landing at `landing` is kept on: a jump that grazes a
+// part's corner would land past the part's end or side, beyond its cap or rail, where the spider
+// can neither walk back nor aim. Only what lies past the hit box's face is drawn back.
+sg::Vector3 KeptOnPart(const sg::RaycastHit& hit, sg::Vector3 landing) {
+    const auto* box = dynamic_cast<const sg::BoxCollider*>(hit.collider);
+    if (!box) return landing;
+    const sg::Transform* t = box->transform();
+    const sg::Vector3 scale = t->lossyScale();
+    sg::Vector3 local = t->InverseTransformPoint(landing);
+    const sg::Vector3 half = box->size * 0.5f;
+    const auto inset = [](float s) { return std::fabs(s) > 1e-6f ? kLandingInset / std::fabs(s) : 0.0f; };
+    local.x = KeptOnFace(local.x, box->center.x, std::fabs(half.x), inset(scale.x));
+    local.y = KeptOnFace(local.y, box->center.y, std::fabs(half.y), inset(scale.y));
+    const sg::Vector3 kept = t->TransformPoint(local);
+    return {kept.x, kept.y, landing.z};
 }
 }  // namespace
 
@@ -88,8 +122,9 @@ void PL_CheckJump::FingerSwipe(sg::Vector3 vektor) {
         WebDestination = hit.point;
         WebStartPos = start;
         WebLength = hit.distance;
-        JumpDestination = sg::Vector3(hit.point.x + n.x * JumpForwardOffset,
-                                      hit.point.y + n.y * JumpForwardOffset, transform()->position().z);
+        JumpDestination = KeptOnPart(hit, sg::Vector3(hit.point.x + n.x * JumpForwardOffset,
+                                                      hit.point.y + n.y * JumpForwardOffset,
+                                                      transform()->position().z));
         OnJumpReady.Invoke();
         return;
     }

@@ -97,5 +97,42 @@ TEST(WalkableArea, EveryStandingPlaceOfEveryLevelIsOverTheTree) {
     }
 }
 
+
+// Where a part's rail runs to its capped end, the cap reaches across to it: a gap between cap and
+// rail at a corner lets the body (0.2 across) slip out to behind the rail, off the tree.
+TEST(WalkableArea, EveryCapClosesTheCornersOfItsRails) {
+    for (int level = 1; level <= 20; ++level) {
+        ShippedLevel l(level);
+        std::vector<silkgrove::TreePart*> parts;
+        l.engine.FindObjectsOfType(parts);
+        int corners = 0;
+        for (silkgrove::TreePart* part : parts) {
+            sg::GameObject* mesh = part->_treeMesh.get();
+            const sg::Transform* rails = mesh ? mesh->transform()->Find("Rails") : nullptr;
+            if (!rails) continue;
+            for (const sg::Transform* c : rails->Children()) {
+                const auto* cap = c->gameObject()->GetComponent<sg::BoxCollider>();
+                if (!cap || cap->size.x >= cap->size.y) continue;  // a rail
+                const float capX = c->localPosition().x, capY = c->localPosition().y;
+                const float inner = capX < 0 ? capX + cap->size.x / 2 : capX - cap->size.x / 2;
+                for (const sg::Transform* r : rails->Children()) {
+                    const auto* rail = r->gameObject()->GetComponent<sg::BoxCollider>();
+                    if (!rail || rail->size.x <= rail->size.y) continue;
+                    const float ends[] = {r->localPosition().x - rail->size.x / 2,
+                                          r->localPosition().x + rail->size.x / 2};
+                    if (std::fabs(ends[0] - inner) > 0.01f && std::fabs(ends[1] - inner) > 0.01f) continue;
+                    const float railInner = std::fabs(r->localPosition().y) - rail->size.y / 2;
+                    const float capReach = r->localPosition().y > 0 ? capY + cap->size.y / 2 : -(capY - cap->size.y / 2);
+                    EXPECT_GE(capReach, railInner + rail->size.y / 2 - 1e-3f)
+                        << "Level" << level << " " << part->gameObject()->name << " " << c->gameObject()->name
+                        << " stops " << railInner - capReach << " short of " << r->gameObject()->name;
+                    ++corners;
+                }
+            }
+        }
+        EXPECT_GT(corners, 0) << "Level" << level;
+    }
+}
+
 }  // namespace
 }  // namespace silkgrove_test

@@ -18,8 +18,8 @@ std::vector<sg::GameObject*> LaidWebs(SpiderWebManager* webs) {
     return out;
 }
 
-// Aims from the spider's branch (2 wide, around the origin) toward a thin wall whose near face
-// lies `distance` to the right, on `layer`.
+// Aims from the spider's branch (2 wide, around the origin) toward a wall (0.4 thick, so the
+// landing 0.15 past its face lies on it) whose near face lies `distance` to the right, on `layer`.
 struct AimCase {
     const char* name;
     float distance;
@@ -33,7 +33,7 @@ TEST_P(AimReach, CastsUpTo15UnitsAgainstTheTreeLayerOnly) {
     const AimCase& c = GetParam();
     SpiderLevel l;
     l.Branch("home", {0, 0, 0}, {2, 2});
-    sg::GameObject* wall = l.Branch("wall", {c.distance + 0.05f, 0, 0}, {0.1f, 4}, false);
+    sg::GameObject* wall = l.Branch("wall", {c.distance + 0.2f, 0, 0}, {0.4f, 4}, false);
     wall->layer = c.layer;
     l.Step();
 
@@ -68,6 +68,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, AimReach,
                                            AimCase{"notTree", 5, 0, false},
                                            AimCase{"aWeb", 5, SpiderLevel::kWeb, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A landing 0.15 past the hit that would leave the part it hit (through a thin wall, or past a
+// part's end when the aim grazes its corner) is set down on that part instead, in the part's own
+// frame (here a branch turned by 30 degrees, away from the origin); the strand still ends on the
+// hit.
+TEST(Jump, ALandingPastThePartItHitIsKeptOnIt) {
+    {
+        SCOPED_TRACE("a wall thinner than the overshoot");
+        SpiderLevel l;
+        l.Branch("home", {0, 0, 0}, {2, 2});
+        l.Branch("wall", {3.05f, 0, 0}, {0.1f, 4}, false);  // from x = 3 to 3.1
+        l.Step();
+        l.aim()->FingerSwipe({3, 0, 0});
+        ASSERT_TRUE(l.aim()->IsReadyForJump);
+        EXPECT_NEAR(l.aim()->WebDestination.x, 3.0f, 1e-3f);
+        EXPECT_GE(l.aim()->JumpDestination.x, 3.0f - 1e-4f);
+        EXPECT_LE(l.aim()->JumpDestination.x, 3.1f + 1e-4f);
+    }
+    {
+        SCOPED_TRACE("the corner of a turned branch");
+        SpiderLevel l;
+        l.Branch("home", {2, 0, 0}, {2, 2});
+        sg::GameObject* branch = l.Branch("turned", {3, 4, 0}, {4, 0.5f});
+        branch->transform()->SetRotation(sg::Quaternion::Euler(0, 0, 30));
+        l.Place({2, 0, 0});
+        l.Step();
+        // Its lower side's right end, just short of the corner.
+        const Vector3 corner = branch->transform()->TransformPoint({1.98f, -0.25f, 0});
+        const Vector3 from{2, 0, 0};
+        l.aim()->FingerSwipe({corner.x - from.x, corner.y - from.y, 0});
+        ASSERT_TRUE(l.aim()->IsReadyForJump);
+        EXPECT_NEAR(Vector3::Distance({l.aim()->WebDestination.x, l.aim()->WebDestination.y, 0}, corner), 0.0f,
+                    0.02f);
+        const Vector3 local = branch->transform()->InverseTransformPoint(l.aim()->JumpDestination);
+        EXPECT_LE(local.x, 2.0f - 0.09f) << "lands past the branch's end";
+        EXPECT_GE(local.y, -0.25f) << "lands short of the branch";
+        EXPECT_NEAR(l.aim()->JumpDestination.z, 0.0f, 1e-6f);
+    }
+}
 
 // The swipe trace: a flick upward lifts the finger, the swipe service reports it, the aim finds
 // the branch above, the spider jumps at 5 units per second and lays a web that grows at the same
