@@ -7,8 +7,8 @@
 namespace sg {
 
 void RegisterCoreComponents() {
-    ComponentRegistry::Register<Transform>("Transform");
-    ComponentRegistry::Register<ObjectContext>("ObjectContext");
+    ComponentRegistry::Register<Transform>();
+    ComponentRegistry::Register<ObjectContext>();
 }
 
 }  // namespace sg

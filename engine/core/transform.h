@@ -13,6 +13,7 @@ namespace sg {
 
 class Transform : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Transform";
     // Local values, relative to the parent (or the world for a root).
     Vector3 localPosition() const { return localPos; }
     void SetLocalPosition(Vector3 p);

@@ -11,6 +11,7 @@ namespace sg {
 // surroundings, never to a container it has left).
 class ObjectContext : public Component {
 public:
+    static constexpr std::string_view kTypeName = "ObjectContext";
     DiContainer& Container();
     void Fields(FieldVisitor&) override {}
 

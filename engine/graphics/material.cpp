@@ -22,7 +22,7 @@ std::string_view Material::NameOf(ShaderKind kind) {
 }
 
 bool Material::SetShader(std::string_view shaderName) {
-    return ShaderKindOf(shaderName, kind_);
+    return ShaderKindOf(shaderName, shading);
 }
 
 Material::Property* Material::Find(std::string_view property, Kind kind) {

@@ -30,12 +30,12 @@ public:
     std::string name;
     // A name that is no shader's keeps the shader as it was and gives false.
     bool SetShader(std::string_view shaderName);
-    void SetShader(ShaderKind kind) { kind_ = kind; }
-    ShaderKind shaderKind() const { return kind_; }
-    std::string_view shader() const { return NameOf(kind_); }
+    void SetShader(ShaderKind kind) { shading = kind; }
+    ShaderKind shaderKind() const { return shading; }
+    std::string_view shader() const { return NameOf(shading); }
     // Drawn blended: a transparent kind, or a colour whose alpha is below 1.
     bool blended() const {
-        return kind_ == ShaderKind::Transparent || kind_ == ShaderKind::Shadow || kind_ == ShaderKind::Glow ||
+        return shading == ShaderKind::Transparent || shading == ShaderKind::Shadow || shading == ShaderKind::Glow ||
                mainColor.a < 0.999f;
     }
     // Texture name under content/sprites (empty: none).
@@ -68,7 +68,7 @@ private:
     Property& Get(std::string_view property, Kind kind);
 
     Color mainColor = Color::white();
-    ShaderKind kind_ = ShaderKind::Lit;
+    ShaderKind shading = ShaderKind::Lit;
     std::vector<Property> properties;
 };
 

@@ -28,11 +28,11 @@ DataFolder DataFolder::Resolve(const std::optional<std::filesystem::path>& dataD
 }
 
 std::filesystem::path DataFolder::FilePath(std::string_view literal) const {
-    return std::filesystem::path(path_.string() + std::string(literal));
+    return std::filesystem::path(path.string() + std::string(literal));
 }
 
 void DataFolder::Ensure(FileSystem& fs) const {
-    if (!fs.Exists(path_)) fs.CreateDirectories(path_);
+    if (!fs.Exists(path)) fs.CreateDirectories(path);
 }
 
 }  // namespace sg

@@ -11,18 +11,18 @@ class DataStorage {
 public:
     // Reads the preferences of `folder` at once; `fs` must outlive the storage.
     DataStorage(FileSystem& fs, DataFolder folder)
-        : fs_(fs), folder_(std::move(folder)), preferences_(fs_, folder_) {}
+        : fs(fs), folder(std::move(folder)), preferences(this->fs, this->folder) {}
     DataStorage(const DataStorage&) = delete;
     DataStorage& operator=(const DataStorage&) = delete;
 
-    FileSystem& Files() { return fs_; }
-    const DataFolder& Folder() const { return folder_; }
-    PreferenceStore& Preferences() { return preferences_; }
+    FileSystem& Files() { return fs; }
+    const DataFolder& Folder() const { return folder; }
+    PreferenceStore& Preferences() { return preferences; }
 
 private:
-    FileSystem& fs_;
-    DataFolder folder_;
-    PreferenceStore preferences_;
+    FileSystem& fs;
+    DataFolder folder;
+    PreferenceStore preferences;
 };
 
 }  // namespace sg

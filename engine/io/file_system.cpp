@@ -17,33 +17,33 @@ namespace {
 
 class PosixWritableFile : public WritableFile {
 public:
-    PosixWritableFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+    PosixWritableFile(int fd, std::filesystem::path path) : fd(fd), path(std::move(path)) {}
     ~PosixWritableFile() override {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd >= 0) ::close(fd);
     }
     void Write(std::span<const std::uint8_t> bytes) override {
         std::size_t done = 0;
         while (done < bytes.size()) {
-            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                ThrowErrno("cannot write", path_);
+                ThrowErrno("cannot write", path);
             }
             done += static_cast<std::size_t>(n);
         }
     }
     void Sync() override {
-        if (::fsync(fd_) != 0) ThrowErrno("cannot sync", path_);
+        if (::fsync(fd) != 0) ThrowErrno("cannot sync", path);
     }
     void Close() override {
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) ThrowErrno("cannot close", path_);
+        int closing = fd;
+        fd = -1;
+        if (::close(closing) != 0) ThrowErrno("cannot close", path);
     }
 
 private:
-    int fd_;
-    std::filesystem::path path_;
+    int fd;
+    std::filesystem::path path;
 };
 
 }  // namespace

@@ -71,12 +71,12 @@ enum class PrimitiveType : std::uint8_t {
 class FormatError : public std::runtime_error {
 public:
     FormatError(const std::string& what, std::size_t offset)
-        : std::runtime_error(what + " at byte " + std::to_string(offset)), offset_(offset) {}
-    explicit FormatError(const std::string& what) : std::runtime_error(what), offset_(0) {}
-    std::size_t Offset() const { return offset_; }
+        : std::runtime_error(what + " at byte " + std::to_string(offset)), offset(offset) {}
+    explicit FormatError(const std::string& what) : std::runtime_error(what), offset(0) {}
+    std::size_t Offset() const { return offset; }
 
 private:
-    std::size_t offset_;
+    std::size_t offset;
 };
 
 // The declared type of a class member or of an array's elements.

@@ -20,40 +20,40 @@ template <typename T>
 class FlatMap {
 public:
     const T* Find(std::int32_t key) const {
-        for (const auto& [k, v] : items_) {
+        for (const auto& [k, v] : items) {
             if (k == key) return &v;
         }
         return nullptr;
     }
     bool Insert(std::int32_t key, T value) {
         if (Find(key)) return false;
-        items_.emplace_back(key, std::move(value));
+        items.emplace_back(key, std::move(value));
         return true;
     }
     void Assign(std::int32_t key, T value) {
-        for (auto& [k, v] : items_) {
+        for (auto& [k, v] : items) {
             if (k == key) {
                 v = std::move(value);
                 return;
             }
         }
-        items_.emplace_back(key, std::move(value));
+        items.emplace_back(key, std::move(value));
     }
-    void Reserve(std::size_t n) { items_.reserve(n); }
+    void Reserve(std::size_t n) { items.reserve(n); }
 
 private:
-    std::vector<std::pair<std::int32_t, T>> items_;
+    std::vector<std::pair<std::int32_t, T>> items;
 };
 
 class Reader {
 public:
-    Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+    Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in(bytes), limits(limits) {}
 
     Graph Run() {
         // Every object takes at least five bytes of the stream.
-        std::size_t expected = std::min(limits_.maxObjects, in_.size() / 5 + 1);
-        graph_.objects.reserve(expected);
-        ids_.Reserve(expected);
+        std::size_t expected = std::min(limits.maxObjects, in.size() / 5 + 1);
+        graph.objects.reserve(expected);
+        ids.Reserve(expected);
         if (U8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
             Fail("the stream does not start with a SerializationHeader", 0);
         }
@@ -64,7 +64,7 @@ public:
         if (major != 1 || minor != 0)
             Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
         while (true) {
-            std::size_t at = pos_;
+            std::size_t at = pos;
             std::uint8_t kind = U8();
             CountRecord();
             if (kind == static_cast<std::uint8_t>(RecordType::MessageEnd)) break;
@@ -76,15 +76,15 @@ public:
             ReadObjectRecord(static_cast<RecordType>(kind), at, 0);
         }
         ResolveReferences();
-        const int* root = ids_.Find(rootId);
+        const int* root = ids.Find(rootId);
         if (!root) Fail("the root object " + std::to_string(rootId) + " is not in the stream");
-        graph_.root = *root;
+        graph.root = *root;
         CheckAcyclic();
-        return std::move(graph_);
+        return std::move(graph);
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& what) { throw FormatError(what, pos_); }
+    [[noreturn]] void Fail(const std::string& what) { throw FormatError(what, pos); }
     [[noreturn]] void Fail(const std::string& what, std::size_t at) { throw FormatError(what, at); }
     [[noreturn]] void FailRecord(std::uint8_t kind, std::size_t at, const char* where) {
         if (kind <= static_cast<std::uint8_t>(RecordType::ArraySingleString)) {
@@ -96,23 +96,23 @@ private:
     }
 
     void Need(std::size_t n) {
-        if (in_.size() - pos_ < n)
+        if (in.size() - pos < n)
             Fail("the stream ends early (" + std::to_string(n) + " more bytes needed)");
     }
     std::uint8_t U8() {
         Need(1);
-        return in_[pos_++];
+        return in[pos++];
     }
     std::uint64_t LittleEndian(std::size_t n) {
         Need(n);
         std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
-        pos_ += n;
+        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in[pos + i]) << (8 * i);
+        pos += n;
         return v;
     }
     std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(4))); }
     std::int32_t Count(const char* what, std::size_t limit) {
-        std::size_t at = pos_;
+        std::size_t at = pos;
         std::int32_t n = I32();
         if (n < 0) Fail(std::string("negative ") + what + " " + std::to_string(n), at);
         if (static_cast<std::size_t>(n) > limit) {
@@ -123,7 +123,7 @@ private:
         return n;
     }
     std::string String() {
-        std::size_t at = pos_;
+        std::size_t at = pos;
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
             if (shift > 28) Fail("a string length takes more than five bytes", at);
@@ -131,28 +131,28 @@ private:
             length |= static_cast<std::uint32_t>(b & 0x7f) << shift;
             if ((b & 0x80) == 0) break;
         }
-        if (length > limits_.maxStringBytes) {
+        if (length > limits.maxStringBytes) {
             Fail("a string of " + std::to_string(length) + " bytes is over the limit of " +
-                     std::to_string(limits_.maxStringBytes),
+                     std::to_string(limits.maxStringBytes),
                  at);
         }
         Need(length);
-        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), length);
-        pos_ += length;
+        std::string s(reinterpret_cast<const char*>(in.data() + pos), length);
+        pos += length;
         return s;
     }
     void CountRecord() {
-        if (++records_ > limits_.maxRecords)
-            Fail("more than " + std::to_string(limits_.maxRecords) + " records");
+        if (++records > limits.maxRecords)
+            Fail("more than " + std::to_string(limits.maxRecords) + " records");
     }
     void CountValues(std::size_t n) {
-        values_ += n;
-        if (values_ > limits_.maxValues)
-            Fail("more than " + std::to_string(limits_.maxValues) + " values in the stream");
+        values += n;
+        if (values > limits.maxValues)
+            Fail("more than " + std::to_string(limits.maxValues) + " values in the stream");
     }
 
     PrimitiveType PrimitiveTypeByte() {
-        std::size_t at = pos_;
+        std::size_t at = pos;
         std::uint8_t t = U8();
         if (!IsKnownPrimitive(t)) Fail("unknown primitive type " + std::to_string(t), at);
         return static_cast<PrimitiveType>(t);
@@ -185,11 +185,11 @@ private:
                 v.bits = LittleEndian(8);
                 break;
             case PrimitiveType::Decimal:
-                v.bits = graph_.decimals.size();
-                graph_.decimals.push_back(String());
+                v.bits = graph.decimals.size();
+                graph.decimals.push_back(String());
                 break;
             case PrimitiveType::Char: {
-                std::size_t at = pos_;
+                std::size_t at = pos;
                 std::uint8_t lead = U8();
                 int more = lead < 0x80           ? 0
                            : (lead >> 5) == 0x6  ? 1
@@ -223,7 +223,7 @@ private:
                 break;
             case BinaryType::Class: {
                 t.className = String();
-                std::size_t at = pos_;
+                std::size_t at = pos;
                 t.library = LibraryName(I32(), at);
                 break;
             }
@@ -234,32 +234,32 @@ private:
     }
 
     const std::string& LibraryName(std::int32_t id, std::size_t at) {
-        const std::string* name = libraries_.Find(id);
+        const std::string* name = libraries.Find(id);
         if (!name) Fail("library " + std::to_string(id) + " is used before it is named", at);
         return *name;
     }
 
     void ReadLibrary() {
-        std::size_t at = pos_;
+        std::size_t at = pos;
         std::int32_t id = I32();
         std::string name = String();
-        if (!libraries_.Insert(id, std::move(name)))
+        if (!libraries.Insert(id, std::move(name)))
             Fail("library " + std::to_string(id) + " is named twice", at);
     }
 
     int NewObject(std::int32_t id, std::size_t at, Object o) {
         if (id == 0) Fail("object id 0", at);
-        if (graph_.objects.size() >= limits_.maxObjects)
-            Fail("more than " + std::to_string(limits_.maxObjects) + " objects", at);
-        int index = graph_.AddObject(std::move(o));
-        if (!ids_.Insert(id, index)) Fail("object id " + std::to_string(id) + " is used twice", at);
+        if (graph.objects.size() >= limits.maxObjects)
+            Fail("more than " + std::to_string(limits.maxObjects) + " objects", at);
+        int index = graph.AddObject(std::move(o));
+        if (!ids.Insert(id, index)) Fail("object id " + std::to_string(id) + " is used twice", at);
         return index;
     }
 
     // Reads the object record whose kind byte (at `at`) has just been read; returns its index.
     int ReadObjectRecord(RecordType kind, std::size_t at, std::size_t depth) {
-        if (depth > limits_.maxDepth)
-            Fail("records nest deeper than " + std::to_string(limits_.maxDepth), at);
+        if (depth > limits.maxDepth)
+            Fail("records nest deeper than " + std::to_string(limits.maxDepth), at);
         switch (kind) {
             case RecordType::BinaryObjectString: {
                 std::int32_t id = I32();
@@ -270,9 +270,9 @@ private:
             }
             case RecordType::ClassWithId: {
                 std::int32_t id = I32();
-                std::size_t metaAt = pos_;
+                std::size_t metaAt = pos;
                 std::int32_t metadataId = I32();
-                const int* meta = classOfId_.Find(metadataId);
+                const int* meta = classOfId.Find(metadataId);
                 if (!meta) {
                     Fail(
                         "ClassWithId refers to object " + std::to_string(metadataId) + ", which has no class",
@@ -285,13 +285,13 @@ private:
                 std::int32_t id = I32();
                 ClassInfo info;
                 info.name = String();
-                std::int32_t n = Count("member count", limits_.maxMembers);
+                std::int32_t n = Count("member count", limits.maxMembers);
                 info.memberNames.reserve(static_cast<std::size_t>(n));
                 info.memberTypes.reserve(static_cast<std::size_t>(n));
                 for (std::int32_t i = 0; i < n; ++i) info.memberNames.push_back(String());
                 std::vector<BinaryType> binaries;
                 for (std::int32_t i = 0; i < n; ++i) {
-                    std::size_t typeAt = pos_;
+                    std::size_t typeAt = pos;
                     std::uint8_t b = U8();
                     if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
                         Fail("unknown member type " + std::to_string(b), typeAt);
@@ -301,16 +301,16 @@ private:
                 for (std::int32_t i = 0; i < n; ++i)
                     info.memberTypes.push_back(TypeInfo(binaries[static_cast<std::size_t>(i)]));
                 if (kind == RecordType::ClassWithMembersAndTypes) {
-                    std::size_t libAt = pos_;
+                    std::size_t libAt = pos;
                     info.library = LibraryName(I32(), libAt);
                 }
-                int classIndex = graph_.AddClassInfo(std::move(info));
-                classOfId_.Assign(id, classIndex);
+                int classIndex = graph.AddClassInfo(std::move(info));
+                classOfId.Assign(id, classIndex);
                 return ReadClassValues(id, at, classIndex, depth);
             }
             case RecordType::BinaryArray: {
                 std::int32_t id = I32();
-                std::size_t shapeAt = pos_;
+                std::size_t shapeAt = pos;
                 std::uint8_t shape = U8();
                 std::int32_t rank = I32();
                 if (shape != 0 || rank != 1) {
@@ -318,8 +318,8 @@ private:
                              std::to_string(rank),
                          shapeAt);
                 }
-                std::int32_t length = Count("array length", limits_.maxArrayLength);
-                std::size_t typeAt = pos_;
+                std::int32_t length = Count("array length", limits.maxArrayLength);
+                std::size_t typeAt = pos;
                 std::uint8_t b = U8();
                 if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
                     Fail("unknown element type " + std::to_string(b), typeAt);
@@ -327,17 +327,17 @@ private:
             }
             case RecordType::ArraySinglePrimitive: {
                 std::int32_t id = I32();
-                std::int32_t length = Count("array length", limits_.maxArrayLength);
+                std::int32_t length = Count("array length", limits.maxArrayLength);
                 return ReadArray(id, at, MemberType::Primitive(PrimitiveTypeByte()), length, depth);
             }
             case RecordType::ArraySingleObject: {
                 std::int32_t id = I32();
-                std::int32_t length = Count("array length", limits_.maxArrayLength);
+                std::int32_t length = Count("array length", limits.maxArrayLength);
                 return ReadArray(id, at, MemberType::Object(), length, depth);
             }
             case RecordType::ArraySingleString: {
                 std::int32_t id = I32();
-                std::int32_t length = Count("array length", limits_.maxArrayLength);
+                std::int32_t length = Count("array length", limits.maxArrayLength);
                 return ReadArray(id, at, MemberType::String(), length, depth);
             }
             default:
@@ -352,17 +352,17 @@ private:
         // Value types are the objects the serializer numbers below zero.
         o.valueType = id < 0;
         int index = NewObject(id, at, std::move(o));
-        std::size_t n = graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes.size();
+        std::size_t n = graph.classes[static_cast<std::size_t>(classIndex)].memberTypes.size();
         CountValues(n);
-        graph_.objects[static_cast<std::size_t>(index)].values.reserve(n);
+        graph.objects[static_cast<std::size_t>(index)].values.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             // Looked up again each time: reading a value may add classes and move the list.
-            const MemberType& declared = graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes[i];
+            const MemberType& declared = graph.classes[static_cast<std::size_t>(classIndex)].memberTypes[i];
             BinaryType binary = declared.binary;
             PrimitiveType primitive = declared.primitive;
             std::size_t nulls = 0;
             Value v = ReadValue(binary, primitive, depth, index, i, false, nulls);
-            graph_.objects[static_cast<std::size_t>(index)].values.push_back(std::move(v));
+            graph.objects[static_cast<std::size_t>(index)].values.push_back(std::move(v));
         }
         return index;
     }
@@ -374,20 +374,20 @@ private:
         o.elementType = elementType;
         int index = NewObject(id, at, std::move(o));
         CountValues(static_cast<std::size_t>(length));
-        graph_.objects[static_cast<std::size_t>(index)].values.reserve(static_cast<std::size_t>(length));
+        graph.objects[static_cast<std::size_t>(index)].values.reserve(static_cast<std::size_t>(length));
         std::size_t filled = 0;
         while (filled < static_cast<std::size_t>(length)) {
             std::size_t nulls = 0;
-            std::size_t valueAt = pos_;
+            std::size_t valueAt = pos;
             Value v = ReadValue(elementType.binary, elementType.primitive, depth, index, filled, true, nulls);
-            auto& values = graph_.objects[static_cast<std::size_t>(index)].values;
+            auto& slots = graph.objects[static_cast<std::size_t>(index)].values;
             if (nulls > 0) {
                 if (nulls > static_cast<std::size_t>(length) - filled)
                     Fail("more nulls than the array has room for", valueAt);
-                values.insert(values.end(), nulls, Value::Null());
+                slots.insert(slots.end(), nulls, Value::Null());
                 filled += nulls;
             } else {
-                values.push_back(std::move(v));
+                slots.push_back(std::move(v));
                 ++filled;
             }
         }
@@ -400,7 +400,7 @@ private:
                     std::size_t slot, bool inArray, std::size_t& nulls) {
         if (binary == BinaryType::Primitive) return Primitive(primitive);
         while (true) {
-            std::size_t at = pos_;
+            std::size_t at = pos;
             std::uint8_t kind = U8();
             CountRecord();
             switch (static_cast<RecordType>(kind)) {
@@ -414,7 +414,7 @@ private:
                     if (!inArray) FailRecord(kind, at, "outside an array");
                     nulls = kind == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)
                                 ? U8()
-                                : static_cast<std::size_t>(Count("null count", limits_.maxArrayLength));
+                                : static_cast<std::size_t>(Count("null count", limits.maxArrayLength));
                     if (nulls == 0) Fail("a run of zero nulls", at);
                     return Value::Null();
                 }
@@ -424,7 +424,7 @@ private:
                 }
                 case RecordType::MemberReference: {
                     std::int32_t ref = I32();
-                    fixups_.push_back({owner, slot, ref, at});
+                    fixups.push_back({owner, slot, ref, at});
                     return Value::Object(-1);
                 }
                 default:
@@ -435,11 +435,11 @@ private:
     }
 
     void ResolveReferences() {
-        for (const Fixup& f : fixups_) {
-            const int* target = ids_.Find(f.id);
+        for (const Fixup& f : fixups) {
+            const int* target = ids.Find(f.id);
             if (!target)
                 Fail("reference to object " + std::to_string(f.id) + ", which is not in the stream", f.at);
-            graph_.objects[static_cast<std::size_t>(f.owner)].values[f.slot].object = *target;
+            graph.objects[static_cast<std::size_t>(f.owner)].values[f.slot].object = *target;
         }
     }
 
@@ -447,22 +447,22 @@ private:
     // current path is a cycle.
     void CheckAcyclic() {
         enum : std::uint8_t { White, Grey, Black };
-        std::vector<std::uint8_t> colour(graph_.objects.size(), White);
+        std::vector<std::uint8_t> colour(graph.objects.size(), White);
         struct Frame {
             int object;
             std::size_t next;
         };
-        std::vector<Frame> stack{{graph_.root, 0}};
-        colour[static_cast<std::size_t>(graph_.root)] = Grey;
+        std::vector<Frame> stack{{graph.root, 0}};
+        colour[static_cast<std::size_t>(graph.root)] = Grey;
         while (!stack.empty()) {
             Frame& top = stack.back();
-            const auto& values = graph_.objects[static_cast<std::size_t>(top.object)].values;
-            if (top.next == values.size()) {
+            const auto& slots = graph.objects[static_cast<std::size_t>(top.object)].values;
+            if (top.next == slots.size()) {
                 colour[static_cast<std::size_t>(top.object)] = Black;
                 stack.pop_back();
                 continue;
             }
-            const Value& v = values[top.next++];
+            const Value& v = slots[top.next++];
             if (v.kind != Value::Kind::Object) continue;
             auto target = static_cast<std::size_t>(v.object);
             if (colour[target] == Grey) throw FormatError("the object graph has a cycle");
@@ -480,17 +480,17 @@ private:
         std::size_t at;
     };
 
-    std::span<const std::uint8_t> in_;
-    const ReadLimits& limits_;
-    std::size_t pos_ = 0;
-    std::size_t records_ = 0;
-    std::size_t values_ = 0;
-    Graph graph_;
+    std::span<const std::uint8_t> in;
+    const ReadLimits& limits;
+    std::size_t pos = 0;
+    std::size_t records = 0;
+    std::size_t values = 0;
+    Graph graph;
     // Streams hold few objects: flat lists beat hashing here (and stay bounded by the limits).
-    FlatMap<int> ids_;
-    FlatMap<int> classOfId_;
-    FlatMap<std::string> libraries_;
-    std::vector<Fixup> fixups_;
+    FlatMap<int> ids;
+    FlatMap<int> classOfId;
+    FlatMap<std::string> libraries;
+    std::vector<Fixup> fixups;
 };
 
 }  // namespace

@@ -14,32 +14,32 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(const Graph& g) : g_(g), ids_(g.objects.size(), 0), classIds_(g.classes.size(), 0) {}
+    explicit Writer(const Graph& g) : g(g), ids(g.objects.size(), 0), classIds(g.classes.size(), 0) {}
 
     std::vector<std::uint8_t> Run() {
-        CheckIndex(g_.root, "root");
+        CheckIndex(g.root, "root");
         // Any object may be the root; a value type there is boxed and numbered 1 like any root.
         CheckAcyclic();
-        out_.reserve(2048);
-        ids_[static_cast<std::size_t>(g_.root)] = next_++;
-        queue_.push_back(g_.root);
+        out.reserve(2048);
+        ids[static_cast<std::size_t>(g.root)] = next++;
+        queue.push_back(g.root);
         Byte(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
         I32(1);
         I32(-1);
         I32(1);
         I32(0);
-        while (!queue_.empty()) {
-            int o = queue_.front();
-            queue_.pop_front();
-            WriteObject(o, ids_[static_cast<std::size_t>(o)]);
+        while (!queue.empty()) {
+            int o = queue.front();
+            queue.pop_front();
+            WriteObject(o, ids[static_cast<std::size_t>(o)]);
         }
         Byte(static_cast<std::uint8_t>(RecordType::MessageEnd));
-        return std::move(out_);
+        return std::move(out);
     }
 
 private:
     void CheckIndex(int index, const char* what) const {
-        if (index < 0 || static_cast<std::size_t>(index) >= g_.objects.size()) {
+        if (index < 0 || static_cast<std::size_t>(index) >= g.objects.size()) {
             throw std::invalid_argument(std::string("nrbf: ") + what + " refers to no object");
         }
     }
@@ -47,18 +47,18 @@ private:
     void CheckAcyclic() const {
         // Value types are copied inline, so only a cycle can make writing endless; the check is the
         // reader's, on the graph as given.
-        std::vector<std::uint8_t> colour(g_.objects.size(), 0);
-        std::vector<std::pair<int, std::size_t>> stack{{g_.root, 0}};
-        colour[static_cast<std::size_t>(g_.root)] = 1;
+        std::vector<std::uint8_t> colour(g.objects.size(), 0);
+        std::vector<std::pair<int, std::size_t>> stack{{g.root, 0}};
+        colour[static_cast<std::size_t>(g.root)] = 1;
         while (!stack.empty()) {
-            auto& [object, next] = stack.back();
-            const auto& values = g_.objects[static_cast<std::size_t>(object)].values;
-            if (next == values.size()) {
+            auto& [object, at] = stack.back();
+            const auto& values = g.objects[static_cast<std::size_t>(object)].values;
+            if (at == values.size()) {
                 colour[static_cast<std::size_t>(object)] = 2;
                 stack.pop_back();
                 continue;
             }
-            const Value& v = values[next++];
+            const Value& v = values[at++];
             if (v.kind != Value::Kind::Object) continue;
             CheckIndex(v.object, "a value");
             auto t = static_cast<std::size_t>(v.object);
@@ -70,9 +70,9 @@ private:
         }
     }
 
-    void Byte(std::uint8_t b) { out_.push_back(b); }
+    void Byte(std::uint8_t b) { out.push_back(b); }
     void LittleEndian(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void I32(std::int32_t v) { LittleEndian(static_cast<std::uint32_t>(v), 4); }
     void String(const std::string& s) {
@@ -83,7 +83,7 @@ private:
             n >>= 7;
             Byte(n ? b | 0x80 : b);
         } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
+        out.insert(out.end(), s.begin(), s.end());
     }
 
     void Primitive(const Value& v, PrimitiveType type) {
@@ -114,9 +114,9 @@ private:
                 LittleEndian(v.bits, 8);
                 break;
             case PrimitiveType::Decimal:
-                if (v.bits >= g_.decimals.size())
+                if (v.bits >= g.decimals.size())
                     throw std::invalid_argument("nrbf: a Decimal refers to no text");
-                String(g_.decimals[static_cast<std::size_t>(v.bits)]);
+                String(g.decimals[static_cast<std::size_t>(v.bits)]);
                 break;
             case PrimitiveType::Char: {
                 auto cp = static_cast<std::uint32_t>(v.bits);
@@ -142,10 +142,10 @@ private:
 
     // Names a library before its first use, as the serializer does, taking the next object id.
     std::int32_t Library(const std::string& name) {
-        auto it = libraries_.find(name);
-        if (it != libraries_.end()) return it->second;
-        std::int32_t id = next_++;
-        libraries_.emplace(name, id);
+        auto it = libraries.find(name);
+        if (it != libraries.end()) return it->second;
+        std::int32_t id = next++;
+        libraries.emplace(name, id);
         Byte(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
         I32(id);
         String(name);
@@ -163,7 +163,7 @@ private:
                 break;
             case BinaryType::Class:
                 String(t.className);
-                I32(libraries_.at(t.library));
+                I32(libraries.at(t.library));
                 break;
             default:
                 break;
@@ -171,7 +171,7 @@ private:
     }
 
     void WriteObject(int index, std::int32_t id) {
-        const Object& o = g_.objects[static_cast<std::size_t>(index)];
+        const Object& o = g.objects[static_cast<std::size_t>(index)];
         switch (o.kind) {
             case Object::Kind::String:
                 Byte(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
@@ -179,16 +179,16 @@ private:
                 String(o.text);
                 return;
             case Object::Kind::Class: {
-                if (o.classInfo < 0 || static_cast<std::size_t>(o.classInfo) >= g_.classes.size()) {
+                if (o.classInfo < 0 || static_cast<std::size_t>(o.classInfo) >= g.classes.size()) {
                     throw std::invalid_argument("nrbf: an object refers to no class");
                 }
-                const ClassInfo& info = g_.classes[static_cast<std::size_t>(o.classInfo)];
+                const ClassInfo& info = g.classes[static_cast<std::size_t>(o.classInfo)];
                 if (info.memberNames.size() != info.memberTypes.size() ||
                     o.values.size() != info.memberTypes.size()) {
                     throw std::invalid_argument("nrbf: object of " + info.name +
                                                 " has the wrong number of members");
                 }
-                std::int32_t& metadataId = classIds_[static_cast<std::size_t>(o.classInfo)];
+                std::int32_t& metadataId = classIds[static_cast<std::size_t>(o.classInfo)];
                 if (metadataId != 0) {
                     Byte(static_cast<std::uint8_t>(RecordType::ClassWithId));
                     I32(id);
@@ -212,7 +212,7 @@ private:
                 }
                 for (std::size_t i = 0; i < o.values.size(); ++i) {
                     // Copied: the class list does not change, but keep the reference simple.
-                    const MemberType& t = g_.classes[static_cast<std::size_t>(o.classInfo)].memberTypes[i];
+                    const MemberType& t = g.classes[static_cast<std::size_t>(o.classInfo)].memberTypes[i];
                     if (t.binary == BinaryType::Primitive) {
                         Primitive(o.values[i], t.primitive);
                     } else {
@@ -284,30 +284,30 @@ private:
                 break;
         }
         auto index = static_cast<std::size_t>(v.object);
-        const Object& target = g_.objects[index];
+        const Object& target = g.objects[index];
         if (target.valueType) {
-            WriteObject(v.object, -(next_++));
+            WriteObject(v.object, -(next++));
             return;
         }
-        if (ids_[index] == 0) {
-            ids_[index] = next_++;
+        if (ids[index] == 0) {
+            ids[index] = next++;
             if (target.kind == Object::Kind::String) {
-                WriteObject(v.object, ids_[index]);
+                WriteObject(v.object, ids[index]);
                 return;
             }
-            queue_.push_back(v.object);
+            queue.push_back(v.object);
         }
         Byte(static_cast<std::uint8_t>(RecordType::MemberReference));
-        I32(ids_[index]);
+        I32(ids[index]);
     }
 
-    const Graph& g_;
-    std::vector<std::uint8_t> out_;
-    std::vector<std::int32_t> ids_;
-    std::vector<std::int32_t> classIds_;
-    std::map<std::string, std::int32_t> libraries_;
-    std::deque<int> queue_;
-    std::int32_t next_ = 1;
+    const Graph& g;
+    std::vector<std::uint8_t> out;
+    std::vector<std::int32_t> ids;
+    std::vector<std::int32_t> classIds;
+    std::map<std::string, std::int32_t> libraries;
+    std::deque<int> queue;
+    std::int32_t next = 1;
 };
 
 }  // namespace

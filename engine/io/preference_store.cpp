@@ -18,21 +18,21 @@ constexpr int kFormatVersion = 1;
 }  // namespace
 
 PreferenceStore::PreferenceStore(FileSystem& fs, const DataFolder& folder, std::string fileName)
-    : fs_(fs), folder_(folder.Path()), path_(folder.Path() / fileName) {
+    : fs(fs), folder(folder.Path()), path(folder.Path() / fileName) {
     Read();
 }
 
 void PreferenceStore::Read() {
-    values_.clear();
-    condition_ = FileCondition::Missing;
-    problem_.clear();
-    if (!fs_.Exists(path_)) return;
-    auto bytes = fs_.ReadFile(path_, kMaxFileBytes);
+    values.clear();
+    condition = FileCondition::Missing;
+    problem.clear();
+    if (!fs.Exists(path)) return;
+    auto bytes = fs.ReadFile(path, kMaxFileBytes);
     if (!bytes) {
-        condition_ = FileCondition::Unreadable;
-        problem_ = "not a readable file of at most " + std::to_string(kMaxFileBytes) +
+        condition = FileCondition::Unreadable;
+        problem = "not a readable file of at most " + std::to_string(kMaxFileBytes) +
                    " bytes (a folder, a pipe, unreadable or too large)";
-        Log::Warning("Preferences " + path_.string() + " cannot be read (" + problem_ +
+        Log::Warning("Preferences " + path.string() + " cannot be read (" + problem +
                      "); starting with no preferences");
         return;
     }
@@ -59,56 +59,56 @@ void PreferenceStore::Read() {
                 throw std::runtime_error("entry " + key + " has no int, float or string value");
             }
         }
-        values_ = std::move(read);
-        condition_ = FileCondition::Read;
+        values = std::move(read);
+        condition = FileCondition::Read;
     } catch (const std::exception& e) {
-        condition_ = FileCondition::Unreadable;
-        problem_ = e.what();
-        Log::Warning("Preferences " + path_.string() + " are broken (" + e.what() +
+        condition = FileCondition::Unreadable;
+        problem = e.what();
+        Log::Warning("Preferences " + path.string() + " are broken (" + e.what() +
                      "); starting with no preferences");
     }
 }
 
 void PreferenceStore::Write() {
-    nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
+    nlohmann::json stored = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
         if (auto* i = std::get_if<std::int32_t>(&value))
-            values[key] = {{"int", *i}};
+            stored[key] = {{"int", *i}};
         else if (auto* f = std::get_if<float>(&value))
-            values[key] = {{"float", *f}};
+            stored[key] = {{"float", *f}};
         else
-            values[key] = {{"string", std::get<std::string>(value)}};
+            stored[key] = {{"string", std::get<std::string>(value)}};
     }
-    nlohmann::json doc = {{"version", kFormatVersion}, {"values", values}};
+    nlohmann::json doc = {{"version", kFormatVersion}, {"values", stored}};
     std::string text = doc.dump(2) + "\n";
-    DataFolder(folder_).Ensure(fs_);
-    durable::ReplaceFile(fs_, path_,
+    DataFolder(folder).Ensure(fs);
+    durable::ReplaceFile(fs, path,
                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 std::optional<PreferenceStore::Value> PreferenceStore::Get(const std::string& key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
     return it->second;
 }
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    auto it = values.find(key);
+    if (it == values.end()) return fallback;
     auto* v = std::get_if<std::int32_t>(&it->second);
     return v ? *v : fallback;
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    auto it = values.find(key);
+    if (it == values.end()) return fallback;
     auto* v = std::get_if<float>(&it->second);
     return v ? *v : fallback;
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    auto it = values.find(key);
+    if (it == values.end()) return fallback;
     auto* v = std::get_if<std::string>(&it->second);
     return v ? *v : fallback;
 }
@@ -117,16 +117,16 @@ void PreferenceStore::Set(const std::string& key, Value value) {
     if (auto* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
         throw std::invalid_argument("preference " + key + ": a float value must be finite");
     }
-    values_[key] = std::move(value);
+    values[key] = std::move(value);
     Write();
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) Write();
+    if (values.erase(key) != 0) Write();
 }
 
 void PreferenceStore::DeleteAll() {
-    values_.clear();
+    values.clear();
     Write();
 }
 

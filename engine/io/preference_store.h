@@ -29,11 +29,11 @@ public:
         Read,        // read whole
         Unreadable,  // something is there but cannot be read: a folder, garbage, another version
     };
-    FileCondition Condition() const { return condition_; }
+    FileCondition Condition() const { return condition; }
     // Why the file could not be read (empty unless Unreadable).
-    const std::string& Problem() const { return problem_; }
+    const std::string& Problem() const { return problem; }
 
-    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    bool HasKey(const std::string& key) const { return values.count(key) != 0; }
     // The stored value when it has the asked type, else `fallback`.
     std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
@@ -47,19 +47,19 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    const std::map<std::string, Value>& Values() const { return values_; }
-    const std::filesystem::path& FilePath() const { return path_; }
+    const std::map<std::string, Value>& Values() const { return values; }
+    const std::filesystem::path& FilePath() const { return path; }
 
 private:
     void Read();
     void Write();
 
-    FileSystem& fs_;
-    std::filesystem::path folder_;
-    std::filesystem::path path_;
-    std::map<std::string, Value> values_;
-    FileCondition condition_ = FileCondition::Missing;
-    std::string problem_;
+    FileSystem& fs;
+    std::filesystem::path folder;
+    std::filesystem::path path;
+    std::map<std::string, Value> values;
+    FileCondition condition = FileCondition::Missing;
+    std::string problem;
 };
 
 }  // namespace sg

@@ -91,34 +91,34 @@ std::size_t Utf16Length(const std::string& utf8) {
 }
 
 const ProgressEntry* ProgressTable::Find(std::int32_t key) const {
-    for (const auto& e : entries_) {
+    for (const auto& e : entries) {
         if (e.key == key) return &e;
     }
     return nullptr;
 }
 
 void ProgressTable::Set(std::int32_t key, BoxedValue v, std::int16_t s) {
-    for (auto& e : entries_) {
+    for (auto& e : entries) {
         if (e.key == key) {
             e.v = std::move(v);
             e.s = s;
-            ++version_;
+            ++version;
             return;
         }
     }
-    if (hashSize_ == 0) hashSize_ = BucketPrime(0);
-    if (static_cast<std::int32_t>(entries_.size()) == hashSize_) {
-        hashSize_ = BucketPrime(2 * static_cast<std::int32_t>(entries_.size()));
+    if (hashSize == 0) hashSize = BucketPrime(0);
+    if (static_cast<std::int32_t>(entries.size()) == hashSize) {
+        hashSize = BucketPrime(2 * static_cast<std::int32_t>(entries.size()));
     }
-    entries_.push_back({key, std::move(v), s});
-    ++version_;
+    entries.push_back({key, std::move(v), s});
+    ++version;
 }
 
 void ProgressTable::Erase(std::int32_t key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->key == key) {
-            entries_.erase(it);
-            ++version_;
+            entries.erase(it);
+            ++version;
             return;
         }
     }
@@ -132,7 +132,7 @@ nrbf::Graph ProgressTable::ToGraph() const {
         {"Version", "Comparer", "HashSize"},
         {MemberType::Primitive(PrimitiveType::Int32), MemberType::SystemClass(kComparerType),
          MemberType::Primitive(PrimitiveType::Int32)}};
-    if (hashSize_ != 0) {
+    if (hashSize != 0) {
         dictionary.memberNames.push_back("KeyValuePairs");
         dictionary.memberTypes.push_back(MemberType::SystemClass(std::string(kPairType) + "[]"));
     }
@@ -157,14 +157,14 @@ nrbf::Graph ProgressTable::ToGraph() const {
     comparer.classInfo = comparerClass;
     int comparerIndex = g.AddObject(std::move(comparer));
 
-    std::vector<nrbf::Value> rootValues{nrbf::Value::Int32(version_), nrbf::Value::Object(comparerIndex),
-                                        nrbf::Value::Int32(hashSize_)};
-    if (hashSize_ != 0) {
+    std::vector<nrbf::Value> rootValues{nrbf::Value::Int32(version), nrbf::Value::Object(comparerIndex),
+                                        nrbf::Value::Int32(hashSize)};
+    if (hashSize != 0) {
         nrbf::Object array;
         array.kind = nrbf::Object::Kind::Array;
         array.elementType = MemberType::SystemClass(kPairType);
         int arrayIndex = g.AddObject(std::move(array));
-        for (const ProgressEntry& e : entries_) {
+        for (const ProgressEntry& e : entries) {
             nrbf::Object key;
             key.valueType = true;
             key.classInfo = keyClass;
@@ -217,7 +217,7 @@ ProgressTable ProgressTable::FromGraph(const nrbf::Graph& g) {
     ProgressTable table;
     if (buckets != 0) {
         // A map rebuilt from the stream starts with the stored bucket count and grows as it is filled.
-        table.hashSize_ = BucketPrime(buckets);
+        table.hashSize = BucketPrime(buckets);
         const nrbf::Value* pairsValue = g.Member(*root, "KeyValuePairs");
         const nrbf::Object* pairs = pairsValue ? g.Target(*pairsValue) : nullptr;
         if (!pairs || pairs->kind != nrbf::Object::Kind::Array)
@@ -250,12 +250,12 @@ ProgressTable ProgressTable::FromGraph(const nrbf::Graph& g) {
             // Any other value (another primitive type, an array or class object in the object
             // member) is a value of the wrong type: it reads as nothing, and the rest of the map
             // stands.
-            std::int32_t version0 = table.version_;
+            std::int32_t version0 = table.version;
             table.Set(e.key, std::move(e.v), e.s);
-            table.version_ = version0;
+            table.version = version0;
         }
     }
-    table.version_ = version.AsInt32();
+    table.version = version.AsInt32();
     return table;
 }
 
@@ -290,8 +290,8 @@ public:
 std::vector<std::uint8_t> ProgressTable::Encode() const {
     using nrbf::BinaryType;
     using nrbf::RecordType;
-    if (entries_.size() > kMaxEntries) {
-        throw std::length_error("progress table: " + std::to_string(entries_.size()) +
+    if (entries.size() > kMaxEntries) {
+        throw std::length_error("progress table: " + std::to_string(entries.size()) +
                                 " entries, a file holds at most " + std::to_string(kMaxEntries));
     }
     Emitter e;
@@ -302,7 +302,7 @@ std::vector<std::uint8_t> ProgressTable::Encode() const {
     e.I32(1);
     e.I32(0);
     // The root map (id 1) and, by reference, its comparer (2) and its pair array (3).
-    const bool hasPairs = hashSize_ != 0;
+    const bool hasPairs = hashSize != 0;
     const std::string pairArrayType = std::string(kPairType) + "[]";
     e.Rec(RecordType::SystemClassWithMembersAndTypes);
     e.I32(1);
@@ -320,10 +320,10 @@ std::vector<std::uint8_t> ProgressTable::Encode() const {
     e.Str(kComparerType);
     e.Prim(PrimitiveType::Int32);
     if (hasPairs) e.Str(pairArrayType);
-    e.I32(version_);
+    e.I32(version);
     e.Rec(RecordType::MemberReference);
     e.I32(2);
-    e.I32(hashSize_);
+    e.I32(hashSize);
     if (hasPairs) {
         e.Rec(RecordType::MemberReference);
         e.I32(3);
@@ -337,14 +337,14 @@ std::vector<std::uint8_t> ProgressTable::Encode() const {
         e.I32(3);
         e.U8(0);
         e.I32(1);
-        e.I32(static_cast<std::int32_t>(entries_.size()));
+        e.I32(static_cast<std::int32_t>(entries.size()));
         e.Bin(BinaryType::SystemClass);
         e.Str(kPairType);
         // Inline value types take negative ids from the same counter as everything else.
         std::int32_t next = 4;
         std::int32_t pairId = 0, keyId = 0, entryId = 0;
         constexpr std::int32_t kLibraryId = 5;
-        for (const ProgressEntry& p : entries_) {
+        for (const ProgressEntry& p : entries) {
             std::int32_t id = next++;
             if (pairId == 0) {
                 pairId = id;

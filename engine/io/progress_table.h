@@ -50,9 +50,9 @@ public:
     // Removes the key's entry if there is one (one modification); the others keep their order.
     void Erase(std::int32_t key);
 
-    const std::vector<ProgressEntry>& Entries() const { return entries_; }
-    std::int32_t Version() const { return version_; }    // the map's modification counter
-    std::int32_t HashSize() const { return hashSize_; }  // the map's bucket count, 0 until first write
+    const std::vector<ProgressEntry>& Entries() const { return entries; }
+    std::int32_t Version() const { return version; }    // the map's modification counter
+    std::int32_t HashSize() const { return hashSize; }  // the map's bucket count, 0 until first write
     bool operator==(const ProgressTable&) const = default;
 
     nrbf::Graph ToGraph() const;
@@ -68,9 +68,9 @@ public:
     static ProgressTable Decode(std::span<const std::uint8_t> bytes);
 
 private:
-    std::vector<ProgressEntry> entries_;
-    std::int32_t version_ = 0;
-    std::int32_t hashSize_ = 0;
+    std::vector<ProgressEntry> entries;
+    std::int32_t version = 0;
+    std::int32_t hashSize = 0;
 };
 
 }  // namespace sg

@@ -22,6 +22,7 @@ public:
 
 class CanvasController : public AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "CanvasController";
     // Authored: the canvas it controls and its group.
     sg::Ref<sg::Canvas> Canvas;
     sg::Ref<sg::CanvasGroup> CanvasGroup;
@@ -52,6 +53,7 @@ private:
 // running fade is not stopped first.
 class FadeCanvasAnimator : public AbstractService<ICanvasAnimator>, public ICanvasAnimator {
 public:
+    static constexpr std::string_view kTypeName = "FadeCanvasAnimator";
     // Seconds.
     float AppearDuration = 1.0f;
     float DisappearDuration = 1.0f;
@@ -67,6 +69,7 @@ public:
 // On its button's click, pushes the authored State.
 class PushStateButton : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "PushStateButton";
     sg::Ref<SceneState> State;
 
     void Fields(sg::FieldVisitor& v) override { v.Field("State", State); }
@@ -85,6 +88,7 @@ private:
 // On its button's click, pops the state the button itself belongs to.
 class PopCurrentStateButton : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "PopCurrentStateButton";
     void Inject(sg::Injector& in) override {
         in.Require(manager);
         in.Require(state);

@@ -17,6 +17,7 @@ namespace Foundation {
 // A service bound as IGameStateManager; it keeps no per-frame work.
 class GameStateManager : public AbstractService<IGameStateManager>, public IGameStateManager {
 public:
+    static constexpr std::string_view kTypeName = "GameStateManager";
     void Push(const std::shared_ptr<GameState>& gameState) override;
     void Finish(const std::shared_ptr<GameState>& gameState) override;
     void UpdateStateS(TypeGameState typeGameState) override;

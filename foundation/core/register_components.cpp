@@ -13,19 +13,19 @@ namespace Foundation {
 
 void RegisterFoundationCoreComponents() {
     using sg::ComponentRegistry;
-    ComponentRegistry::Register<SceneState>("SceneState");
-    ComponentRegistry::Register<SceneStateManager>("SceneStateManager");
-    ComponentRegistry::Register<TimeScaleManager>("TimeScaleManager");
-    ComponentRegistry::Register<TimeScaleDebug>("TimeScaleDebug");
-    ComponentRegistry::Register<TimeScaleDebugIndicator>("TimeScaleDebugIndicator");
-    ComponentRegistry::Register<ReparentOnAwake>("ReparentOnAwake");
-    ComponentRegistry::Register<DvigRot>("DvigRot");
-    ComponentRegistry::Register<GOBRandom>("GOBRandom");
-    ComponentRegistry::Register<GameStateManager>("GameStateManager");
-    ComponentRegistry::Register<CanvasController>("CanvasController");
-    ComponentRegistry::Register<FadeCanvasAnimator>("FadeCanvasAnimator");
-    ComponentRegistry::Register<PushStateButton>("PushStateButton");
-    ComponentRegistry::Register<PopCurrentStateButton>("PopCurrentStateButton");
+    ComponentRegistry::Register<SceneState>();
+    ComponentRegistry::Register<SceneStateManager>();
+    ComponentRegistry::Register<TimeScaleManager>();
+    ComponentRegistry::Register<TimeScaleDebug>();
+    ComponentRegistry::Register<TimeScaleDebugIndicator>();
+    ComponentRegistry::Register<ReparentOnAwake>();
+    ComponentRegistry::Register<DvigRot>();
+    ComponentRegistry::Register<GOBRandom>();
+    ComponentRegistry::Register<GameStateManager>();
+    ComponentRegistry::Register<CanvasController>();
+    ComponentRegistry::Register<FadeCanvasAnimator>();
+    ComponentRegistry::Register<PushStateButton>();
+    ComponentRegistry::Register<PopCurrentStateButton>();
 }
 
 }  // namespace Foundation

@@ -9,6 +9,7 @@ namespace Foundation {
 
 class ReparentOnAwake : public sg::Component, public sg::ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "ReparentOnAwake";
     sg::Ref<sg::Transform> NewParent;
     bool KeepTransform = false;
 

@@ -40,6 +40,7 @@ public:
 
 class SceneState : public AbstractService<ISceneState>, public ISceneState, public ISceneStateInternal {
 public:
+    static constexpr std::string_view kTypeName = "SceneState";
     // Authored: true lets the states below keep updating while this one is active.
     bool updateParentState = false;
 

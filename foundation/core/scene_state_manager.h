@@ -28,6 +28,7 @@ public:
 
 class SceneStateManager : public AbstractService<ISceneStateManager>, public ISceneStateManager {
 public:
+    static constexpr std::string_view kTypeName = "SceneStateManager";
     // Authored: states pushed, in list order, at the first frame (the last one ends on top).
     std::vector<sg::Ref<SceneState>> InitialStates;
 

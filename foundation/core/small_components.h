@@ -11,6 +11,7 @@ namespace Foundation {
 // Spins its object by plusRot degrees per second about its own axes, on its state's updates.
 class DvigRot : public AbstractBehaviour, public IOnUpdate {
 public:
+    static constexpr std::string_view kTypeName = "DvigRot";
     // Degrees per second about x, y and z.
     sg::Vector3 plusRot;
 
@@ -30,6 +31,7 @@ private:
 // GOBs (all direct children when isAllChild), and hides the others.
 class GOBRandom : public AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "GOBRandom";
     bool isAllChild = false;
     std::vector<sg::Ref<sg::GameObject>> GOBs;
     float procentShow_0_1 = 1.0f;

@@ -11,6 +11,7 @@ namespace Foundation {
 
 class TimeScaleDebugIndicator : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "TimeScaleDebugIndicator";
     void Awake() override { text = gameObject()->GetComponent<sg::RichLabel>(); }
     void Update() override {
         const float scale = engine().timeScale();

@@ -44,6 +44,7 @@ public:
 
 class TimeScaleManager : public AbstractService<ITimeScaleManager>, public ITimeScaleManager {
 public:
+    static constexpr std::string_view kTypeName = "TimeScaleManager";
     TimeScaleManager() { handles.reserve(10); }
     void Awake() override;
     void BeginTimeScale(TimeScaleHandle* handle, float scale) override;
@@ -58,6 +59,7 @@ private:
 // acts only when something enables it later.
 class TimeScaleDebug : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "TimeScaleDebug";
     // Authored factor.
     float scale = 0.5f;
 

@@ -19,6 +19,7 @@ namespace Foundation {
 
 class DataMainManager : public AbstractService<IDataMainManager>, public IDataMainManager {
 public:
+    static constexpr std::string_view kTypeName = "DataMainManager";
     using ST = DataMainStore::ST;
     static constexpr std::int32_t VERSION_DATA_MAIN = DataMainStore::VERSION_DATA_MAIN;
 

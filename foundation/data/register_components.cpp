@@ -7,8 +7,8 @@
 namespace Foundation {
 
 void RegisterFoundationDataComponents() {
-    sg::ComponentRegistry::Register<DataMainManager>("DataMainManager");
-    sg::ComponentRegistry::Register<SaveFailureNotice>("SaveFailureNotice");
+    sg::ComponentRegistry::Register<DataMainManager>();
+    sg::ComponentRegistry::Register<SaveFailureNotice>();
 }
 
 }  // namespace Foundation

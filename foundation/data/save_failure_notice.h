@@ -10,6 +10,7 @@ namespace Foundation {
 
 class SaveFailureNotice : public AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "SaveFailureNotice";
     // Authored: the text that shows the message (the one on this object when not set).
     sg::Ref<sg::Text> label;
     // What the text says while saving fails.

@@ -33,6 +33,7 @@ public:
 
 class ColorManager : public AbstractService<IColorManager>, public IColorManager {
 public:
+    static constexpr std::string_view kTypeName = "ColorManager";
     using ObjColor = ObjColorEntry;
 
     std::vector<ObjColor> objColorS;
@@ -51,6 +52,7 @@ std::vector<std::shared_ptr<sg::Material>> ResolveMaterials(const std::vector<st
 
 class AddColor : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "AddColor";
     // Authored: the slot to replace and the names of the materials to choose from.
     int nMaterial = 0;
     std::vector<std::string> otherMaterials;
@@ -64,6 +66,7 @@ public:
 
 class ColorRandom : public AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "ColorRandom";
     int nMaterial = 0;
     std::vector<std::string> otherMaterials;
 

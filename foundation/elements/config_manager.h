@@ -11,6 +11,7 @@ public:
 
 class ConfigManager : public AbstractService<IConfigManager>, public IConfigManager {
 public:
+    static constexpr std::string_view kTypeName = "ConfigManager";
     void Fields(sg::FieldVisitor&) override {}
 };
 

@@ -11,10 +11,14 @@
 
 namespace Foundation {
 
-class OneElement : public AbstractElement {};
+class OneElement : public AbstractElement {
+public:
+    static constexpr std::string_view kTypeName = "OneElement";
+};
 
 class MaterialElement : public AbstractElement {
 public:
+    static constexpr std::string_view kTypeName = "MaterialElement";
     // The first renderer of the object or its children, found at creation.
     sg::Ref<sg::Renderer> myRenderer;
 
@@ -25,6 +29,7 @@ public:
 
 class ElementPartic8 : public AbstractElement {
 public:
+    static constexpr std::string_view kTypeName = "ElementPartic8";
     // The first particle system of the object or its children, found at creation.
     sg::Ref<sg::ParticleSystem> myParticleSystem;
 

@@ -16,6 +16,7 @@ namespace Foundation {
 
 class ElementManager : public AbstractService<IElementManager>, public IElementManager {
 public:
+    static constexpr std::string_view kTypeName = "ElementManager";
     // Injected: the container copies are made through, so that they are injected.
     sg::DiContainer* diContainer = nullptr;
     // The template of each type.

@@ -9,14 +9,14 @@
 namespace Foundation {
 
 void RegisterFoundationElementsComponents() {
-    sg::ComponentRegistry::Register<ElementManager>("ElementManager");
-    sg::ComponentRegistry::Register<OneElement>("OneElement");
-    sg::ComponentRegistry::Register<MaterialElement>("MaterialElement");
-    sg::ComponentRegistry::Register<ElementPartic8>("ElementPartic8");
-    sg::ComponentRegistry::Register<ConfigManager>("ConfigManager");
-    sg::ComponentRegistry::Register<ColorManager>("ColorManager");
-    sg::ComponentRegistry::Register<AddColor>("AddColor");
-    sg::ComponentRegistry::Register<ColorRandom>("ColorRandom");
+    sg::ComponentRegistry::Register<ElementManager>();
+    sg::ComponentRegistry::Register<OneElement>();
+    sg::ComponentRegistry::Register<MaterialElement>();
+    sg::ComponentRegistry::Register<ElementPartic8>();
+    sg::ComponentRegistry::Register<ConfigManager>();
+    sg::ComponentRegistry::Register<ColorManager>();
+    sg::ComponentRegistry::Register<AddColor>();
+    sg::ComponentRegistry::Register<ColorRandom>();
 }
 
 }  // namespace Foundation

@@ -14,6 +14,7 @@ namespace Foundation {
 // A hand whose template was inactive is created at its first tap: it then stays on for that tap.
 class HandAnimation : public AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "HandAnimation";
     // Authored: the name of the tap clip of the clip player below this object.
     std::string TapHand = "TapHand";
 

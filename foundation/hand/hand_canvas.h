@@ -10,6 +10,7 @@ namespace Foundation {
 
 class HandCanvas : public AbstractBehaviour, public IOnStateResignTopmost {
 public:
+    static constexpr std::string_view kTypeName = "HandCanvas";
     void Inject(sg::Injector& in) override {
         in.Require(sceneState);
         in.Require(sceneStateManager);

@@ -13,6 +13,7 @@ namespace Foundation {
 
 class HandFollow : public AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "HandFollow";
     bool isWork = false;
     // Pixels where the current touch began, and its wall-clock time (UTC seconds).
     sg::Vector2 FIRST_screenPoint;

@@ -10,6 +10,7 @@ namespace Foundation {
 
 class HandInfinity : public AbstractBehaviour, public IOnUpdate {
 public:
+    static constexpr std::string_view kTypeName = "HandInfinity";
     // Radians per second.
     float speed = 3.0f;
     // Height of the loop, and half its width, in canvas units.

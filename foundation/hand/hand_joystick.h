@@ -11,6 +11,7 @@ namespace Foundation {
 
 class HandJoystick : public AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "HandJoystick";
     // Authored: the knob inside the ring.
     sg::Ref<sg::RectTransform> RT_Circl;
     bool isShow = false;

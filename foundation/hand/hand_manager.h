@@ -25,6 +25,7 @@ class HandPingPong;
 
 class HandManager : public AbstractService<IHandManager>, public IHandManager {
 public:
+    static constexpr std::string_view kTypeName = "HandManager";
     // Authored: playback speed of the tap clip; how many tap hands are made at start (at least 1);
     // the template of one tap hand; the still hand image moved by the follow and ping-pong hands;
     // recording mode (the follow hand is switched on one second after start).

@@ -13,6 +13,7 @@ namespace Foundation {
 
 class HandPingPong : public AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "HandPingPong";
     bool isWork = false;
     // The running sequence, or none.
     sg::Sequence mySequence;

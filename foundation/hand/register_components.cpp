@@ -12,13 +12,13 @@
 namespace Foundation {
 
 void RegisterFoundationHandComponents() {
-    sg::ComponentRegistry::Register<HandManager>("HandManager");
-    sg::ComponentRegistry::Register<HandAnimation>("HandAnimation");
-    sg::ComponentRegistry::Register<HandInfinity>("HandInfinity");
-    sg::ComponentRegistry::Register<HandJoystick>("HandJoystick");
-    sg::ComponentRegistry::Register<HandFollow>("HandFollow");
-    sg::ComponentRegistry::Register<HandPingPong>("HandPingPong");
-    sg::ComponentRegistry::Register<HandCanvas>("HandCanvas");
+    sg::ComponentRegistry::Register<HandManager>();
+    sg::ComponentRegistry::Register<HandAnimation>();
+    sg::ComponentRegistry::Register<HandInfinity>();
+    sg::ComponentRegistry::Register<HandJoystick>();
+    sg::ComponentRegistry::Register<HandFollow>();
+    sg::ComponentRegistry::Register<HandPingPong>();
+    sg::ComponentRegistry::Register<HandCanvas>();
 }
 
 }  // namespace Foundation

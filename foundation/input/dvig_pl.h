@@ -11,6 +11,7 @@ namespace Foundation {
 
 class DvigPL : public AbstractBehaviour, public IOnTouchCurrentHorizontal {
 public:
+    static constexpr std::string_view kTypeName = "DvigPL";
     void Inject(sg::Injector& in) override { in.Require(touchManager); }
     void OnEnable() override {
         AbstractBehaviour::OnEnable();

@@ -9,10 +9,10 @@
 namespace Foundation {
 
 void RegisterFoundationInputComponents() {
-    sg::ComponentRegistry::Register<TouchManager>("TouchManager");
-    sg::ComponentRegistry::Register<SwipeManager>("SwipeManager");
-    sg::ComponentRegistry::Register<SwipeManager2>("SwipeManager2");
-    sg::ComponentRegistry::Register<DvigPL>("DvigPL");
+    sg::ComponentRegistry::Register<TouchManager>();
+    sg::ComponentRegistry::Register<SwipeManager>();
+    sg::ComponentRegistry::Register<SwipeManager2>();
+    sg::ComponentRegistry::Register<DvigPL>();
 }
 
 }  // namespace Foundation

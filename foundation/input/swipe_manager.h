@@ -4,6 +4,9 @@
 
 namespace Foundation {
 
-class SwipeManager : public SwipeDetector<ISwipeManager> {};
+class SwipeManager : public SwipeDetector<ISwipeManager> {
+public:
+    static constexpr std::string_view kTypeName = "SwipeManager";
+};
 
 }  // namespace Foundation

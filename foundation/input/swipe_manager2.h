@@ -5,6 +5,9 @@
 
 namespace Foundation {
 
-class SwipeManager2 : public SwipeDetector<ISwipeManager2> {};
+class SwipeManager2 : public SwipeDetector<ISwipeManager2> {
+public:
+    static constexpr std::string_view kTypeName = "SwipeManager2";
+};
 
 }  // namespace Foundation

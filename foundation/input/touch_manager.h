@@ -24,6 +24,7 @@ namespace Foundation {
 
 class TouchManager : public AbstractService<ITouchManager>, public ITouchManager {
 public:
+    static constexpr std::string_view kTypeName = "TouchManager";
     bool IsTouchNow() const override { return isTouchNow; }
     ObserverList<IOnTouchBegin>& OnTouchBegin() override { return onTouchBegin; }
     ObserverList<IOnTouchCurrent>& OnTouchCurrent() override { return onTouchCurrent; }

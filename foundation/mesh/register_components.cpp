@@ -11,18 +11,18 @@
 namespace Foundation {
 
 void RegisterFoundationMeshComponents() {
-    sg::ComponentRegistry::Register<SplitTarget>("SplitTarget");
-    sg::ComponentRegistry::Register<SplitManager>("SplitManager");
-    sg::ComponentRegistry::Register<SplitManager_Earthquake3d>("SplitManager_Earthquake3d");
-    sg::ComponentRegistry::Register<TEST111>("TEST111");
-    sg::ComponentRegistry::Register<BreakObTarget>("BreakObTarget");
-    sg::ComponentRegistry::Register<BreakOb_std>("BreakOb_std");
-    sg::ComponentRegistry::Register<BreakOb_goZ>("BreakOb_goZ");
-    sg::ComponentRegistry::Register<BreakObFactory>("BreakObFactory");
-    sg::ComponentRegistry::Register<BreakObManager>("BreakObManager");
-    sg::ComponentRegistry::Register<BreakObManager_ZY>("BreakObManager_ZY");
-    sg::ComponentRegistry::Register<MeshShowcase>("MeshShowcase");
-    sg::ComponentRegistry::Register<MeshShowcaseButton>("MeshShowcaseButton");
+    sg::ComponentRegistry::Register<SplitTarget>();
+    sg::ComponentRegistry::Register<SplitManager>();
+    sg::ComponentRegistry::Register<SplitManager_Earthquake3d>();
+    sg::ComponentRegistry::Register<TEST111>();
+    sg::ComponentRegistry::Register<BreakObTarget>();
+    sg::ComponentRegistry::Register<BreakOb_std>();
+    sg::ComponentRegistry::Register<BreakOb_goZ>();
+    sg::ComponentRegistry::Register<BreakObFactory>();
+    sg::ComponentRegistry::Register<BreakObManager>();
+    sg::ComponentRegistry::Register<BreakObManager_ZY>();
+    sg::ComponentRegistry::Register<MeshShowcase>();
+    sg::ComponentRegistry::Register<MeshShowcaseButton>();
     RegisterShowcaseMeshes();
 }
 

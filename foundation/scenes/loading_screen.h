@@ -21,6 +21,7 @@ namespace Foundation {
 
 class LoadingScreen : public AbstractBehaviour, public sg::ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "LoadingScreen";
     // Authored: the full-screen UI image used as the cover.
     sg::Ref<sg::Image> image;
     // Seconds of real time of each fade.

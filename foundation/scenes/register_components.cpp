@@ -10,11 +10,11 @@
 namespace Foundation {
 
 void RegisterFoundationScenesComponents() {
-    sg::ComponentRegistry::Register<SceneManager>("SceneManager");
-    sg::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
-    sg::ComponentRegistry::Register<SceneLoadButton>("SceneLoadButton");
-    sg::ComponentRegistry::Register<SceneLoadButton_int>("SceneLoadButton_int");
-    sg::ComponentRegistry::Register<SceneBegin_C>("SceneBegin_C");
+    sg::ComponentRegistry::Register<SceneManager>();
+    sg::ComponentRegistry::Register<LoadingScreen>();
+    sg::ComponentRegistry::Register<SceneLoadButton>();
+    sg::ComponentRegistry::Register<SceneLoadButton_int>();
+    sg::ComponentRegistry::Register<SceneBegin_C>();
 }
 
 }  // namespace Foundation

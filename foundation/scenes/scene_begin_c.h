@@ -13,6 +13,7 @@ namespace Foundation {
 
 class SceneBegin_C : public AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "SceneBegin_C";
     void Inject(sg::Injector& in) override {
         in.Require(dataMainManager);
         in.Require(sceneManager);

@@ -8,6 +8,7 @@ namespace Foundation {
 
 class SceneLoadButton : public SceneButton {
 public:
+    static constexpr std::string_view kTypeName = "SceneLoadButton";
     // Authored: a name of the build's scene list.
     std::string SceneName;
 

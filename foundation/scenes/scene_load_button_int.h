@@ -6,6 +6,7 @@ namespace Foundation {
 
 class SceneLoadButton_int : public SceneButton {
 public:
+    static constexpr std::string_view kTypeName = "SceneLoadButton_int";
     // Authored: a build index.
     int n_SceneName = 0;
 

@@ -28,6 +28,7 @@ namespace Foundation {
 
 class SceneManager : public AbstractService<ISceneManager>, public ISceneManager {
 public:
+    static constexpr std::string_view kTypeName = "SceneManager";
     IObserverList<IOnBeginSceneLoad>& OnBeginSceneLoad() override { return onBeginSceneLoad; }
     IObserverList<IOnCurrentSceneUnload>& OnCurrentSceneUnload() override { return onCurrentSceneUnload; }
     IObserverList<IOnSceneLoadProgress>& OnSceneLoadProgress() override { return onSceneLoadProgress; }

@@ -6,10 +6,10 @@
 namespace Foundation {
 
 void RegisterFoundationWavesComponents() {
-    sg::ComponentRegistry::Register<SandManager>("SandManager");
-    sg::ComponentRegistry::Register<SeaManager>("SeaManager");
-    sg::ComponentRegistry::Register<SandCenWave>("SandCenWave");
-    sg::ComponentRegistry::Register<SeaCenWave>("SeaCenWave");
+    sg::ComponentRegistry::Register<SandManager>();
+    sg::ComponentRegistry::Register<SeaManager>();
+    sg::ComponentRegistry::Register<SandCenWave>();
+    sg::ComponentRegistry::Register<SeaCenWave>();
 }
 
 }  // namespace Foundation

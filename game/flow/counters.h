@@ -18,6 +18,7 @@ namespace silkgrove {
 // "3 Level" on the text label of its own object.
 class UI_nLevel : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "UI_nLevel";
     void Inject(sg::Injector& in) override { in.Require(dataMainManager); }
     void Awake() override;
     void Start() override;
@@ -30,6 +31,7 @@ private:
 // The stored coin count on an authored label, kept up to date.
 class UI_coin : public Foundation::AbstractBehaviour, public Foundation::IOnChangeDataMain {
 public:
+    static constexpr std::string_view kTypeName = "UI_coin";
     sg::Ref<sg::Text> textCoin;
 
     void Fields(sg::FieldVisitor& v) override { v.Field("textCoin", textCoin); }
@@ -46,6 +48,7 @@ private:
 // Five circles joined by four bars: passed levels, the current one and the goal of the group.
 class UI_LineLevels : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "UI_LineLevels";
     // Authored: the numbers of the group's first four levels, the five circles, the four bars.
     std::vector<sg::Ref<sg::Text>> levelText;
     std::vector<sg::Ref<sg::Image>> cirkl;

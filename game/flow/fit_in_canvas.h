@@ -10,6 +10,7 @@ namespace silkgrove {
 
 class FitInCanvas : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "FitInCanvas";
     // Canvas units the content needs, centred on this object's pivot.
     sg::Vector2 designSize{1000, 1000};
     // A share of the canvas's width and height kept free (0 to 0.5).

@@ -25,6 +25,7 @@ namespace silkgrove {
 
 class GameManager : public Foundation::AbstractService<GameManager>, public Foundation::IOnTouchBegin {
 public:
+    static constexpr std::string_view kTypeName = "GameManager";
     enum class StatusGame : std::int32_t {
         beginScena = 0,  // the scene has started; waiting for the first touch
         tutorial = 1,    // a level tutorial has taken control after play began

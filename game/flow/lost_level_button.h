@@ -16,6 +16,7 @@ namespace silkgrove {
 
 class LostLevelButton : public sg::Component, public sg::ICheckedFields {
 public:
+    static constexpr std::string_view kTypeName = "LostLevelButton";
     void Inject(sg::Injector& in) override { in.Require(gameManager); }
     void CheckFields(sg::FieldChecks& checks) const override;
     void Awake() override;

@@ -9,6 +9,7 @@ namespace silkgrove {
 
 class MatchAlpha : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "MatchAlpha";
     // Authored: the graphic whose alpha is followed.
     sg::Ref<sg::Graphic> source;
 

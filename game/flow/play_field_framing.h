@@ -17,6 +17,7 @@ namespace silkgrove {
 
 class PlayFieldFraming : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "PlayFieldFraming";
     // Authored: the bar along the top of the HUD's canvas.
     sg::Ref<sg::RectTransform> bar;
 

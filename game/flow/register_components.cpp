@@ -14,18 +14,18 @@
 namespace silkgrove {
 
 void RegisterGameFlowComponents() {
-    sg::ComponentRegistry::Register<GameManager>("GameManager");
-    sg::ComponentRegistry::Register<UI_stateWin_C>("UI_stateWin_C");
-    sg::ComponentRegistry::Register<UI_stateLost_C>("UI_stateLost_C");
-    sg::ComponentRegistry::Register<UI_stateSmile>("UI_stateSmile");
-    sg::ComponentRegistry::Register<SalutWin>("SalutWin");
-    sg::ComponentRegistry::Register<UI_nLevel>("UI_nLevel");
-    sg::ComponentRegistry::Register<UI_coin>("UI_coin");
-    sg::ComponentRegistry::Register<UI_LineLevels>("UI_LineLevels");
-    sg::ComponentRegistry::Register<LostLevelButton>("LostLevelButton");
-    sg::ComponentRegistry::Register<PlayFieldFraming>("PlayFieldFraming");
-    sg::ComponentRegistry::Register<FitInCanvas>("FitInCanvas");
-    sg::ComponentRegistry::Register<MatchAlpha>("MatchAlpha");
+    sg::ComponentRegistry::Register<GameManager>();
+    sg::ComponentRegistry::Register<UI_stateWin_C>();
+    sg::ComponentRegistry::Register<UI_stateLost_C>();
+    sg::ComponentRegistry::Register<UI_stateSmile>();
+    sg::ComponentRegistry::Register<SalutWin>();
+    sg::ComponentRegistry::Register<UI_nLevel>();
+    sg::ComponentRegistry::Register<UI_coin>();
+    sg::ComponentRegistry::Register<UI_LineLevels>();
+    sg::ComponentRegistry::Register<LostLevelButton>();
+    sg::ComponentRegistry::Register<PlayFieldFraming>();
+    sg::ComponentRegistry::Register<FitInCanvas>();
+    sg::ComponentRegistry::Register<MatchAlpha>();
 }
 
 }  // namespace silkgrove

@@ -13,6 +13,7 @@ namespace silkgrove {
 
 class SalutWin : public Foundation::AbstractBehaviour, public IOnGameWin {
 public:
+    static constexpr std::string_view kTypeName = "SalutWin";
     void Inject(sg::Injector& in) override { in.Require(gameManager); }
     void Awake() override;
     void OnEnable() override;

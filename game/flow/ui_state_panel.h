@@ -54,12 +54,14 @@ protected:
 
 class UI_stateWin_C : public UI_statePanel, public IOnGameWin {
 public:
+    static constexpr std::string_view kTypeName = "UI_stateWin_C";
     void OnEnable() override;
     void Do(int nOldLevel) override { Show(nOldLevel); }
 };
 
 class UI_stateLost_C : public UI_statePanel, public IOnGameLost {
 public:
+    static constexpr std::string_view kTypeName = "UI_stateLost_C";
     void OnEnable() override;
     void Do(int nOldLevel) override { Show(nOldLevel); }
 };

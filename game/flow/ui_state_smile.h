@@ -21,6 +21,7 @@ namespace silkgrove {
 
 class UI_stateSmile : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "UI_stateSmile";
     // Authored: the top block, the exclamation, the emoji label (one inline sprite), the object
     // holding the three stars as its first three children, the button.
     sg::Ref<sg::RectTransform> Modul_top_1;

@@ -12,6 +12,7 @@ namespace silkgrove {
 
 class FollowPlayer : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "FollowPlayer";
     // Authored: the object the camera follows.
     sg::Ref<sg::GameObject> _player;
 

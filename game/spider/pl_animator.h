@@ -17,6 +17,7 @@ class PL_Main;
 
 class PL_Animator : public Foundation::AbstractBehaviour, public Foundation::IOnUpdate {
 public:
+    static constexpr std::string_view kTypeName = "PL_Animator";
     // Authored (optional): the spider's animator; without one, the first animator on this object
     // or below it is taken when the component is enabled.
     sg::Ref<sg::Animator> _animator;

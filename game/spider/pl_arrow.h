@@ -14,6 +14,7 @@ class PL_Main;
 
 class PL_Arrow : public Foundation::AbstractBehaviour, public Foundation::IOnUpdate {
 public:
+    static constexpr std::string_view kTypeName = "PL_Arrow";
     void ShowArrow();
     void HideArrow();
 

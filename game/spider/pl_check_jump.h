@@ -26,6 +26,7 @@ class PL_CheckJump : public Foundation::AbstractBehaviour,
                      public Foundation::IOnSwipe,
                      public Foundation::IOnTouchBegin {
 public:
+    static constexpr std::string_view kTypeName = "PL_CheckJump";
     // Authored, read by nothing: the spider's visual object and a jump distance (world units).
     sg::Ref<sg::GameObject> _visual;
     float _jumpDistance = 3.0f;

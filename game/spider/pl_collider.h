@@ -14,6 +14,7 @@ class PL_Main;
 
 class PL_Collider : public Foundation::AbstractBehaviour, public sg::ICollisionHandler {
 public:
+    static constexpr std::string_view kTypeName = "PL_Collider";
     void OnTriggerEnter(sg::Collider& other) override;
 
     void Inject(sg::Injector& in) override;

@@ -17,6 +17,7 @@ class PL_Control : public Foundation::AbstractBehaviour,
                    public Foundation::IOnTouchJoystick,
                    public Foundation::IOnUpdate {
 public:
+    static constexpr std::string_view kTypeName = "PL_Control";
     // The current steering vector: length 1 when settled on a direction, shorter while turning.
     sg::Vector2 nowDir{};
     // The spider is standing (no steering).

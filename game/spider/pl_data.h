@@ -13,6 +13,7 @@ class SpiderWebManager;
 
 class PL_Data : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "PL_Data";
     // Authored: the kind of web laid at each jump.
     Foundation::ConfigElement::TypeElement CurrentWeb = Foundation::ConfigElement::TypeElement::StandartWeb;
     // Authored: the upgrade ladder, weakest first.

@@ -11,6 +11,7 @@ class TreeManager;
 
 class PL_EatVictim : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "PL_EatVictim";
     // A fly leaves the level with "Spider ate victim" in the log; anything else is ignored.
     void EatVictim(FlyingObject* flyingObject);
 

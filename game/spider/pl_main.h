@@ -27,6 +27,7 @@ class PL_Main : public Foundation::AbstractService<PL_Main>,
                 public IOnGameLost,
                 public IVictimCarrier {
 public:
+    static constexpr std::string_view kTypeName = "PL_Main";
     // Injected: the level's flow service.
     sg::Ref<GameManager> gameManager;
 

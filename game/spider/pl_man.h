@@ -5,6 +5,9 @@
 
 namespace silkgrove {
 
-class PL_Man : public Foundation::AbstractBehaviour {};
+class PL_Man : public Foundation::AbstractBehaviour {
+public:
+    static constexpr std::string_view kTypeName = "PL_Man";
+};
 
 }  // namespace silkgrove

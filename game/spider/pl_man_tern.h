@@ -14,6 +14,7 @@ class PL_Main;
 
 class PL_ManTern : public Foundation::AbstractBehaviour, public Foundation::IOnUpdate {
 public:
+    static constexpr std::string_view kTypeName = "PL_ManTern";
     // Turning has been started (at the first frame).
     bool isCanTern = false;
     // A turn is in progress.

@@ -13,6 +13,7 @@ namespace silkgrove {
 
 class PL_Mesh : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "PL_Mesh";
     // The rigid body on this object, found at creation.
     sg::Ref<sg::Rigidbody> rigidBody;
 

@@ -13,6 +13,7 @@ class PL_Main;
 
 class PL_Move : public Foundation::AbstractBehaviour, public Foundation::IOnFixedUpdate {
 public:
+    static constexpr std::string_view kTypeName = "PL_Move";
     // Walking has been started (at the first frame).
     bool isCanRun = false;
     // World units per second, now.

@@ -18,6 +18,7 @@ class TreeManager;
 
 class PL_VictimHolder : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "PL_VictimHolder";
     // Authored: where a carried victim hangs.
     sg::Ref<sg::Transform> _victimHolderPoint;
 

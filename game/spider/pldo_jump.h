@@ -20,6 +20,7 @@ class SpiderWebManager;
 
 class PLDO_Jump : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "PLDO_Jump";
     // A jump is in progress (from the aim's success until the body's move has ended).
     bool IsJumping = false;
     // Raised when a jump STARTS (the name notwithstanding).

@@ -27,25 +27,25 @@ namespace silkgrove {
 
 void RegisterGameSpiderComponents() {
     sg::GameMeshes::Register();  // the shapes of its templates
-    sg::ComponentRegistry::Register<PL_Main>("PL_Main");
-    sg::ComponentRegistry::Register<PL_Mesh>("PL_Mesh");
-    sg::ComponentRegistry::Register<PL_Man>("PL_Man");
-    sg::ComponentRegistry::Register<PL_Control>("PL_Control");
-    sg::ComponentRegistry::Register<PL_Move>("PL_Move");
-    sg::ComponentRegistry::Register<PL_ManTern>("PL_ManTern");
-    sg::ComponentRegistry::Register<PL_Animator>("PL_Animator");
-    sg::ComponentRegistry::Register<PL_Data>("PL_Data");
-    sg::ComponentRegistry::Register<FollowPlayer>("FollowPlayer");
-    sg::ComponentRegistry::Register<PL_CheckJump>("PL_CheckJump");
-    sg::ComponentRegistry::Register<PL_Arrow>("PL_Arrow");
-    sg::ComponentRegistry::Register<ShowJumpDestination>("ShowJumpDestination");
-    sg::ComponentRegistry::Register<PLDO_Jump>("PLDO_Jump");
-    sg::ComponentRegistry::Register<SpiderWebManager>("SpiderWebManager");
-    sg::ComponentRegistry::Register<StandartWeb>("StandartWeb");
-    sg::ComponentRegistry::Register<WebExtruderPointTag>("WebExtruderPointTag");
-    sg::ComponentRegistry::Register<PL_Collider>("PL_Collider");
-    sg::ComponentRegistry::Register<PL_VictimHolder>("PL_VictimHolder");
-    sg::ComponentRegistry::Register<PL_EatVictim>("PL_EatVictim");
+    sg::ComponentRegistry::Register<PL_Main>();
+    sg::ComponentRegistry::Register<PL_Mesh>();
+    sg::ComponentRegistry::Register<PL_Man>();
+    sg::ComponentRegistry::Register<PL_Control>();
+    sg::ComponentRegistry::Register<PL_Move>();
+    sg::ComponentRegistry::Register<PL_ManTern>();
+    sg::ComponentRegistry::Register<PL_Animator>();
+    sg::ComponentRegistry::Register<PL_Data>();
+    sg::ComponentRegistry::Register<FollowPlayer>();
+    sg::ComponentRegistry::Register<PL_CheckJump>();
+    sg::ComponentRegistry::Register<PL_Arrow>();
+    sg::ComponentRegistry::Register<ShowJumpDestination>();
+    sg::ComponentRegistry::Register<PLDO_Jump>();
+    sg::ComponentRegistry::Register<SpiderWebManager>();
+    sg::ComponentRegistry::Register<StandartWeb>();
+    sg::ComponentRegistry::Register<WebExtruderPointTag>();
+    sg::ComponentRegistry::Register<PL_Collider>();
+    sg::ComponentRegistry::Register<PL_VictimHolder>();
+    sg::ComponentRegistry::Register<PL_EatVictim>();
     sg::ComponentRegistry::Register<CatchSquash>();
     sg::ComponentRegistry::Register<WebShimmer>();
 }

@@ -13,6 +13,7 @@ class PL_CheckJump;
 
 class ShowJumpDestination : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "ShowJumpDestination";
     void Start() override;
     void Update() override;
 

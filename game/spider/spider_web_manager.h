@@ -20,6 +20,7 @@ namespace silkgrove {
 
 class SpiderWebManager : public Foundation::AbstractService<SpiderWebManager> {
 public:
+    static constexpr std::string_view kTypeName = "SpiderWebManager";
     // A web of `webType` switched on at `beginPoint` (world), initialised with this level's
     // holding time and listed in WebList. A type without a template in the catalogue is an error.
     Foundation::AbstractElement* CreateWeb(Foundation::ConfigElement::TypeElement webType,

@@ -12,6 +12,7 @@ class SpiderWebManager;
 
 class StandartWeb : public AbstractSpiderWeb {
 public:
+    static constexpr std::string_view kTypeName = "StandartWeb";
     void InitializeWeb(Foundation::AbstractElement* abstractElement, AbstractSpiderWeb* web,
                        sg::Vector3 beginPoint, float holdingTime) override;
     void ChangeEndPoint(sg::Vector3 newEndPoint, float changeTime) override;
@@ -36,6 +37,9 @@ private:
 };
 
 // An empty marker on a web template; nothing looks for it.
-class WebExtruderPointTag : public Foundation::AbstractBehaviour {};
+class WebExtruderPointTag : public Foundation::AbstractBehaviour {
+public:
+    static constexpr std::string_view kTypeName = "WebExtruderPointTag";
+};
 
 }  // namespace silkgrove

@@ -7,8 +7,8 @@
 namespace silkgrove {
 
 void RegisterGameTutorialComponents() {
-    sg::ComponentRegistry::Register<TutorialManager>("TutorialManager");
-    sg::ComponentRegistry::Register<TutorialManager2>("TutorialManager2");
+    sg::ComponentRegistry::Register<TutorialManager>();
+    sg::ComponentRegistry::Register<TutorialManager2>();
 }
 
 }  // namespace silkgrove

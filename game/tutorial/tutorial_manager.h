@@ -21,6 +21,7 @@ class PL_Main;
 
 class TutorialManager : public Foundation::AbstractBehaviour, public IOnGameBegin {
 public:
+    static constexpr std::string_view kTypeName = "TutorialManager";
     // Seconds of real time from game begin to the first hint.
     float _tutorialDelayTime = 1.0f;
     // Authored: the hand model; where the spider is to walk; where the hand shows the swipe.

@@ -25,6 +25,7 @@ class IFlyingObjectsManager;
 
 class TutorialManager2 : public Foundation::AbstractBehaviour, public IOnGameBegin {
 public:
+    static constexpr std::string_view kTypeName = "TutorialManager2";
     // Authored: off during the first two steps, on once the spider carries its first victim.
     sg::Ref<sg::Collider> _blockingCollider;
     // Authored: the first swipe's target (a branch), the second's (toward the caught fly), the

@@ -15,6 +15,7 @@ namespace silkgrove {
 
 class GrowthCounter : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "GrowthCounter";
     // Authored: the label that shows the count.
     sg::Ref<sg::Text> label;
     float bounceScale = 1.35f;

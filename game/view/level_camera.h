@@ -20,6 +20,7 @@ class LevelCamera : public Foundation::AbstractBehaviour,
                     public Foundation::IOnLateUpdate,
                     public IOnGameBegin {
 public:
+    static constexpr std::string_view kTypeName = "LevelCamera";
     // Authored, optional: the rig that follows the spider; without one, the virtual camera that
     // drives the main camera when the level starts.
     sg::Ref<sg::VirtualCamera> _virtualCamera;

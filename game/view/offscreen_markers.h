@@ -23,6 +23,7 @@ namespace silkgrove {
 
 class OffscreenMarkers : public Foundation::AbstractBehaviour, public Foundation::IOnLateUpdate {
 public:
+    static constexpr std::string_view kTypeName = "OffscreenMarkers";
     // Authored: the markers, each with an Image (its badge), a first child that is the arrow
     // (pointing to the right unturned) and a second child with the icon's Image.
     std::vector<sg::Ref<sg::RectTransform>> markers;

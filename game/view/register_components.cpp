@@ -10,11 +10,11 @@
 namespace silkgrove {
 
 void RegisterGameViewComponents() {
-    sg::ComponentRegistry::Register<LevelCamera>("LevelCamera");
-    sg::ComponentRegistry::Register<OffscreenMarkers>("OffscreenMarkers");
-    sg::ComponentRegistry::Register<GrowthCounter>("GrowthCounter");
-    sg::ComponentRegistry::Register<ZonePulse>("ZonePulse");
-    sg::ComponentRegistry::Register<SpeakerIcon>("SpeakerIcon");
+    sg::ComponentRegistry::Register<LevelCamera>();
+    sg::ComponentRegistry::Register<OffscreenMarkers>();
+    sg::ComponentRegistry::Register<GrowthCounter>();
+    sg::ComponentRegistry::Register<ZonePulse>();
+    sg::ComponentRegistry::Register<SpeakerIcon>();
 }
 
 }  // namespace silkgrove

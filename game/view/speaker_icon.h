@@ -12,6 +12,7 @@ namespace silkgrove {
 
 class SpeakerIcon : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "SpeakerIcon";
     std::string onSprite = "icon_speaker";
     std::string offSprite = "icon_speaker_off";
 

@@ -9,6 +9,7 @@ namespace silkgrove {
 
 class ZonePulse : public sg::Component {
 public:
+    static constexpr std::string_view kTypeName = "ZonePulse";
     // A share of the authored scale.
     float amplitude = 0.08f;
     // Seconds of game time per breath.

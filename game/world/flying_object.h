@@ -45,6 +45,7 @@ public:
 
 class Fly : public FlyingObject {
 public:
+    static constexpr std::string_view kTypeName = "Fly";
     // "Stop", invoked by name after the fly leaves a web.
     static void RegisterNamed(sg::NamedCalls& calls);
 
@@ -89,6 +90,7 @@ private:
 
 class Enemy : public FlyingObject {
 public:
+    static constexpr std::string_view kTypeName = "Enemy";
     void InitializeFlyingObject(sg::SplinePath* path, Foundation::AbstractElement* abstractElement,
                                 float speed) override;
     void Launch() override;
@@ -114,6 +116,7 @@ private:
 // creature on its object or an ancestor (a fly hears entering and leaving, an enemy entering).
 class FlyMesh : public sg::Component, public sg::ICollisionHandler {
 public:
+    static constexpr std::string_view kTypeName = "FlyMesh";
     int _webMask = -1;
     sg::Ref<Fly> _fly;
 
@@ -124,6 +127,7 @@ public:
 
 class EnemyMesh : public sg::Component, public sg::ICollisionHandler {
 public:
+    static constexpr std::string_view kTypeName = "EnemyMesh";
     int _webMask = -1;
     sg::Ref<Enemy> _enemy;
 

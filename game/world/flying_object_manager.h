@@ -21,6 +21,7 @@ class FlyingObjectManager : public Foundation::AbstractService<IFlyingObjectsMan
                             public IFlyingObjectsManager,
                             public IOnGameBegin {
 public:
+    static constexpr std::string_view kTypeName = "FlyingObjectManager";
     FlyingObjectManager();
     // "SpawningFlyingObjects", invoked by name at each beat of the rhythm.
     static void RegisterNamed(sg::NamedCalls& calls);

@@ -14,16 +14,16 @@ namespace silkgrove {
 
 void RegisterGameWorldComponents() {
     sg::GameMeshes::Register();  // the shapes of its templates
-    sg::ComponentRegistry::Register<TreeManager>("TreeManager");
-    sg::ComponentRegistry::Register<TreePart>("TreePart");
-    sg::ComponentRegistry::Register<TriggerZoneScript>("TriggerZoneScript");
-    sg::ComponentRegistry::Register<FlyingObjectManager>("FlyingObjectManager");
-    sg::ComponentRegistry::Register<Fly>("Fly");
-    sg::ComponentRegistry::Register<Enemy>("Enemy");
-    sg::ComponentRegistry::Register<FlyMesh>("FlyMesh");
-    sg::ComponentRegistry::Register<EnemyMesh>("EnemyMesh");
+    sg::ComponentRegistry::Register<TreeManager>();
+    sg::ComponentRegistry::Register<TreePart>();
+    sg::ComponentRegistry::Register<TriggerZoneScript>();
+    sg::ComponentRegistry::Register<FlyingObjectManager>();
+    sg::ComponentRegistry::Register<Fly>();
+    sg::ComponentRegistry::Register<Enemy>();
+    sg::ComponentRegistry::Register<FlyMesh>();
+    sg::ComponentRegistry::Register<EnemyMesh>();
     sg::ComponentRegistry::Register<PartGrowth>();
-    sg::ComponentRegistry::Register<SpiderBase>("SpiderBase");
+    sg::ComponentRegistry::Register<SpiderBase>();
 }
 
 }  // namespace silkgrove

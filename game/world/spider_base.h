@@ -12,6 +12,7 @@ namespace silkgrove {
 
 class SpiderBase : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "SpiderBase";
     // Authored: the base's zone (a trigger collider with the base's zone handler).
     sg::Ref<sg::GameObject> _triggerCollider;
 

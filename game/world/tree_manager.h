@@ -17,6 +17,7 @@ class SpiderBase;
 
 class TreeManager : public Foundation::AbstractService<TreeManager> {
 public:
+    static constexpr std::string_view kTypeName = "TreeManager";
     // Injected.
     sg::Ref<GameManager> _gameManager;
     // Set once zones are shown while no ordinary branch is left to grow; never set back.

@@ -12,6 +12,7 @@ namespace silkgrove {
 
 class TreePart : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "TreePart";
     // Authored: the part is a flower; flowers grow only in flower time.
     bool IsFlower = false;
     // Authored: the visible part, on exactly when the part has grown.

@@ -12,6 +12,7 @@ class TreePart;
 
 class TriggerZoneScript : public Foundation::AbstractBehaviour, public sg::ICollisionHandler {
 public:
+    static constexpr std::string_view kTypeName = "TriggerZoneScript";
     // Injected.
     sg::Ref<TreeManager> _treeManager;
     // The number of the layer "PL", looked up at creation.
