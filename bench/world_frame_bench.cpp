@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "bench/bench_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -180,13 +180,13 @@ void BM_WorldFrame(benchmark::State& state) {
     bench::TempFolder folder("world");
     bench::SeedRandomness(3);
     {
-        WorldLevel level(folder.path());
+        WorldLevel level(folder.Path());
         for (int i = 0; i < 1800; ++i) level.Frame();  // thirty seconds: the pools and buffers have grown
-        const std::uint64_t allocs = bench::AllocationCount();
+        const std::uint64_t allocs = sg::test::AllocationCount();
         constexpr int kCounted = 600;
         for (int i = 0; i < kCounted; ++i) level.Frame();
         // Counted before the counter's own key is made (that allocates too).
-        const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+        const std::uint64_t madeInWindow = sg::test::AllocationCount() - allocs;
         state.counters["allocs_per_frame"] =
             static_cast<double>(madeInWindow) / static_cast<double>(kCounted);
         state.counters["in_play"] = static_cast<double>(level.spawner->SpawnedFlyingObjects().size());

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/engine/io/mono_tool.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

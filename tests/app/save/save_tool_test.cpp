@@ -8,7 +8,7 @@
 
 #include "foundation/data/data_main.h"
 #include "tests/engine/io/mono_tool.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/engine/io/mono_tool.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "game/world/register_components.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace silkgrove_test {
