@@ -46,6 +46,7 @@
 #include "game/spider/register_components.h"
 #include "game/spider/spider_web_manager.h"
 #include "game/spider/standart_web.h"
+#include "tests/support/project_layers.h"
 
 namespace {
 
@@ -121,10 +122,7 @@ struct SpiderScene {
         Foundation::RegisterFoundationElementsComponents();
         silkgrove::RegisterGameSpiderComponents();
         sg::PhysicsSettings layers;
-        layers.names[8] = "Tree";
-        layers.names[9] = "PL";
-        layers.names[10] = "Web";
-        layers.names[11] = "FlyingObject";
+        sg::test::UseProjectLayerNames(layers);
         layers.gravity = {0, 0, 0};
         sg::PhysicsWorld::Of(engine).SetLayers(layers);
         sg::Input::Of(engine).SetSource(&finger);

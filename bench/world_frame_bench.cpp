@@ -42,6 +42,7 @@
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "game/world/register_components.h"
+#include "tests/support/project_layers.h"
 
 namespace {
 
@@ -91,10 +92,7 @@ struct WorldLevel {
         Foundation::RegisterFoundationElementsComponents();
         silkgrove::RegisterGameWorldComponents();
         sg::PhysicsSettings layers = sg::PhysicsWorld::Of(engine).layers();
-        layers.names[8] = "Tree";
-        layers.names[9] = "PL";
-        layers.names[10] = "Web";
-        layers.names[11] = "FlyingObject";
+        sg::test::UseProjectLayerNames(layers);
         sg::PhysicsWorld::Of(engine).SetLayers(layers);
         engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
         engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);

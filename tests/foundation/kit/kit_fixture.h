@@ -28,6 +28,7 @@
 #include "foundation/data/data_main_manager_interface.h"
 #include "foundation/kit/register_components.h"
 #include "tests/support/memory_progress.h"
+#include "tests/support/project_layers.h"
 
 namespace silkgrove_test {
 
@@ -49,8 +50,7 @@ public:
         engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);
         engine.SetWallClock(&wall);
         sg::PhysicsSettings layers;
-        layers.names[6] = "GameElement";
-        layers.names[12] = "ZonaPasser";
+        sg::test::UseProjectLayerNames(layers);
         sg::PhysicsWorld::Of(engine).SetLayers(layers);
         engine.screenWidth = 1080;
         engine.screenHeight = 1920;

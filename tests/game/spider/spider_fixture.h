@@ -68,6 +68,7 @@
 #include "game/world/tree_part.h"
 #include "game/world/trigger_zone_script.h"
 #include "tests/support/memory_progress.h"
+#include "tests/support/project_layers.h"
 
 namespace silkgrove_test {
 
@@ -125,10 +126,7 @@ public:
     explicit SpiderLevel(LevelOptions options = {}) {
         RegisterTypes();
         sg::PhysicsSettings layers;
-        layers.names[kTree] = "Tree";
-        layers.names[kPL] = "PL";
-        layers.names[kWeb] = "Web";
-        layers.names[kFlying] = "FlyingObject";
+        sg::test::UseProjectLayerNames(layers);
         layers.gravity = {0, 0, 0};
         sg::PhysicsWorld::Of(engine).SetLayers(layers);
         sg::Input::Of(engine).SetSource(&pointer);
