@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/engine/io/mono_tool.h"
+#include "tests/support/command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/engine/io/mono_tool.h"
+#include "tests/support/command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
