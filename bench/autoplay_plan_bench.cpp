@@ -63,7 +63,7 @@ void PlayOneLevel(benchmark::State& state, int level, const char* skill) {
     for (auto _ : state) {
         state.PauseTiming();
         const bench::TempFolder folder("autoplay-" + std::to_string(level) + "-" + skill);
-        const std::filesystem::path& dir = folder.path();
+        const std::filesystem::path& dir = folder.Path();
         const std::filesystem::path content = silkgrove::FindContentDir();
         const sg::ProjectSettings project = sg::ProjectSettings::Load(content / "project.json");
         Foundation::DataMainSettings settings =

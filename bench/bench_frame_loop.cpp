@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/scene_state_manager.h"
@@ -61,11 +61,11 @@ void BM_SceneStateFrame(benchmark::State& state) {
     // Heap use of 1000 steady frames, counted outside the benchmark's own loop (whose
     // bookkeeping may allocate now and then).
     constexpr int kCounted = 1000;
-    const std::uint64_t allocs = bench::AllocationCount(), bytesBefore = bench::AllocatedBytes();
+    const std::uint64_t allocs = sg::test::AllocationCount(), bytesBefore = sg::test::AllocatedBytes();
     for (int i = 0; i < kCounted; ++i) world.engine.Tick(0.02f);
     // Both read before the counters map allocates its entries.
-    const double allocsPerFrame = static_cast<double>(bench::AllocationCount() - allocs) / kCounted;
-    const double bytesPerFrame = static_cast<double>(bench::AllocatedBytes() - bytesBefore) / kCounted;
+    const double allocsPerFrame = static_cast<double>(sg::test::AllocationCount() - allocs) / kCounted;
+    const double bytesPerFrame = static_cast<double>(sg::test::AllocatedBytes() - bytesBefore) / kCounted;
     state.counters["allocs_per_frame"] = allocsPerFrame;
     state.counters["bytes_per_frame"] = bytesPerFrame;
     for (auto _ : state) world.engine.Tick(0.02f);

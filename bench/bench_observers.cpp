@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "foundation/core/observer_list.h"
 
 // The interface has external linkage and two implementations take turns, as observers of
@@ -57,7 +57,7 @@ public:
 constexpr float kDeltaTime = 0.016f;
 
 void Report(benchmark::State& state, int observers, std::uint64_t allocationsBefore) {
-    const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+    const std::uint64_t allocations = sg::test::AllocationCount() - allocationsBefore;
     state.counters["per_observer"] =
         benchmark::Counter(static_cast<double>(observers),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -74,7 +74,7 @@ void BM_ObserverListBroadcast(benchmark::State& state) {
         list.Add(handles[static_cast<std::size_t>(i)], observers.all[static_cast<std::size_t>(i)]);
     for (IOnTick* o : list.Enumerate()) o->Do(kDeltaTime);  // the snapshot buffer grows here, once
 
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = sg::test::AllocationCount();
     for (auto _ : state) {
         for (IOnTick* o : list.Enumerate()) o->Do(kDeltaTime);
         benchmark::ClobberMemory();
@@ -87,7 +87,7 @@ void BM_VirtualCallLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Observers observers(n);
 
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = sg::test::AllocationCount();
     for (auto _ : state) {
         for (IOnTick* o : observers.all) o->Do(kDeltaTime);
         benchmark::ClobberMemory();
@@ -104,7 +104,7 @@ void BM_Signals2Emit(benchmark::State& state) {
         signal.connect([observer](float deltaTime) { observer->Do(deltaTime); });
     signal(kDeltaTime);
 
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = sg::test::AllocationCount();
     for (auto _ : state) {
         signal(kDeltaTime);
         benchmark::ClobberMemory();

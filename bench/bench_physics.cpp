@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
@@ -103,12 +103,12 @@ void BM_PhysicsFrame(benchmark::State& state) {
     bench::SeedRandomness(1);
     Level level;
     btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
-    std::uint64_t allocs = bench::AllocationCount();
+    std::uint64_t allocs = sg::test::AllocationCount();
     std::uint64_t bullet = gBulletAllocs;
     for (auto _ : state) level.engine.Tick(0.02f);
     const double frames = static_cast<double>(state.iterations());
     // Counted before the counter's own key is made (that allocates too).
-    const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+    const std::uint64_t madeInWindow = sg::test::AllocationCount() - allocs;
     state.counters["allocs_per_frame"] = static_cast<double>(madeInWindow) / frames;
     state.counters["bullet_allocs_per_frame"] = static_cast<double>(gBulletAllocs - bullet) / frames;
     state.counters["colliders"] = level.world.ColliderCount();
@@ -122,7 +122,7 @@ BENCHMARK(BM_PhysicsFrame);
 void BM_Raycast(benchmark::State& state) {
     Level level;
     btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
-    std::uint64_t allocs = bench::AllocationCount();
+    std::uint64_t allocs = sg::test::AllocationCount();
     std::uint64_t bullet = gBulletAllocs;
     const std::int32_t tree = 1 << 8;
     int hits = 0;
@@ -133,7 +133,7 @@ void BM_Raycast(benchmark::State& state) {
         if (level.world.Raycast({0, 5, 0}, {std::cos(angle), std::sin(angle), 0}, hit, 15, tree)) ++hits;
     }
     const double casts = static_cast<double>(state.iterations());
-    state.counters["allocs_per_cast"] = static_cast<double>(bench::AllocationCount() - allocs) / casts;
+    state.counters["allocs_per_cast"] = static_cast<double>(sg::test::AllocationCount() - allocs) / casts;
     state.counters["bullet_allocs_per_cast"] = static_cast<double>(gBulletAllocs - bullet) / casts;
     state.counters["hit_ratio"] = hits / casts;
     btAlignedAllocSetCustom(nullptr, nullptr);

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/di/pool.h"
@@ -80,10 +80,10 @@ void BM_PoolSpawnDespawn(benchmark::State& state) {
     round();
     if (events->tick.ObserverCount() != 0 || events->shown.ObserverCount() != 0)
         state.SkipWithError("a despawned fly is still subscribed");
-    const std::uint64_t allocs = bench::AllocationCount();
+    const std::uint64_t allocs = sg::test::AllocationCount();
     constexpr int kCounted = 100;
     for (int i = 0; i < kCounted; ++i) round();
-    const double perSpawn = static_cast<double>(bench::AllocationCount() - allocs) / (kCounted * 16);
+    const double perSpawn = static_cast<double>(sg::test::AllocationCount() - allocs) / (kCounted * 16);
     state.counters["allocs_per_spawn_and_despawn"] = perSpawn;
     for (auto _ : state) round();
     state.SetItemsProcessed(state.iterations() * 16);

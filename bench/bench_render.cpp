@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
 #include "game/meshes/game_meshes.h"
@@ -157,9 +157,9 @@ void BM_RenderBusyLevel720x1280(benchmark::State& state) {
     }
     Level level(int(state.range(0)));
     constexpr int kCounted = 60;
-    const std::uint64_t allocs = bench::AllocationCount();
+    const std::uint64_t allocs = sg::test::AllocationCount();
     for (int i = 0; i < kCounted; ++i) level.Frame();
-    const double allocsPerFrame = static_cast<double>(bench::AllocationCount() - allocs) / kCounted;
+    const double allocsPerFrame = static_cast<double>(sg::test::AllocationCount() - allocs) / kCounted;
     state.counters["allocs_per_frame"] = allocsPerFrame;
     for (auto _ : state) level.Frame();
     const GlRenderer::Stats& s = level.renderer->stats();

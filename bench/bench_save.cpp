@@ -2,7 +2,6 @@
 // own serializer under Mono (when mono and mcs are installed) for comparison.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,8 @@
 #include <string>
 
 #include "engine/io/progress_table.h"
+#include "tests/support/command.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -36,20 +37,14 @@ void BM_SaveTableWriteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveTableWriteRead);
 
+// What the command printed, or nothing when it failed.
 std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-        char buf[512];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-        if (::pclose(pipe) != 0) out.clear();
-    }
-    return out;
+    sg::test::CommandResult r = sg::test::RunCommand(command);
+    return r.exitCode == 0 ? r.out : std::string();
 }
 
 int Status(const std::string& command) {
-    int s = std::system(("{ " + command + "; } >/dev/null 2>&1").c_str());
-    return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return sg::test::RunCommand(command).exitCode;
 }
 
 // Builds tools/mono in a temporary folder and lets it time itself in process; the time reported
@@ -57,10 +52,8 @@ int Status(const std::string& command) {
 void BM_SaveTableWriteRead_Mono(benchmark::State& state) {
     auto source =
         std::filesystem::path(__FILE__).parent_path().parent_path() / "tools" / "mono" / "SaveInterop.cs";
-    auto dir =
-        std::filesystem::temp_directory_path() / ("silkgrove-bench-mono-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto exe = dir / "Assembly-Foundation.exe";
+    const sg::test::TempDir dir{"bench-mono"};
+    auto exe = dir.Path() / "Assembly-Foundation.exe";
     std::string ns;
     if (std::filesystem::exists(source) && Status("command -v mono && command -v mcs >/dev/null") == 0 &&
         Status("mcs -nologo -out:'" + exe.string() + "' '" + source.string() + "'") == 0) {
@@ -68,7 +61,6 @@ void BM_SaveTableWriteRead_Mono(benchmark::State& state) {
         auto colon = out.rfind(": ");
         if (colon != std::string::npos) ns = out.substr(colon + 2);
     }
-    std::filesystem::remove_all(dir);
     if (ns.empty()) {
         state.SkipWithError("mono and mcs are needed for the comparison");
         for (auto _ : state) {

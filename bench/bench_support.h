@@ -2,16 +2,11 @@
 // What every benchmark that plays a scene sets up first, so that its figure depends on nothing an
 // earlier benchmark (or an earlier run) left behind: the random generators seeded, and a data
 // folder of its own, made empty and removed afterwards.
-#include <unistd.h>
-
 #include <cstdint>
-#include <stdexcept>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "engine/core/random.h"
 #include "foundation/core/rand.h"
+#include "tests/support/temp_dir.h"
 
 namespace bench {
 
@@ -21,25 +16,8 @@ inline void SeedRandomness(std::uint64_t seed) {
     Foundation::Rand::Seed(seed);
 }
 
-// A new, empty folder under the system's temporary folder, named after `name` and unique to this
-// process and call; removed with everything in it when the object goes.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name) {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("silkgrove-bench-" + name + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make the temporary folder " + pattern);
-        dir = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return dir; }
-
-private:
-    std::filesystem::path dir;
-};
+// A new, empty folder under the system's temporary folder, removed with everything in it when the
+// object goes: the tests' own.
+using TempFolder = sg::test::TempDir;
 
 }  // namespace bench

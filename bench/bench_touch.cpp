@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/ui/pointer.h"
 #include "foundation/input/swipe_manager.h"
@@ -46,10 +46,10 @@ void BM_TouchPollingFrame(benchmark::State& state) {
     auto* counter = scene.CreateGameObject("counter")->AddComponent<SwipeCounter>();
     batch.Finish();
     for (int i = 0; i < 330; ++i) engine.Tick(1.0f / 60.0f);  // three whole touches first
-    const std::uint64_t allocs = bench::AllocationCount();
+    const std::uint64_t allocs = sg::test::AllocationCount();
     for (auto _ : state) engine.Tick(1.0f / 60.0f);
     // Counted before the counter's own key is made (that allocates too).
-    const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+    const std::uint64_t madeInWindow = sg::test::AllocationCount() - allocs;
     state.counters["allocs_per_frame"] =
         static_cast<double>(madeInWindow) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(counter->count);

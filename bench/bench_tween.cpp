@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tweens.h"
 
@@ -53,9 +53,9 @@ void BM_TweenStartAndRun(benchmark::State& state) {
     StartAndRunTweens(rig);  // warm: the engine's and the manager's buffers reach their size
     std::uint64_t allocations = 0, tweens = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
+        const std::uint64_t before = sg::test::AllocationCount();
         StartAndRunTweens(rig);
-        allocations += bench::AllocationCount() - before;
+        allocations += sg::test::AllocationCount() - before;
         tweens += rig.movers.size();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(tweens));
@@ -81,9 +81,9 @@ void BM_SequenceStartAndRun(benchmark::State& state) {
     StartAndRunSequences(rig);
     std::uint64_t allocations = 0, sequences = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
+        const std::uint64_t before = sg::test::AllocationCount();
         StartAndRunSequences(rig);
-        allocations += bench::AllocationCount() - before;
+        allocations += sg::test::AllocationCount() - before;
         sequences += rig.movers.size();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(sequences));
@@ -98,9 +98,9 @@ void BM_TweenFrame(benchmark::State& state) {
     rig.engine.Tick(kFrame);
     std::uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
+        const std::uint64_t before = sg::test::AllocationCount();
         rig.engine.Tick(kFrame);
-        allocations += bench::AllocationCount() - before;
+        allocations += sg::test::AllocationCount() - before;
         ++frames;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(frames * rig.movers.size()));

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/core/engine.h"
 
 namespace {
@@ -35,9 +35,9 @@ template <class F>
 double AllocsPer(int items, F&& work) {
     work();
     constexpr int kRounds = 50;
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = sg::test::AllocationCount();
     for (int i = 0; i < kRounds; ++i) work();
-    return static_cast<double>(bench::AllocationCount() - before) / (kRounds * items);
+    return static_cast<double>(sg::test::AllocationCount() - before) / (kRounds * items);
 }
 
 void BM_InvokeByLongName(benchmark::State& state) {
@@ -125,7 +125,7 @@ void BM_Destroy(benchmark::State& state) {
         }
     };
     auto destroy = [&] {
-        const std::uint64_t before = bench::AllocationCount();
+        const std::uint64_t before = sg::test::AllocationCount();
         for (int i = 0; i < kObjects; ++i) {
             if (i % 2)
                 engine.Destroy(made[static_cast<std::size_t>(i)]);
@@ -133,7 +133,7 @@ void BM_Destroy(benchmark::State& state) {
                 engine.DestroyImmediate(made[static_cast<std::size_t>(i)]);
         }
         engine.Tick(1.0f / 60.0f);
-        counted += bench::AllocationCount() - before;
+        counted += sg::test::AllocationCount() - before;
         made.clear();
     };
     make();

@@ -12,7 +12,7 @@
 
 #include "app/common/content_dir.h"
 #include "game/setup/register_game.h"
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "bench/bench_support.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
@@ -41,7 +41,7 @@ public:
 struct KitShowcaseScene {
     bench::TempFolder folder{"kit"};
     bool seeded = (bench::SeedRandomness(7), true);
-    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder.path())};
+    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder.Path())};
     sg::RecordingAnalytics analytics;
     CountingHaptics haptics;
     sg::Engine engine;
@@ -68,10 +68,10 @@ void BM_KitShowcaseFrame(benchmark::State& state) {
     {
         KitShowcaseScene kit;
         for (int i = 0; i < 60 * 120; ++i) kit.Frame();  // every member thirteen times over
-        const std::uint64_t allocs = bench::AllocationCount();
+        const std::uint64_t allocs = sg::test::AllocationCount();
         constexpr int kCounted = 60 * 18;  // two rounds of the demo
         for (int i = 0; i < kCounted; ++i) kit.Frame();
-        const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+        const std::uint64_t madeInWindow = sg::test::AllocationCount() - allocs;
         state.counters["allocs_per_frame"] =
             static_cast<double>(madeInWindow) / static_cast<double>(kCounted);
         state.counters["haptics"] = static_cast<double>(kit.haptics.played);

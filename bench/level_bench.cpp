@@ -11,7 +11,8 @@
 
 #include "app/common/content_dir.h"
 #include "game/setup/register_game.h"
-#include "bench/alloc_counter.h"
+#include "bench/physics_allocations.h"
+#include "tests/support/alloc_counter.h"
 #include "bench/bench_support.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scene_loader.h"
@@ -37,7 +38,7 @@ public:
 
 struct Level20 {
     bench::TempFolder folder{"level20"};
-    std::filesystem::path dir = folder.path();
+    std::filesystem::path dir = folder.Path();
     sg::ProjectSettings project;
     Foundation::DataMainSettings settings;
     std::unique_ptr<sg::DataStorage> storage;
@@ -84,9 +85,9 @@ void BM_Level20Frame(benchmark::State& state) {
     // runs for as long as the benchmark library wants and may reach the win and the next
     // scene's load, which is not a frame of play.
     constexpr int kCounted = 600;
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = sg::test::AllocationCount();
     for (int i = 0; i < kCounted; ++i) level.Frame();
-    const std::uint64_t made = bench::AllocationCount() - before;
+    const std::uint64_t made = sg::test::AllocationCount() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(kCounted);
     for (auto _ : state) level.Frame();
     bench::CountPhysicsAllocations(false);

@@ -12,7 +12,8 @@
 
 #include "app/common/content_dir.h"
 #include "game/setup/register_game.h"
-#include "bench/alloc_counter.h"
+#include "bench/physics_allocations.h"
+#include "tests/support/alloc_counter.h"
 #include "bench/bench_support.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_loader.h"
@@ -68,7 +69,7 @@ struct SandboxLevel {
     // (a stored level, a generator's state) changes what the frames do.
     bench::TempFolder folder{"sandbox"};
     bool seeded = (bench::SeedRandomness(40), true);
-    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder.path())};
+    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder.Path())};
     sg::RecordingAnalytics analytics;
     sg::RecordingHaptics haptics;
     Finger finger;
@@ -103,11 +104,11 @@ void BM_SandboxFrame(benchmark::State& state) {
         SandboxLevel level;
         for (int i = 0; i < 1200; ++i) level.Frame();  // twenty seconds: flies spawned, stuck, freed
         bench::CountPhysicsAllocations(true);
-        const std::uint64_t allocs = bench::AllocationCount();
+        const std::uint64_t allocs = sg::test::AllocationCount();
         constexpr int kCounted = 960;  // four cycles, four jumps
         for (int i = 0; i < kCounted; ++i) level.Frame();
         // Counted before the counter's own key is made (that allocates too).
-        const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+        const std::uint64_t madeInWindow = sg::test::AllocationCount() - allocs;
         bench::CountPhysicsAllocations(false);
         state.counters["allocs_per_frame"] =
             static_cast<double>(madeInWindow) / static_cast<double>(kCounted);

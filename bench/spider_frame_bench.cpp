@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <map>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -46,6 +46,7 @@
 #include "game/spider/register_components.h"
 #include "game/spider/spider_web_manager.h"
 #include "game/spider/standart_web.h"
+#include "tests/support/project_layers.h"
 
 namespace {
 
@@ -121,10 +122,7 @@ struct SpiderScene {
         Foundation::RegisterFoundationElementsComponents();
         silkgrove::RegisterGameSpiderComponents();
         sg::PhysicsSettings layers;
-        layers.names[8] = "Tree";
-        layers.names[9] = "PL";
-        layers.names[10] = "Web";
-        layers.names[11] = "FlyingObject";
+        sg::test::UseProjectLayerNames(layers);
         layers.gravity = {0, 0, 0};
         sg::PhysicsWorld::Of(engine).SetLayers(layers);
         sg::Input::Of(engine).SetSource(&finger);
@@ -218,11 +216,11 @@ void BM_SpiderFrame(benchmark::State& state) {
     {
         SpiderScene level;
         for (int i = 0; i < 1200; ++i) level.Frame();  // twenty seconds: five jumps, webs recycled
-        const std::uint64_t allocs = bench::AllocationCount();
+        const std::uint64_t allocs = sg::test::AllocationCount();
         constexpr int kCounted = 960;  // four cycles: walking both ways and four jumps
         for (int i = 0; i < kCounted; ++i) level.Frame();
         // Counted before the counter's own key is made (that allocates too).
-        const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+        const std::uint64_t madeInWindow = sg::test::AllocationCount() - allocs;
         state.counters["allocs_per_frame"] =
             static_cast<double>(madeInWindow) / static_cast<double>(kCounted);
         state.counters["webs"] = static_cast<double>(level.webs->WebList().size());

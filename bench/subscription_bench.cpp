@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "foundation/core/observer_handle_manager.h"
 #include "foundation/core/observer_member.h"
 
@@ -64,11 +64,11 @@ void BM_SubscribeAndEnd(benchmark::State& state) {
         manager.Clear();
     };
     round();  // warms the records, the kept handles and the member-function observer
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = sg::test::AllocationCount();
     constexpr int kCounted = 1000;
     for (int i = 0; i < kCounted; ++i) round();
     state.counters["allocs_per_subscribe_and_end"] =
-        static_cast<double>(bench::AllocationCount() - before) / (kCounted * 2);
+        static_cast<double>(sg::test::AllocationCount() - before) / (kCounted * 2);
     for (auto _ : state) round();
     state.SetItemsProcessed(state.iterations() * 2);
 }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -51,10 +51,10 @@ void Run(benchmark::State& state, bool chain) {
     Hierarchy h(static_cast<int>(state.range(0)), chain);
     int n = 0;
     for (int i = 0; i < 10; ++i) benchmark::DoNotOptimize(h.Frame(n++));
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = sg::test::AllocationCount();
     constexpr int kCounted = 50;
     for (int i = 0; i < kCounted; ++i) benchmark::DoNotOptimize(h.Frame(n++));
-    const std::uint64_t made = bench::AllocationCount() - before;
+    const std::uint64_t made = sg::test::AllocationCount() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(made) / kCounted;
     for (auto _ : state) benchmark::DoNotOptimize(h.Frame(n++));
 }

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "bench/bench_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -42,6 +42,7 @@
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "game/world/register_components.h"
+#include "tests/support/project_layers.h"
 
 namespace {
 
@@ -91,10 +92,7 @@ struct WorldLevel {
         Foundation::RegisterFoundationElementsComponents();
         silkgrove::RegisterGameWorldComponents();
         sg::PhysicsSettings layers = sg::PhysicsWorld::Of(engine).layers();
-        layers.names[8] = "Tree";
-        layers.names[9] = "PL";
-        layers.names[10] = "Web";
-        layers.names[11] = "FlyingObject";
+        sg::test::UseProjectLayerNames(layers);
         sg::PhysicsWorld::Of(engine).SetLayers(layers);
         engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
         engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);
@@ -180,13 +178,13 @@ void BM_WorldFrame(benchmark::State& state) {
     bench::TempFolder folder("world");
     bench::SeedRandomness(3);
     {
-        WorldLevel level(folder.path());
+        WorldLevel level(folder.Path());
         for (int i = 0; i < 1800; ++i) level.Frame();  // thirty seconds: the pools and buffers have grown
-        const std::uint64_t allocs = bench::AllocationCount();
+        const std::uint64_t allocs = sg::test::AllocationCount();
         constexpr int kCounted = 600;
         for (int i = 0; i < kCounted; ++i) level.Frame();
         // Counted before the counter's own key is made (that allocates too).
-        const std::uint64_t madeInWindow = bench::AllocationCount() - allocs;
+        const std::uint64_t madeInWindow = sg::test::AllocationCount() - allocs;
         state.counters["allocs_per_frame"] =
             static_cast<double>(madeInWindow) / static_cast<double>(kCounted);
         state.counters["in_play"] = static_cast<double>(level.spawner->SpawnedFlyingObjects().size());

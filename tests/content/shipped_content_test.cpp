@@ -14,7 +14,7 @@
 #include "engine/ui/image.h"
 #include "foundation/data/data_main_manager.h"
 #include "foundation/scenes/scene_manager.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

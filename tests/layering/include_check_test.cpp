@@ -1,5 +1,7 @@
 #include "tests/layering/include_check.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,6 +54,7 @@ const std::map<std::string, std::string> kCleanTree = {
     {"game/flow/game_manager.h", "#pragma once\n#include \"foundation/core/service.h\"\n"},
     {"game/world/tree.h", "#pragma once\n#include \"game/flow/game_manager.h\"\n"},
     {"app/game/options.h", "#pragma once\n"},
+    {"tests/support/temp_dir.h", "#pragma once\n#include \"engine/core/scene.h\"\n"},
     {"app/game/main.cpp", "#include \"engine/platform/window.h\"\n#include \"game/world/tree.h\"\n"},
     {"tests/foundation/input/touch_test.cpp",
      "#include \"engine/platform/window.h\"\n#include \"foundation/input/touch.h\"\n"},
@@ -59,15 +62,12 @@ const std::map<std::string, std::string> kCleanTree = {
 
 class IncludeCheckFixture : public ::testing::Test {
 protected:
-    fs::path root =
-        fs::path(::testing::TempDir()) /
-        ("layering_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    sg::test::TempDir tree{"layering"};
+    fs::path root = tree.Path();
 
     void SetUp() override {
-        fs::remove_all(root);
         for (const auto& [path, text] : kCleanTree) Write(path, text);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void Write(const std::string& path, const std::string& text) {
         fs::create_directories((root / path).parent_path());

@@ -14,7 +14,7 @@
 #include "game/view/play_targets.h"
 #include "game/world/tree_manager.h"
 #include "tests/app/game/game_run.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace silkgrove_test {
 namespace {

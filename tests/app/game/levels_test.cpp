@@ -8,7 +8,7 @@
 #include "foundation/data/data_main_manager.h"
 #include "game/flow/ui_state_panel.h"
 #include "tests/app/game/game_run.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace silkgrove_test {
 namespace {

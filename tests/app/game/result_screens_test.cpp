@@ -17,7 +17,7 @@
 #include "game/flow/ui_state_panel.h"
 #include "game/flow/ui_state_smile.h"
 #include "tests/app/game/game_run.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace silkgrove_test {
 namespace {

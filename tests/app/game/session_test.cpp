@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/setup/register_game.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "game/sound/sound_bank.h"
 #include "tests/app/game/game_run.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace silkgrove_test {
 namespace {

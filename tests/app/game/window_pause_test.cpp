@@ -9,7 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "foundation/core/scene_state.h"
 #include "tests/app/game/game_run.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace silkgrove_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "foundation/data/data_main.h"
-#include "tests/engine/io/mono_tool.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/command.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

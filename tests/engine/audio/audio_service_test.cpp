@@ -11,7 +11,7 @@
 #include "engine/io/data_folder.h"
 #include "engine/io/file_system.h"
 #include "engine/io/preference_store.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace sg {
 namespace {

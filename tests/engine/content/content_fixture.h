@@ -14,6 +14,7 @@
 #include "engine/core/registry.h"
 #include "engine/di/container.h"
 #include "engine/di/pool.h"
+#include "tests/support/temp_dir.h"
 
 namespace sgtest {
 
@@ -145,15 +146,8 @@ inline nlohmann::json ProjectJson() {
 class ContentDir {
 public:
     ContentDir() {
-        std::random_device rd;
-        root = std::filesystem::temp_directory_path() /
-               ("silkgrove-content-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
-    }
-    ~ContentDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     ContentDir(const ContentDir&) = delete;
     ContentDir& operator=(const ContentDir&) = delete;
@@ -168,7 +162,9 @@ public:
         return ProjectSettings::Parse(ProjectJson(), "project.json", p);
     }
 
-    std::filesystem::path root;
+    sg::test::TempDir folder{"content"};
+
+    std::filesystem::path root = folder.Path();
 };
 
 }  // namespace sgtest

@@ -13,7 +13,7 @@
 #include <future>
 #include <map>
 
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace sg {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/io/nrbf.h"
 #include "engine/io/progress_table.h"
 #include "tests/engine/io/mono_tool.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace sg {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "tests/engine/io/stream_builder.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace sg::nrbf {
 namespace {

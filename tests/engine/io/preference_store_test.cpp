@@ -6,7 +6,7 @@
 #include "engine/io/data_folder.h"
 #include "engine/io/fault_file_system.h"
 #include "engine/io/file_system.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace sg {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/io/stream_builder.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace sg {
 namespace {

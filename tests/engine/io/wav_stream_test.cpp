@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/io/wav_stream.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/render/font.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/render/render_fixture.h"
 
 using namespace sg;

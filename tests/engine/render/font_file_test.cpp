@@ -11,7 +11,7 @@
 #include "engine/render/font.h"
 #include "engine/render/font_file.h"
 #include "engine/render/sprite_sheet.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/render/render_fixture.h"
 
 using namespace sg;

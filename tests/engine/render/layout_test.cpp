@@ -10,6 +10,7 @@
 #include "engine/render/pixels.h"
 #include "engine/render/sprite_sheet.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace sg;
 using sg::testing::SourceDir;
@@ -127,19 +128,15 @@ TEST(TextLayout, RichRunsPlaceSpritesInlineAndUnknownLettersDrawAsQuestionMarks)
 
 class SpriteSheets : public ::testing::Test {
 protected:
-    // One folder per process: suites of several build trees may run at the same time.
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("silkgrove_sprite_test_" + std::to_string(::getpid()));
+    sg::test::TempDir folder{"sprites"};
+    std::filesystem::path dir = folder.Path();
     void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         PixelImage image;
         image.width = 8;
         image.height = 4;
         image.rgba.assign(8 * 4 * 4, 255);
         WritePng(image, (dir / "a.png").string());
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Load(const std::string& json) {
         std::ofstream(dir / "a.json") << json;
         SpriteLibrary library;

@@ -1,42 +1,14 @@
 // Once a scene has been drawn a few frames, drawing it allocates nothing: meshes, outlines,
-// transparency, particles, trails and every kind of UI element. This binary replaces the global
-// operator new to count allocations.
+// transparency, particles, trails and every kind of UI element. This binary counts allocations with
+// the shared counting operator new.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/graphics/outline.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/trail_renderer.h"
 #include "engine/ui/rich_label.h"
 #include "tests/engine/render/render_fixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc_counter.h"
 
 using namespace sg;
 using namespace sg::testing;
@@ -84,13 +56,13 @@ TEST_P(RenderAllocation, AWarmFrameAllocatesNothing) {
     label->spriteSheet = "emoji";
 
     engine.Run(120, 1.0f / 60.0f);
-    const long before = gAllocations.load();
+    const long before = static_cast<long>(sg::test::AllocationCount());
     const auto growthBefore = renderer->stats().growthEvents;
     for (int i = 0; i < 60; ++i) {
         fill->fillAmount = float(i % 10) / 10.0f;
         engine.Tick(1.0f / 60.0f);
     }
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(static_cast<long>(sg::test::AllocationCount()) - before, 0);
     EXPECT_EQ(renderer->stats().growthEvents, growthBefore);
     EXPECT_GT(renderer->stats().drawCalls, 5);
 }

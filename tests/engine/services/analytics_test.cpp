@@ -12,22 +12,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/analytics.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("sg_analytics_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 std::vector<std::string> Lines(const fs::path& file) {
     std::ifstream in(file);
@@ -37,8 +26,8 @@ std::vector<std::string> Lines(const fs::path& file) {
 }
 
 TEST(AnalyticsFileSink, AppendsOneJsonLinePerEventWithTheClocksTime) {
-    TempDir dir;
-    const fs::path file = dir.path / sg::AnalyticsFileSink::kFileName;
+    sg::test::TempDir dir{"analytics"};
+    const fs::path file = dir.Path() / sg::AnalyticsFileSink::kFileName;
     sg::ManualWallClock clock(1766584200.25);  // 2025-12-24T13:50:00.250Z
     {
         sg::AnalyticsFileSink sink(file, clock);
@@ -65,20 +54,20 @@ TEST(AnalyticsFileSink, AppendsOneJsonLinePerEventWithTheClocksTime) {
 }
 
 TEST(AnalyticsFileSink, ReadsTheEnginesClockAtEachEvent) {
-    TempDir dir;
+    sg::test::TempDir dir{"analytics"};
     sg::Engine engine;
-    sg::AnalyticsFileSink sink(dir.path / "a.jsonl", engine);
+    sg::AnalyticsFileSink sink(dir.Path() / "a.jsonl", engine);
     sg::ManualWallClock clock(0);
     engine.SetWallClock(&clock);  // set after the sink was made
     sink.GameStarted("1");
     engine.SetWallClock(nullptr);
-    EXPECT_EQ(nlohmann::json::parse(Lines(dir.path / "a.jsonl").at(0))["time"], "1970-01-01T00:00:00.000Z");
+    EXPECT_EQ(nlohmann::json::parse(Lines(dir.Path() / "a.jsonl").at(0))["time"], "1970-01-01T00:00:00.000Z");
 }
 
 TEST(AnalyticsFileSink, AFileThatCannotBeOpenedIsReportedOnceAndPlayGoesOn) {
-    TempDir dir;
+    sg::test::TempDir dir{"analytics"};
     sg::ManualWallClock clock;
-    sg::AnalyticsFileSink sink(dir.path / "missing" / "analytics.jsonl", clock);
+    sg::AnalyticsFileSink sink(dir.Path() / "missing" / "analytics.jsonl", clock);
     sg::LogCapture log;
     EXPECT_NO_THROW(sink.GameStarted("1"));
     EXPECT_NO_THROW(sink.GameFinished(true, 10, "1"));
@@ -90,8 +79,8 @@ TEST(AnalyticsFileSink, AFileThatCannotBeOpenedIsReportedOnceAndPlayGoesOn) {
 namespace {
 
 TEST(AnalyticsFileSink, APipeALinkOrAFolderInItsPlaceIsNotWrittenAndPlayGoesOn) {
-    TempDir dir;
-    const fs::path outside = dir.path / "outside.txt";
+    sg::test::TempDir dir{"analytics"};
+    const fs::path outside = dir.Path() / "outside.txt";
     std::ofstream(outside) << "keep me\n";
     struct Case {
         const char* what;
@@ -108,7 +97,7 @@ TEST(AnalyticsFileSink, APipeALinkOrAFolderInItsPlaceIsNotWrittenAndPlayGoesOn) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path at = dir.path / (std::string(c.what) + ".jsonl");
+        const fs::path at = dir.Path() / (std::string(c.what) + ".jsonl");
         c.make(at, outside);
         sg::ManualWallClock clock;
         sg::AnalyticsFileSink sink(at, clock);

@@ -1,10 +1,6 @@
 // The per-frame work of the visibility pass, the event system and a mesh rewritten every frame
-// allocates nothing once warm. This binary replaces the global operator new to count allocations.
+// allocates nothing once warm. This binary counts allocations with the shared counting operator new.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_filter.h"
@@ -12,31 +8,7 @@
 #include "engine/graphics/primitives.h"
 #include "engine/graphics/visibility_handler.h"
 #include "tests/engine/ui/ui_fixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc_counter.h"
 
 using namespace sg;
 
@@ -123,16 +95,16 @@ TEST_F(SteadyState, VisibilityEventSystemAndMeshRewriteFramesAllocateNothing) {
     }
     {
         // The counter sees allocations at all.
-        const long b = gAllocations.load();
+        const long b = static_cast<long>(sg::test::AllocationCount());
         int* volatile probe = new int(1);
         delete probe;
-        ASSERT_EQ(gAllocations.load() - b, 1);
+        ASSERT_EQ(static_cast<long>(sg::test::AllocationCount()) - b, 1);
     }
     engine.Run(60);  // warm up: lists and scratch space reach their size
     const int clicksBefore = counter.clicks;
-    const long before = gAllocations.load();
+    const long before = static_cast<long>(sg::test::AllocationCount());
     engine.Run(120);
-    const long allocated = gAllocations.load() - before;
+    const long allocated = static_cast<long>(sg::test::AllocationCount()) - before;
     EXPECT_EQ(allocated, 0);
     EXPECT_GT(counter.clicks, clicksBefore);
     EXPECT_GT(blinkers[0]->changes, 100);

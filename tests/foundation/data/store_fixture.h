@@ -7,7 +7,7 @@
 #include "engine/io/data_storage.h"
 #include "engine/io/fault_file_system.h"
 #include "foundation/data/data_main_store.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace Foundation::test {
 

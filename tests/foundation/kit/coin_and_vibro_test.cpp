@@ -76,7 +76,7 @@ TEST(WinCoinManagerTest, BurstScattersFliesToTheCounterAndCallsBackOnceAfterTheW
     EXPECT_FLOAT_EQ(k.manager->HieghtRect_2(), 192.0f) << "10 % of 1920 pixels at scale 1";
     EXPECT_EQ(k.manager->PosCanTarget_4(), Vector2(100, 1800));
     int calls = 0;
-    const int coinsBefore = k.data->coins;
+    const int coinsBefore = k.data->Int(DataMainPeremen::countCoin);
     k.manager->ShowWinCoin({0, 0, 0}, 5, [&calls] { ++calls; });
     std::vector<WinCoin*> coins = k.Flying();
     ASSERT_EQ(coins.size(), 5u) << "the pool of 3 grows for a burst of 5";
@@ -95,7 +95,7 @@ TEST(WinCoinManagerTest, BurstScattersFliesToTheCounterAndCallsBackOnceAfterTheW
     for (WinCoin* c : coins) EXPECT_EQ(c->_rectTransform->anchoredPosition(), Vector2(100, 1800));
     k.Run(2.0f);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(k.data->coins, coinsBefore) << "the burst itself credits nothing";
+    EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), coinsBefore) << "the burst itself credits nothing";
 }
 
 TEST(WinCoinManagerTest, NoCoinsStillCallsBackAfterTheWholeFlight) {
@@ -114,7 +114,7 @@ TEST(WinCoinManagerTest, NoCoinsStillCallsBackAfterTheWholeFlight) {
 // Crediting won coins stores them and tells the observers how many came and how many there are.
 TEST(WinCoinManagerTest, CreditingCoinsTellsItsObserversTheCountAndTheTotal) {
     CoinScene k;
-    k.data->coins = 5;
+    k.data->SetDataMain(DataMainPeremen::countCoin, std::int32_t{5}, false);
     struct Counted : IOnCoinsCounted, IObserverBase {
         std::vector<std::pair<int, int>> heard;
         void Do(int countCoin, int total) override { heard.emplace_back(countCoin, total); }
@@ -123,7 +123,7 @@ TEST(WinCoinManagerTest, CreditingCoinsTellsItsObserversTheCountAndTheTotal) {
     k.manager->OnCoinsCounted().Add(handle, &counted);
     k.manager->CreditWinCoins(3);
     k.manager->CreditWinCoins(2);
-    EXPECT_EQ(k.data->coins, 10);
+    EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), 10);
     EXPECT_EQ(counted.heard, (std::vector<std::pair<int, int>>{{3, 8}, {2, 10}}));
     handle->Dispose();
 }
@@ -198,7 +198,7 @@ TEST(WinCoinManagerTest, EachPhaseOfTheBurstEndsOnTimeOnAScaledCanvas) {
 // way just before, there and back in its pool just after.
 TEST(WinCoinManagerTest, ASpentCoinFliesFromTheCounterToThePoint) {
     CoinScene k;
-    k.data->coins = 5;
+    k.data->SetDataMain(DataMainPeremen::countCoin, std::int32_t{5}, false);
     k.manager->Target4_to_posCan({300, 400, 0}, 1, 0.6f);
     k.Frame();
     std::vector<WinCoin*> coins = k.Flying();
@@ -218,20 +218,20 @@ TEST(WinCoinManagerTest, ASpentCoinFliesFromTheCounterToThePoint) {
 
 TEST(WinCoinManagerTest, SpendingFlightTakesOneCoinPerTenthOfASecondAndSavesOnceAfterTheLast) {
     CoinScene k;
-    k.data->coins = 10;
+    k.data->SetDataMain(DataMainPeremen::countCoin, std::int32_t{10}, false);
     k.manager->Target4_to_posCan({300, 400, 0}, 3, 0.5f);
     k.Frame();
-    EXPECT_EQ(k.data->coins, 9);
+    EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), 9);
     EXPECT_EQ(k.Flying().size(), 1u);
     k.Run(0.1f);
-    EXPECT_EQ(k.data->coins, 8);
+    EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), 8);
     k.Run(0.1f);
-    EXPECT_EQ(k.data->coins, 7);
+    EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), 7);
     EXPECT_EQ(k.data->saves, 0);
     k.Run(0.12f);
     EXPECT_EQ(k.data->saves, 1);
     k.Run(1.0f);
-    EXPECT_EQ(k.data->coins, 7);
+    EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), 7);
     EXPECT_EQ(k.data->saves, 1);
     EXPECT_TRUE(k.Flying().empty());
 }

@@ -214,10 +214,10 @@ TEST(CubeManagerTest, CubeHittingAFigureOfItsLevelPaysTwiceTheLevelWhenTheCoinsA
         EXPECT_FALSE(k.cubes->ListCube.Contains(c));
         EXPECT_EQ(k.figurs->GetCountFigur(), 0);
         EXPECT_EQ(SoftImpacts(k), 1);
-        EXPECT_EQ(k.data->coins, 0) << "paid when the coins arrive";
+        EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), 0) << "paid when the coins arrive";
         EXPECT_FALSE(log.Contains("Coins counted"));
         k.Run(1.8f);
-        EXPECT_EQ(k.data->coins, 4);
+        EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), 4);
         EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Coins counted: 4 (4 in all)"));
         EXPECT_EQ(k.data->saves, 1);
     }

@@ -27,34 +27,14 @@
 #include "foundation/core/small_components.h"
 #include "foundation/data/data_main_manager_interface.h"
 #include "foundation/kit/register_components.h"
+#include "tests/support/memory_progress.h"
+#include "tests/support/project_layers.h"
 
 namespace silkgrove_test {
 
 using namespace Foundation;
 using sg::Vector2;
 using sg::Vector3;
-
-// Keeps the coin count and counts saves; every other key reads as empty.
-class CountingData : public AbstractService<IDataMainManager>, public IDataMainManager {
-public:
-    std::int32_t coins = 0;
-    int saves = 0;
-    ObserverList<IOnChangeDataMain> changes;
-
-    IObserverList<IOnChangeDataMain>& OnChangeDataMain() override { return changes; }
-    DataValue GetDataMain(DataMainPeremen key) override {
-        return key == DataMainPeremen::countCoin ? DataValue(coins) : DataValue();
-    }
-    void SetDataMain(DataMainPeremen key, const DataValue& value, bool isSave) override {
-        if (key == DataMainPeremen::countCoin) coins = std::get<std::int32_t>(value);
-        if (isSave) Save();
-    }
-    void PlusDataMain(DataMainPeremen key, const DataValue& plusValue, bool isSave) override {
-        if (key == DataMainPeremen::countCoin) coins += std::get<std::int32_t>(plusValue);
-        if (isSave) Save();
-    }
-    void Save() override { ++saves; }
-};
 
 class KitScene {
 public:
@@ -66,12 +46,11 @@ public:
         sg::RegisterContentTransform<sg::RectTransform>();
         Foundation::RegisterFoundationCoreComponents();
         Foundation::RegisterFoundationKitComponents();
-        sg::ComponentRegistry::Register<CountingData>("KitTestCountingData");
+        sg::ComponentRegistry::Register<sg::test::MemoryProgress>(sg::test::MemoryProgress::kTypeName);
         engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);
         engine.SetWallClock(&wall);
         sg::PhysicsSettings layers;
-        layers.names[6] = "GameElement";
-        layers.names[12] = "ZonaPasser";
+        sg::test::UseProjectLayerNames(layers);
         sg::PhysicsWorld::Of(engine).SetLayers(layers);
         engine.screenWidth = 1080;
         engine.screenHeight = 1920;
@@ -79,7 +58,9 @@ public:
         sg::Engine::Construction batch(engine);
         sg::GameObject* services = scene->CreateGameObject("services");
         states = services->AddComponent<SceneStateManager>();
-        data = services->AddComponent<CountingData>();
+        data = services->AddComponent<sg::test::MemoryProgress>();
+        // The kit's scenes start with no coins (the game's first start gives some).
+        data->SetDataMain(DataMainPeremen::countCoin, std::int32_t{0}, false);
         sg::GameObject* cam = scene->CreateGameObject("Main Camera");
         cam->tag = "MainCamera";
         cam->transform()->SetPosition({0, 0, -10});
@@ -133,7 +114,7 @@ public:
     sg::Engine engine;
     sg::Scene* scene = nullptr;
     SceneStateManager* states = nullptr;
-    CountingData* data = nullptr;
+    sg::test::MemoryProgress* data = nullptr;
     sg::Camera* camera = nullptr;
     sg::Canvas* canvas = nullptr;
     SceneState* playState = nullptr;

@@ -213,17 +213,17 @@ TEST(PasserTest, ExplosionKillsThePassersInReachPaysACoinEachAndStopsTheWalkingZ
     const int walkers = static_cast<int>(k.manager->ListPasser.size()) - 4;
     for (AbstractPasser* p : k.manager->ListPasser)
         if (static_cast<Passer*>(p)->isDoingWalk) p->transform()->SetPosition({0, 0, 60});  // out of reach
-    k.data->coins = 5;
+    k.data->SetDataMain(DataMainPeremen::countCoin, std::int32_t{5}, false);
     sg::LogCapture log;
     k.manager->BigBoom({0, 0, 25});
     EXPECT_EQ(k.manager->ListPasser.size(), static_cast<std::size_t>(1 + walkers))
         << "the one 40 units away lives";
     EXPECT_EQ(k.deads->ListDead.size(), 3u);
     EXPECT_TRUE(k.walk->isZonaDead);
-    EXPECT_EQ(k.data->coins, 5);
+    EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), 5);
     EXPECT_FALSE(log.Contains("Coins counted")) << "counted when they arrive, not when they burst";
     k.Run(1.8f);
-    EXPECT_EQ(k.data->coins, 8);
+    EXPECT_EQ(k.data->Int(DataMainPeremen::countCoin), 8);
     EXPECT_EQ(k.data->saves, 1);
     EXPECT_TRUE(log.Contains(sg::LogLevel::Info, "Coins counted: 3 (8 in all)"));
     k.manager->BigBoom({0, 0, 25});

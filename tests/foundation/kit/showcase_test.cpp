@@ -28,7 +28,7 @@
 #include "foundation/kit/small_kinds.h"
 #include "foundation/kit/texts.h"
 #include "foundation/kit/win_coin_manager.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/foundation/kit/kit_fixture.h"
 
 namespace silkgrove_test {

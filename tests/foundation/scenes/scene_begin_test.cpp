@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "foundation/core/abstract_service.h"
 #include "foundation/scenes/scene_begin_c.h"
+#include "tests/support/memory_progress.h"
 
 namespace {
 
@@ -35,19 +36,6 @@ TEST(SceneBeginTest, EdgesOfTheLevelRange) {
     }
 }
 
-class FakeData : public AbstractService<IDataMainManager>, public IDataMainManager {
-public:
-    int level = 1;
-    ObserverList<IOnChangeDataMain> changes;
-    IObserverList<IOnChangeDataMain>& OnChangeDataMain() override { return changes; }
-    DataValue GetDataMain(DataMainPeremen key) override {
-        return key == DataMainPeremen::nLevel ? DataValue(std::int32_t{level}) : DataValue();
-    }
-    void SetDataMain(DataMainPeremen, const DataValue&, bool) override {}
-    void PlusDataMain(DataMainPeremen, const DataValue&, bool) override {}
-    void Save() override {}
-};
-
 class FakeScenes : public AbstractService<ISceneManager>, public ISceneManager {
 public:
     std::vector<int> loads;
@@ -70,11 +58,11 @@ TEST(SceneBeginTest, LoadsTheStoredLevelsSceneAtTheFirstFrame) {
     auto& scene = engine.CreateScene("Start", 0);
     sg::Engine::Construction batch(engine);
     auto* services = scene.CreateGameObject("services");
-    auto* data = services->AddComponent<FakeData>();
+    auto* data = services->AddComponent<sg::test::MemoryProgress>();
     auto* scenes = services->AddComponent<FakeScenes>();
     scene.CreateGameObject("begin")->AddComponent<SceneBegin_C>();
     batch.Finish();
-    data->level = 22;
+    data->SetDataMain(DataMainPeremen::nLevel, std::int32_t{22}, false);
     EXPECT_TRUE(scenes->loads.empty());
     engine.Tick(0.02f);
     engine.Tick(0.02f);

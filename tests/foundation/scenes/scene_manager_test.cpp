@@ -18,6 +18,7 @@
 #include "foundation/scenes/scene_load_button_int.h"
 #include "foundation/scenes/scene_manager.h"
 #include "tests/engine/content/not_scene_names.h"
+#include "tests/support/temp_dir.h"
 
 using namespace Foundation;
 
@@ -83,20 +84,14 @@ private:
 class ContentFolder {
 public:
     ContentFolder() {
-        std::random_device rd;
-        root = std::filesystem::temp_directory_path() /
-               ("silkgrove-scenes-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
-    }
-    ~ContentFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     void Write(const std::string& rel, const std::string& text) const {
         std::ofstream(root / rel, std::ios::binary | std::ios::trunc) << text;
     }
-    std::filesystem::path root;
+    sg::test::TempDir folder{"scenes"};
+    std::filesystem::path root = folder.Path();
 };
 
 class SceneManagerTest : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include "engine/di/container.h"
 #include "game/autoplay/skill.h"
 #include "tests/app/game/game_run.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace silkgrove_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/register_components.h"
 #include "game/flow/salut_win.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace silkgrove_test {

@@ -21,7 +21,7 @@
 #include "foundation/hand/hand_manager_interface.h"
 #include "foundation/input/touch_manager.h"
 #include "game/flow/game_manager.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace silkgrove_test {
 

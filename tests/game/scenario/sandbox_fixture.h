@@ -37,7 +37,7 @@
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "game/world/tree_manager.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace silkgrove_test {
 

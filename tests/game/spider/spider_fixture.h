@@ -67,6 +67,8 @@
 #include "game/world/tree_manager.h"
 #include "game/world/tree_part.h"
 #include "game/world/trigger_zone_script.h"
+#include "tests/support/memory_progress.h"
+#include "tests/support/project_layers.h"
 
 namespace silkgrove_test {
 
@@ -74,26 +76,6 @@ using namespace silkgrove;
 using Foundation::ConfigElement;
 using sg::Vector2;
 using sg::Vector3;
-
-// The progress store reduced to a table in memory.
-class MemoryData : public Foundation::AbstractService<Foundation::IDataMainManager>,
-                   public Foundation::IDataMainManager {
-public:
-    std::map<Foundation::DataMainPeremen, Foundation::DataValue> values;
-    Foundation::IObserverList<Foundation::IOnChangeDataMain>& OnChangeDataMain() override { return changes; }
-    Foundation::DataValue GetDataMain(Foundation::DataMainPeremen key) override {
-        auto it = values.find(key);
-        return it == values.end() ? Foundation::DataValue{} : it->second;
-    }
-    void SetDataMain(Foundation::DataMainPeremen key, const Foundation::DataValue& value, bool) override {
-        values[key] = value;
-    }
-    void PlusDataMain(Foundation::DataMainPeremen, const Foundation::DataValue&, bool) override {}
-    void Save() override {}
-
-private:
-    Foundation::ObserverList<Foundation::IOnChangeDataMain> changes;
-};
 
 class SpiderLevel;
 
@@ -144,10 +126,7 @@ public:
     explicit SpiderLevel(LevelOptions options = {}) {
         RegisterTypes();
         sg::PhysicsSettings layers;
-        layers.names[kTree] = "Tree";
-        layers.names[kPL] = "PL";
-        layers.names[kWeb] = "Web";
-        layers.names[kFlying] = "FlyingObject";
+        sg::test::UseProjectLayerNames(layers);
         layers.gravity = {0, 0, 0};
         sg::PhysicsWorld::Of(engine).SetLayers(layers);
         sg::Input::Of(engine).SetSource(&pointer);
@@ -159,8 +138,8 @@ public:
         services->AddComponent<Foundation::TouchManager>();
         services->AddComponent<Foundation::SwipeManager>();
         auto* states = services->AddComponent<Foundation::SceneStateManager>();
-        auto* data = services->AddComponent<MemoryData>();
-        data->values[Foundation::DataMainPeremen::nLevel] = std::int32_t{options.nLevel};
+        auto* data = services->AddComponent<sg::test::MemoryProgress>();
+        data->SetDataMain(Foundation::DataMainPeremen::nLevel, std::int32_t{options.nLevel}, false);
         gameManager = services->AddComponent<GameManager>();
         webs = services->AddComponent<SpiderWebManager>();
         sg::GameObject* playObject = scene.CreateGameObject("play");

@@ -20,7 +20,7 @@
 #include "game/flow/register_components.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "world_fixture.h"
 
 namespace silkgrove_test {

@@ -31,8 +31,9 @@
 #include "game/world/flying_object.h"
 #include "game/world/flying_object_manager.h"
 #include "game/world/register_components.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/game/flow/flow_fixture.h"
+#include "tests/support/project_layers.h"
 
 namespace silkgrove_test {
 
@@ -119,10 +120,7 @@ public:
         silkgrove::RegisterGameSpiderComponents();
         // The numbers of content/project.json.
         sg::PhysicsSettings layers = sg::PhysicsWorld::Of(engine).layers();
-        layers.names[8] = "Tree";
-        layers.names[9] = "PL";
-        layers.names[kWebLayer] = "Web";
-        layers.names[kFlyingObjectLayer] = "FlyingObject";
+        sg::test::UseProjectLayerNames(layers);
         sg::PhysicsWorld::Of(engine).SetLayers(layers);
     }
     static std::filesystem::path ContentDir() {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/engine/io/mono_tool.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/command.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

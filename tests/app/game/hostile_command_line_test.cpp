@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/engine/io/mono_tool.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/command.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,21 +1,28 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with its contents at the end.
+// A fresh folder under the system's temporary folder, removed with its contents at the end, and the
+// few file helpers the tests and benchmarks write their fixtures with.
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace sg::test {
 
 class TempDir {
 public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("silkgrove-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
+    // `name` goes into the folder's name so a folder left behind by a crash says whose it was; the
+    // rest of the name is chosen by mkdtemp, so two objects (or two processes) never share one.
+    explicit TempDir(const std::string& name = "test") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("silkgrove-" + name + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make the temporary folder " + pattern);
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
