@@ -23,6 +23,9 @@ std::unique_ptr<sg::IHaptics> MakeHaptics();
 // The screen's edges that a notch or rounded corners cover, in pixels (none on the desktop; in a
 // page, the browser's safe-area insets).
 sg::Engine::ScreenInsets ScreenInsets();
+// Page only: the page's WebGL is drawn by a software rasteriser (no GPU); false on the desktop.
+// Asked once the window's context exists.
+bool DrawnInSoftware();
 // Page only: calls `step` once per animation frame until it returns false; returns at once.
 void StartBrowserLoop(std::function<bool()> step);
 

@@ -120,6 +120,18 @@ sg::Engine::ScreenInsets ScreenInsets() {
     return {side(0), side(1), side(2), side(3)};
 }
 
+bool DrawnInSoftware() {
+    // clang-format off
+    return EM_ASM_INT({
+        var gl = Module.ctx;
+        if (!gl) return 0;
+        var info = gl.getExtension('WEBGL_debug_renderer_info');
+        var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+        return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+    }) != 0;
+    // clang-format on
+}
+
 void StartBrowserLoop(std::function<bool()> step) {
     LoopStep() = std::move(step);
     // 0: the browser's animation frames set the pace; no simulated infinite loop, so main() returns

@@ -25,6 +25,10 @@ sg::Engine::ScreenInsets ScreenInsets() {
     return {};
 }
 
+bool DrawnInSoftware() {
+    return false;
+}
+
 void StartBrowserLoop(std::function<bool()>) {
     throw std::logic_error("StartBrowserLoop: there is no browser on the desktop");
 }

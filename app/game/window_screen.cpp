@@ -89,6 +89,9 @@ void GameScreen::Attach(sg::Engine& engine) {
     sg::GlRenderer::Options options;
     options.contentDir = settings.contentDir;
     options.target = window ? sg::GlRenderer::Target::Window : sg::GlRenderer::Target::Offscreen;
+    // A page drawn by a software rasteriser (no GPU: SwiftShader) pays for every sample on the
+    // CPU, four times over at a phone's pixel density; a GPU's multisampling is nearly free.
+    if (RunsInBrowser() && DrawnInSoftware()) options.samples = 1;
     renderer = &engine.AddSystem<sg::GlRenderer>(options);
 }
 

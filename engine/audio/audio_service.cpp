@@ -19,7 +19,10 @@ AudioService::AudioService(PreferenceStore* prefs, const ISoundSource* sounds)
       mix(std::make_unique<Mixer>(&clips, kSampleRate)) {
     if (sounds) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        clips = sounds->MakeClips(kSampleRate);  // no threads in this build
+        // No threads in this build: the clips are made at their first use (the tune, in the start
+        // scene's first frame, under the loading cover whose fade lasts a second of game time
+        // however long that frame takes), not before the first frame is shown.
+        pendingClips = std::async(std::launch::deferred, [sounds] { return sounds->MakeClips(kSampleRate); });
 #else
         pendingClips = std::async(std::launch::async, [sounds] { return sounds->MakeClips(kSampleRate); });
 #endif
@@ -39,7 +42,9 @@ AudioService::AudioService(PreferenceStore* prefs, const ISoundSource* sounds)
 
 AudioService::~AudioService() {
     if (device) device->Stop();
-    if (pendingClips.valid()) pendingClips.wait();
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (pendingClips.valid()) pendingClips.wait();  // (a deferred making is simply dropped)
+#endif
 }
 
 void AudioService::AwaitClips() const {
@@ -47,7 +52,9 @@ void AudioService::AwaitClips() const {
 }
 
 void AudioService::AttachDevice(std::unique_ptr<IAudioDevice> d) {
-    AwaitClips();
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    AwaitClips();  // the device's thread must never see the clips while they are made
+#endif  // (in a page the device mixes on the game's thread, between frames)
     if (device) device->Stop();
     device = std::move(d);
     deviceRunning = device && device->Start(*mix);
