@@ -185,5 +185,8 @@ const char* RecordTypeName(RecordType type);
 // The record kinds that hold one object (a class instance, a string or an array) and may stand
 // wherever a value of object type does.
 bool HoldsObject(std::uint8_t kind);
+// Bytes of a primitive that is written as a little-endian number of fixed width (1, 2, 4 or 8);
+// 0 for the others (Boolean, Char, Decimal), which the reader and the writer handle one by one.
+int FixedWidth(PrimitiveType type);
 
 }  // namespace sg::nrbf

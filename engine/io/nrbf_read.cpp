@@ -160,29 +160,13 @@ private:
 
     Value Primitive(PrimitiveType type) {
         Value v = Value::Raw(type, 0);
+        if (const int width = FixedWidth(type)) {
+            v.bits = LittleEndian(width);
+            return v;
+        }
         switch (type) {
             case PrimitiveType::Boolean:
                 v.bits = U8() != 0 ? 1 : 0;
-                break;
-            case PrimitiveType::Byte:
-            case PrimitiveType::SByte:
-                v.bits = LittleEndian(1);
-                break;
-            case PrimitiveType::Int16:
-            case PrimitiveType::UInt16:
-                v.bits = LittleEndian(2);
-                break;
-            case PrimitiveType::Int32:
-            case PrimitiveType::UInt32:
-            case PrimitiveType::Single:
-                v.bits = LittleEndian(4);
-                break;
-            case PrimitiveType::Int64:
-            case PrimitiveType::UInt64:
-            case PrimitiveType::Double:
-            case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime:
-                v.bits = LittleEndian(8);
                 break;
             case PrimitiveType::Decimal:
                 v.bits = graph.decimals.size();
@@ -206,6 +190,8 @@ private:
                 v.bits = cp;
                 break;
             }
+            default:  // the fixed-width kinds, above
+                break;
         }
         return v;
     }

@@ -89,29 +89,13 @@ private:
     void Primitive(const Value& v, PrimitiveType type) {
         if (!v.Is(type))
             throw std::invalid_argument("nrbf: a value does not have its declared primitive type");
+        if (const int width = FixedWidth(type)) {
+            LittleEndian(v.bits, width);
+            return;
+        }
         switch (type) {
             case PrimitiveType::Boolean:
                 Byte(v.bits ? 1 : 0);
-                break;
-            case PrimitiveType::Byte:
-            case PrimitiveType::SByte:
-                LittleEndian(v.bits, 1);
-                break;
-            case PrimitiveType::Int16:
-            case PrimitiveType::UInt16:
-                LittleEndian(v.bits, 2);
-                break;
-            case PrimitiveType::Int32:
-            case PrimitiveType::UInt32:
-            case PrimitiveType::Single:
-                LittleEndian(v.bits, 4);
-                break;
-            case PrimitiveType::Int64:
-            case PrimitiveType::UInt64:
-            case PrimitiveType::Double:
-            case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime:
-                LittleEndian(v.bits, 8);
                 break;
             case PrimitiveType::Decimal:
                 if (v.bits >= g.decimals.size())
@@ -137,6 +121,8 @@ private:
                 }
                 break;
             }
+            default:  // the fixed-width kinds, above
+                break;
         }
     }
 
