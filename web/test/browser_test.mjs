@@ -244,7 +244,9 @@ try {
 
     // 4. The autoplayer wins level 1; the won level reaches the browser's storage.
     from = await open(page, log, '?autoplay=1&mute=1');
-    await page.touchscreen.tap(20, 420);  // a player's touch: the page may vibrate from now on
+    // A player's key press (the game ignores Shift; a tap would land in the autoplayer's play):
+    // the page may vibrate from now on.
+    await page.keyboard.press('Shift');
     const won = await log.waitFor(/level 1 won; next level 2/, 240, from).then(() => true, (e) => (console.log(e.message), false));
     check(won, 'the autoplayer wins level 1');
     const stored = await page.waitForFunction(() => {
