@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/audio/audio_service.h"
 #include "engine/ui/button.h"
 #include "foundation/core/abstract_behaviour.h"
@@ -8,6 +10,8 @@ namespace silkgrove {
 // Plays the click sound when its object's Button is clicked (the HUD's buttons carry one).
 class ClickSound : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "ClickSound";
+
     void Inject(sg::Injector& in) override;
     void Awake() override;
     void OnDestroy() override;

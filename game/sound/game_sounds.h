@@ -7,6 +7,8 @@
 // chime. The tune plays on across the result screens and the loading of the next level; it
 // pauses only while the level in play is paused. M toggles mute (kept in the preferences). Services missing
 // from the scene are simply not heard. Without a bound audio service it does nothing.
+#include <string_view>
+
 #include "engine/audio/audio_service.h"
 #include "engine/core/object.h"
 #include "engine/ui/keys.h"
@@ -32,6 +34,8 @@ class TreeManager;
 
 class GameSounds : public Foundation::AbstractBehaviour, public Foundation::IOnUpdate {
 public:
+    static constexpr std::string_view kTypeName = "GameSounds";
+
     void Inject(sg::Injector& in) override;
     void OnEnable() override;
     void Start() override;
@@ -85,6 +89,8 @@ private:
 // service it does nothing.
 class GameMusic : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "GameMusic";
+
     void Inject(sg::Injector& in) override;
     void OnEnable() override;
 

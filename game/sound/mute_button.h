@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/audio/audio_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -9,6 +11,8 @@ namespace silkgrove {
 // Toggles mute when its object's Button is clicked; its label (optional) says "Sound" or "Muted".
 class MuteButton : public Foundation::AbstractBehaviour {
 public:
+    static constexpr std::string_view kTypeName = "MuteButton";
+
     // Authored (optional): the text that shows the state.
     sg::Ref<sg::Text> label;
 

@@ -8,10 +8,10 @@
 namespace silkgrove {
 
 void RegisterGameSoundComponents() {
-    sg::ComponentRegistry::Register<GameSounds>("GameSounds");
-    sg::ComponentRegistry::Register<GameMusic>("GameMusic");
-    sg::ComponentRegistry::Register<ClickSound>("ClickSound");
-    sg::ComponentRegistry::Register<MuteButton>("MuteButton");
+    sg::ComponentRegistry::Register<GameSounds>();
+    sg::ComponentRegistry::Register<GameMusic>();
+    sg::ComponentRegistry::Register<ClickSound>();
+    sg::ComponentRegistry::Register<MuteButton>();
 }
 
 }  // namespace silkgrove

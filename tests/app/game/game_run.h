@@ -26,7 +26,7 @@
 #include "game/autoplay/autoplay_run.h"
 #include "game/autoplay/autoplayer.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 inline std::filesystem::path ContentDir() {
     const char* source = std::getenv("SILKGROVE_SOURCE_DIR");
@@ -101,4 +101,4 @@ public:
     std::vector<std::string> events;
 };
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -16,7 +16,7 @@
 #include "tests/app/game/game_run.h"
 #include "tests/support/temp_dir.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 bool InView(const sg::Camera& camera, sg::Vector3 p, float slack = 0.0f) {
@@ -132,4 +132,4 @@ TEST(LevelView, KeepsTheShownZonesInViewWhileTheSpiderCarries) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

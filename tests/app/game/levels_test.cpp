@@ -10,7 +10,7 @@
 #include "tests/app/game/game_run.h"
 #include "tests/support/temp_dir.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using Foundation::DataMainPeremen;
@@ -113,4 +113,4 @@ TEST(RepeatableRuns, TheSameSeedWritesTheSameSaveFiles) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -19,7 +19,7 @@
 #include "tests/app/game/game_run.h"
 #include "tests/support/temp_dir.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using sg::Vector2;
@@ -175,4 +175,4 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelResult, testing::ValuesIn(Outcomes()),
                          });
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

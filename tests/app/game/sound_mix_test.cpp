@@ -18,7 +18,7 @@
 #include "tests/app/game/game_run.h"
 #include "tests/support/temp_dir.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using silkgrove::GameSound;
@@ -147,4 +147,4 @@ TEST(SoundMix, TheWinIsLoudestTheJumpIsQuietNoBuzzOverTheResultAndNoSilence) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -11,7 +11,7 @@
 #include "tests/app/game/game_run.h"
 #include "tests/support/temp_dir.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // Counts the frames the level's own state passes on to its observers.
@@ -68,4 +68,4 @@ TEST(WindowPause, StopsPlayUnderItsPanelAndGoesOnWhenTakenAway) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

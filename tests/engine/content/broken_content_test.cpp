@@ -12,7 +12,7 @@
 #include "engine/content/validate_content.h"
 
 using namespace sg;
-using namespace sgtest;
+using namespace sg::test;
 
 namespace {
 

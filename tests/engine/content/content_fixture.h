@@ -16,9 +16,7 @@
 #include "engine/di/pool.h"
 #include "tests/support/temp_dir.h"
 
-namespace sgtest {
-
-using namespace sg;
+namespace sg::test {
 
 inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
@@ -167,4 +165,4 @@ public:
     std::filesystem::path root = folder.Path();
 };
 
-}  // namespace sgtest
+}  // namespace sg::test

@@ -13,7 +13,7 @@
 #include "engine/ui/register_components.h"
 
 using namespace sg;
-using namespace sgtest;
+using namespace sg::test;
 
 namespace {
 

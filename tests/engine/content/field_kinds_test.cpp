@@ -16,7 +16,7 @@
 #include "engine/core/field_copy.h"
 
 using namespace sg;
-using namespace sgtest;
+using namespace sg::test;
 
 namespace {
 

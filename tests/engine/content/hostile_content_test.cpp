@@ -11,7 +11,7 @@
 #include "engine/physics/register_components.h"
 
 using namespace sg;
-using namespace sgtest;
+using namespace sg::test;
 
 namespace {
 

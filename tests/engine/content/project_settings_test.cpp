@@ -3,7 +3,7 @@
 #include "content_fixture.h"
 
 using namespace sg;
-using namespace sgtest;
+using namespace sg::test;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/content/template_store.h"
 
 using namespace sg;
-using namespace sgtest;
+using namespace sg::test;
 
 namespace {
 

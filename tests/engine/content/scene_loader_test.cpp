@@ -8,7 +8,7 @@
 #include "tests/engine/content/not_scene_names.h"
 
 using namespace sg;
-using namespace sgtest;
+using namespace sg::test;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/di/pool.h"
 
 using namespace sg;
-using namespace sgtest;
+using namespace sg::test;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tests/engine/render/render_fixture.h"
 
 using namespace sg;
-using sg::testing::SourceDir;
+using sg::test::SourceDir;
 
 namespace {
 

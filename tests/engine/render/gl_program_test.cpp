@@ -9,7 +9,7 @@
 #include "tests/engine/render/render_fixture.h"
 
 using namespace sg;
-using namespace sg::testing;
+using namespace sg::test;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 

@@ -13,7 +13,7 @@
 #include "tests/support/temp_dir.h"
 
 using namespace sg;
-using sg::testing::SourceDir;
+using sg::test::SourceDir;
 
 namespace {
 

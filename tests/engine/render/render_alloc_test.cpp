@@ -11,7 +11,7 @@
 #include "tests/support/alloc_counter.h"
 
 using namespace sg;
-using namespace sg::testing;
+using namespace sg::test;
 
 namespace {
 

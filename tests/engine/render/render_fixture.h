@@ -3,7 +3,6 @@
 // build the small scenes the render tests draw. Without an EGL device the tests skip.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,13 +19,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/source_dir.h"
 
-namespace sg::testing {
-
-inline std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("SILKGROVE_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
+namespace sg::test {
 
 // One context of each API for the whole test binary (made on first use): making and dropping
 // EGL displays per test is slow. The one returned is made current.
@@ -149,4 +144,4 @@ protected:
     GlRenderer* renderer = nullptr;
 };
 
-}  // namespace sg::testing
+}  // namespace sg::test

@@ -62,7 +62,7 @@ struct ClickCounter {
     void OnClick() { ++clicks; }
 };
 
-class SteadyState : public sg::testing::UiFixture {};
+class SteadyState : public sg::test::UiFixture {};
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect_transform.h"
 
-namespace sg::testing {
+namespace sg::test {
 
 class UiFixture : public ::testing::Test {
 protected:
@@ -63,4 +63,4 @@ protected:
     EventSystem* eventSystem;
 };
 
-}  // namespace sg::testing
+}  // namespace sg::test

@@ -14,7 +14,7 @@
 #include "tests/engine/ui/ui_fixture.h"
 
 using namespace sg;
-using sg::testing::UiFixture;
+using sg::test::UiFixture;
 
 namespace {
 
@@ -292,7 +292,7 @@ TEST_F(UiFixture, TweenShortcutsMoveFadeAndTint) {
     EXPECT_EQ(hand->color, Color(1, 0, 0, 0));
 }
 
-namespace sg::testing {
+namespace sg::test {
 namespace {
 
 // A copy (Instantiate) of a UI tree keeps every element's rectangle: anchors, pivot, size and
@@ -328,4 +328,4 @@ TEST_F(UiFixture, ACopiedElementKeepsItsRectangle) {
 }
 
 }  // namespace
-}  // namespace sg::testing
+}  // namespace sg::test

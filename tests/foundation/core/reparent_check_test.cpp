@@ -23,7 +23,7 @@ struct Case {
 
 TEST(ReparentCheck, ANewParentThatIsTheObjectOrBelowItIsRefused) {
     sg::RegisterCoreComponents();
-    sg::ComponentRegistry::Register<Foundation::ReparentOnAwake>("ReparentOnAwake");
+    sg::ComponentRegistry::Register<Foundation::ReparentOnAwake>();
     const char* reparent = R"("components": [{"type": "ReparentOnAwake", "fields": {"NewParent": )";
     const Case cases[] = {
         {R"([{"name": "A", %s"A"}}]}])", "/objects/0/components/0/fields/NewParent"},

@@ -2,7 +2,7 @@
 
 #include "tests/foundation/core/state_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 std::vector<std::string> Only(const std::vector<std::string>& lines, const std::vector<std::string>& kinds) {
@@ -242,4 +242,4 @@ TEST_F(SceneStateTest, AStateDestroyedOnTheStackLeavesItAndTheNextTopTakesOver) 
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

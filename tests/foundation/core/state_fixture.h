@@ -11,7 +11,7 @@
 #include "foundation/core/abstract_behaviour.h"
 #include "foundation/core/scene_state_manager.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 using namespace Foundation;
 
@@ -90,4 +90,4 @@ protected:
     std::vector<std::string> journal;
 };
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -7,8 +7,10 @@
 #include "tests/engine/io/stream_builder.h"
 #include "tests/foundation/data/store_fixture.h"
 
-namespace Foundation::test {
+namespace sg::test {
 namespace {
+
+using namespace Foundation;
 
 using P = DataMainPeremen;
 using sg::test::StreamBuilder;
@@ -108,4 +110,4 @@ TEST_F(StoreTest, KeysOutsideTheTemplateAreDroppedOnLoad) {
 }
 
 }  // namespace
-}  // namespace Foundation::test
+}  // namespace sg::test

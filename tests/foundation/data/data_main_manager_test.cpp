@@ -7,8 +7,10 @@
 #include "foundation/core/abstract_behaviour.h"
 #include "tests/foundation/data/store_fixture.h"
 
-namespace Foundation::test {
+namespace sg::test {
 namespace {
+
+using namespace Foundation;
 
 using P = DataMainPeremen;
 
@@ -76,4 +78,4 @@ TEST_F(DataMainManagerTest, WithoutStorageTheSceneSaysWhatIsMissing) {
 }
 
 }  // namespace
-}  // namespace Foundation::test
+}  // namespace sg::test

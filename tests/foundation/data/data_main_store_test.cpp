@@ -7,8 +7,10 @@
 #include "foundation/data/data_main_store.h"
 #include "tests/foundation/data/store_fixture.h"
 
-namespace Foundation::test {
+namespace sg::test {
 namespace {
+
+using namespace Foundation;
 
 using P = DataMainPeremen;
 
@@ -237,4 +239,4 @@ TEST(CheckCode, IsNeverZeroAndTellsValuesApart) {
 }
 
 }  // namespace
-}  // namespace Foundation::test
+}  // namespace sg::test

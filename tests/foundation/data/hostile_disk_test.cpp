@@ -18,8 +18,10 @@
 #include "foundation/data/save_failure_notice.h"
 #include "tests/foundation/data/store_fixture.h"
 
-namespace Foundation::test {
+namespace sg::test {
 namespace {
+
+using namespace Foundation;
 
 using P = DataMainPeremen;
 
@@ -241,4 +243,4 @@ TEST_F(HostileDiskTest, AFirstStartOnADiskThatCannotSavePlaysOnWithDefaults) {
 }
 
 }  // namespace
-}  // namespace Foundation::test
+}  // namespace sg::test

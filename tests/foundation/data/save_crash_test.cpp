@@ -4,8 +4,10 @@
 
 #include "tests/foundation/data/store_fixture.h"
 
-namespace Foundation::test {
+namespace sg::test {
 namespace {
+
+using namespace Foundation;
 
 using P = DataMainPeremen;
 
@@ -96,4 +98,4 @@ TEST_F(SaveCrashTest, ACrashDuringTheFirstStartResetsAgainNextTime) {
 }
 
 }  // namespace
-}  // namespace Foundation::test
+}  // namespace sg::test

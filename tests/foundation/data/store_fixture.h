@@ -9,7 +9,7 @@
 #include "foundation/data/data_main_store.h"
 #include "tests/support/temp_dir.h"
 
-namespace Foundation::test {
+namespace sg::test {
 
 class StoreTest : public ::testing::Test {
 protected:
@@ -22,12 +22,12 @@ protected:
     // A store as a new start of the game makes it.
     struct Started {
         std::unique_ptr<sg::DataStorage> storage;
-        std::unique_ptr<DataMainStore> store;
-        DataMainStore* operator->() { return store.get(); }
+        std::unique_ptr<Foundation::DataMainStore> store;
+        Foundation::DataMainStore* operator->() { return store.get(); }
     };
-    Started Start(const DataMainSettings& settings = {}) {
+    Started Start(const Foundation::DataMainSettings& settings = {}) {
         Started s{Storage(), nullptr};
-        s.store = std::make_unique<DataMainStore>(*s.storage, settings);
+        s.store = std::make_unique<Foundation::DataMainStore>(*s.storage, settings);
         return s;
     }
     std::filesystem::path Main() const { return folder.FilePath("/DataMain.bin"); }
@@ -35,20 +35,20 @@ protected:
     std::filesystem::path Old() const { return folder.FilePath("/DataMain_old.bin"); }
 };
 
-struct ChangeRecorder : IOnChangeDataMain {
+struct ChangeRecorder : Foundation::IOnChangeDataMain {
     struct Change {
-        DataMainPeremen key;
-        DataValue oldValue, newValue;
+        Foundation::DataMainPeremen key;
+        Foundation::DataValue oldValue, newValue;
         bool operator==(const Change&) const = default;
     };
     std::vector<Change> changes;
-    void Do(DataMainPeremen key, const DataValue& oldValue, const DataValue& newValue) override {
+    void Do(Foundation::DataMainPeremen key, const Foundation::DataValue& oldValue, const Foundation::DataValue& newValue) override {
         changes.push_back({key, oldValue, newValue});
     }
 };
 
-inline std::int32_t Int(const DataValue& v) {
+inline std::int32_t Int(const Foundation::DataValue& v) {
     return std::get<std::int32_t>(v);
 }
 
-}  // namespace Foundation::test
+}  // namespace sg::test

@@ -31,7 +31,7 @@
 #include "foundation/hand/register_components.h"
 #include "foundation/input/touch_manager.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 using namespace Foundation;
 using sg::Vector2;
@@ -137,4 +137,4 @@ inline void ExpectAt(sg::RectTransform* rt, Vector2 p, float tolerance = 1e-3f) 
     EXPECT_NEAR(rt->anchoredPosition().y, p.y, tolerance);
 }
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -6,7 +6,7 @@
 #include "engine/graphics/camera.h"
 #include "hand_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 TEST(HandInfinityTest, TracesTheFigureEightOnScaledTimeFromItsRightEnd) {
@@ -332,4 +332,4 @@ TEST(HandFollowTest, AStillFingerShowsTheHandAfterThreeTenthsOfASecondAndOnlyAQu
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -3,7 +3,7 @@
 #include "event_journal.h"
 #include "foundation/input/dvig_pl.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 TEST(DvigPL, MovesItsObjectSidewaysThreeTimesTheHorizontalDrag) {
@@ -30,4 +30,4 @@ TEST(DvigPL, MovesItsObjectSidewaysThreeTimesTheHorizontalDrag) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -15,7 +15,7 @@
 #include "foundation/input/swipe_manager.h"
 #include "foundation/input/touch_manager.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 using namespace Foundation;
 using sg::Vector2;
@@ -134,4 +134,4 @@ public:
     EventJournal* recorder = nullptr;
 };
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -10,7 +10,7 @@
 #include "event_journal.h"
 #include "tests/engine/platform/recording_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // A session recorded once and replayed gives the same touch and swipe events, click durations
@@ -84,4 +84,4 @@ TEST(InputReplay, ASessionOnARunningClockReplaysItsClickLengths) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

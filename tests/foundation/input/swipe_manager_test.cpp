@@ -8,7 +8,7 @@
 #include "event_journal.h"
 #include "foundation/input/swipe_manager2.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -150,4 +150,4 @@ TEST(SwipeManager2, DetectsTheSameSwipesOnItsOwnList) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

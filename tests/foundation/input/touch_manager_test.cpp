@@ -12,7 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "event_journal.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -313,4 +313,4 @@ TEST(TouchManager, TouchesFlowWhileGameTimeStands) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -12,7 +12,7 @@
 #include "foundation/kit/small_kinds.h"
 #include "tests/foundation/kit/kit_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // A target that notes every hit it is told of.
@@ -372,4 +372,4 @@ TEST(Bullet2ManagerTest, ArrivedProjectileLeavesTheSetSoThatALaterHitOrDeleteDoe
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -7,7 +7,7 @@
 #include "foundation/kit/win_coin_manager.h"
 #include "tests/foundation/kit/kit_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 TEST(VibroManagerTest, PlaysSelectionHalfASecondAfterStartAndEachAskedType) {
@@ -237,4 +237,4 @@ TEST(WinCoinManagerTest, SpendingFlightTakesOneCoinPerTenthOfASecondAndSavesOnce
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

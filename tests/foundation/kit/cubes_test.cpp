@@ -13,7 +13,7 @@
 #include "foundation/kit/win_coin_manager.h"
 #include "tests/foundation/kit/kit_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 int SoftImpacts(const KitScene& k) {
@@ -357,4 +357,4 @@ TEST(EnemyManagerTest, CountsEnemiesInAndOutAndTellsEveryObserverWhenTheLastDies
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -9,7 +9,7 @@
 #include "foundation/kit/texts.h"
 #include "tests/foundation/kit/kit_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // An effect service with a DropWater pool of `T` effects (2 up front) and a Toxic pool of
@@ -373,4 +373,4 @@ TEST(ClockTimerTest, SkippedGreenPhaseLeavesTheCirclesAsTheyWere) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

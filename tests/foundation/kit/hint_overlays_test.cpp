@@ -7,7 +7,7 @@
 #include "foundation/kit/hint_overlays.h"
 #include "tests/foundation/kit/kit_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // The overlays, each above an overlay state of its own (in a context, with a canvas of scale 1).
@@ -214,4 +214,4 @@ TEST(HintOverlayTest, FigureEightFollowsItsCurveAndStandsStillWhileTimeStands) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -30,7 +30,7 @@
 #include "tests/support/memory_progress.h"
 #include "tests/support/project_layers.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 using namespace Foundation;
 using sg::Vector2;
@@ -120,4 +120,4 @@ public:
     SceneState* playState = nullptr;
 };
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

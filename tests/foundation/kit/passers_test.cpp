@@ -19,7 +19,7 @@
 #include "foundation/kit/win_coin_manager.h"
 #include "tests/foundation/kit/kit_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // Passers with a body (tagged "Passer" on the layer "ZonaPasser", watched by Passer_look), dead
@@ -349,4 +349,4 @@ TEST(PasserTest, ItemsHangOnTheModelsHandsAndShowOnlyWhileWalkingThroughRoundTri
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

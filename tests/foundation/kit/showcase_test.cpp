@@ -31,7 +31,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/foundation/kit/kit_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 std::filesystem::path ContentDir() {
@@ -146,4 +146,4 @@ TEST(KitShowcaseTest, EachKeyRunsItsMemberOnce) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

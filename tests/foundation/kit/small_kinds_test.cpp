@@ -4,7 +4,7 @@
 #include "foundation/kit/small_kinds.h"
 #include "tests/foundation/kit/kit_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // The small kinds with pools of one each.
@@ -85,9 +85,9 @@ TEST(SmallKindsTest, BurstsAndBlotsGoBackByThemselvesBodiesAndBlanksWhenDeleted)
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // The two empty configuration assets of the small kinds can be authored like the others.
@@ -98,4 +98,4 @@ TEST(SmallKindsTest, TheBlotAndBlankConfigurationAssetsAreKnownTypes) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

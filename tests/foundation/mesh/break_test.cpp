@@ -17,7 +17,7 @@
 #include "foundation/mesh/register_components.h"
 #include "mesh_fixtures.h"
 
-namespace mesh_test {
+namespace sg::test {
 namespace {
 
 using namespace Foundation;
@@ -494,9 +494,9 @@ TEST(BreakPieceTest, GoZPiecesFlyForwardOnlyWhenShownAtOnceAndDisposeReturnsToTh
 }
 
 }  // namespace
-}  // namespace mesh_test
+}  // namespace sg::test
 
-namespace mesh_test {
+namespace sg::test {
 namespace {
 
 // The region of a point break: a diamond of 129 boxes for a count of 5, each visited once; the
@@ -527,4 +527,4 @@ TEST(BreakRegionTest, DiamondAndSlabVisitEachBoxOnce) {
 }
 
 }  // namespace
-}  // namespace mesh_test
+}  // namespace sg::test

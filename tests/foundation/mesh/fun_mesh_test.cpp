@@ -6,7 +6,7 @@
 
 #include "mesh_fixtures.h"
 
-namespace mesh_test {
+namespace sg::test {
 namespace {
 
 using namespace Foundation;
@@ -290,4 +290,4 @@ TEST(MeshWriteTest, RenderAndColliderMeshesAndCoordinateScaling) {
 }
 
 }  // namespace
-}  // namespace mesh_test
+}  // namespace sg::test

@@ -5,7 +5,7 @@
 #include "engine/graphics/mesh.h"
 #include "foundation/mesh/split_mesh_info.h"
 
-namespace mesh_test {
+namespace sg::test {
 
 using sg::Vector2;
 using sg::Vector3;
@@ -55,4 +55,4 @@ inline sg::Mesh ToMesh(const Foundation::SplitMeshInfo& info) {
     return mesh;
 }
 
-}  // namespace mesh_test
+}  // namespace sg::test

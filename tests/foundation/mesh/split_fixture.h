@@ -18,7 +18,7 @@
 #include "foundation/mesh/test111.h"
 #include "mesh_fixtures.h"
 
-namespace mesh_test {
+namespace sg::test {
 
 inline std::shared_ptr<sg::Material> Mat(const char* name) {
     return sg::AssetLibrary::RequireMaterial(name);
@@ -72,4 +72,4 @@ struct SplitScene {
     }
 };
 
-}  // namespace mesh_test
+}  // namespace sg::test

@@ -11,7 +11,7 @@
 
 #include "split_fixture.h"
 
-namespace mesh_test {
+namespace sg::test {
 namespace {
 
 using namespace Foundation;
@@ -266,4 +266,4 @@ TEST(SplitKeysTest, NCutsAtZeroAndMAtTwoTenths) {
 }
 
 }  // namespace
-}  // namespace mesh_test
+}  // namespace sg::test

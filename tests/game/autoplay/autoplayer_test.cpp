@@ -4,7 +4,7 @@
 #include "game/autoplay/autoplayer.h"
 #include "tests/game/spider/spider_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // Steps the level under the player until it has laid a web or `seconds` of game time have passed;
@@ -56,4 +56,4 @@ TEST(AutoplayerAims, AreCastAgainWhenThePartsTheyCanHitHaveMoved) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

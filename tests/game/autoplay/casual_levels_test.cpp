@@ -12,7 +12,7 @@
 #include "tests/app/game/game_run.h"
 #include "tests/support/temp_dir.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 constexpr double kTenMinutes = 600;
@@ -43,4 +43,4 @@ INSTANTIATE_TEST_SUITE_P(Shipped, CasualPlayer, testing::Range(1, 21),
                          });
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

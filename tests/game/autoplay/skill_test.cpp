@@ -11,7 +11,7 @@
 #include "tests/app/game/game_run.h"
 #include "tests/support/temp_dir.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using silkgrove::Skill;
@@ -81,4 +81,4 @@ TEST(ClumsyRuns, TheSameSeedPlaysTheSameGame) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -8,7 +8,7 @@
 #include "game/autoplay/soft_lock.h"
 #include "tests/game/spider/spider_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using silkgrove::SoftLockWatch;
@@ -98,4 +98,4 @@ TEST(AutoplayerSoftLock, ReportsWhereTheSpiderStoodAndWhy) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

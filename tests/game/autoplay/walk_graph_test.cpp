@@ -7,7 +7,7 @@
 
 #include "game/autoplay/walk_graph.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using sg::Vector2;
@@ -90,4 +90,4 @@ TEST(WalkGraphParts, ANewLookForgetsTheLastPartsMeetings) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

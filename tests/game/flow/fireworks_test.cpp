@@ -8,7 +8,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/game/flow/flow_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 TEST(Fireworks, StayStillUntilTheWinThenAllPlay) {
@@ -37,4 +37,4 @@ TEST(Fireworks, StayStillUntilTheWinThenAllPlay) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

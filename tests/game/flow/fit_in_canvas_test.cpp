@@ -9,7 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 TEST(FitInCanvas, ShrinksTheBlockToTheCanvasOnEveryScreenShape) {
@@ -53,4 +53,4 @@ TEST(FitInCanvas, ShrinksTheBlockToTheCanvasOnEveryScreenShape) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

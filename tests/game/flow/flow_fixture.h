@@ -23,7 +23,7 @@
 #include "game/flow/game_manager.h"
 #include "tests/support/temp_dir.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 using Foundation::DataMainPeremen;
 using silkgrove::GameManager;
@@ -168,4 +168,4 @@ public:
     FlowRecorder* recorder = nullptr;
 };
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -5,7 +5,7 @@
 #include "flow_fixture.h"
 #include "foundation/data/data_main_store.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -238,4 +238,4 @@ TEST_F(GameManagerTest, EachLevelEventIsOneInfoLine) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -9,7 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // A title on the loading cover: as opaque as the cover, times its own authored alpha.
@@ -37,4 +37,4 @@ TEST(MatchAlpha, FollowsTheSourcesAlphaTimesItsOwn) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using sg::Quaternion;
@@ -130,4 +130,4 @@ TEST(PlayFieldFramingTest, AHudWithoutABarLeavesTheCameraAlone) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -21,7 +21,7 @@
 #include "game/flow/ui_state_panel.h"
 #include "game/flow/ui_state_smile.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using sg::Vector2;
@@ -429,4 +429,4 @@ TEST_F(ResultScreensTest, CountersReadTheStoreAndTheCoinCounterFollowsOnlyCoins)
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

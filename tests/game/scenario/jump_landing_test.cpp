@@ -7,7 +7,7 @@
 
 #include "tests/game/scenario/shipped_level_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 constexpr float kBarkEnd = 3.75f;    // the bark's ends, either side of the tree's centre
@@ -60,4 +60,4 @@ TEST(JumpLanding, AJumpGrazingAPartsEndLandsOnThePart) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -14,7 +14,7 @@
 #include "game/spider/pl_control.h"
 #include "tests/game/scenario/shipped_level_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using Status = silkgrove::GameManager::StatusGame;
@@ -101,4 +101,4 @@ TEST(Level1Tutorial, FollowsTheFlyItSpawnedAndItsHintsEndWithTheLevel) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -39,7 +39,7 @@
 #include "game/world/tree_manager.h"
 #include "tests/support/temp_dir.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 using sg::Vector2;
 using sg::Vector3;
@@ -232,4 +232,4 @@ public:
     silkgrove::TreeManager* tree = nullptr;
 };
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

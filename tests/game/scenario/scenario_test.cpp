@@ -12,7 +12,7 @@
 #include "game/world/tree_part.h"
 #include "sandbox_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using Status = silkgrove::GameManager::StatusGame;
@@ -157,4 +157,4 @@ TEST(SandboxScenario, TheRestartControlLosesTheLevel) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

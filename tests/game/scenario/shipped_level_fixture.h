@@ -7,7 +7,7 @@
 #include "game/spider/pl_control.h"
 #include "game/spider/pl_move.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 class ShippedLevel {
 public:
@@ -112,4 +112,4 @@ public:
     silkgrove::TreeManager* tree = nullptr;
 };
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

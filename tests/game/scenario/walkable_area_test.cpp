@@ -9,7 +9,7 @@
 #include "game/world/tree_part.h"
 #include "tests/game/scenario/shipped_level_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // Level 3: the lower right bough runs along y = 1 (its bark from y = 0.75 to 1.25, its rails'
@@ -135,4 +135,4 @@ TEST(WalkableArea, EveryCapClosesTheCornersOfItsRails) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -12,7 +12,7 @@
 #include "game/sound/click_sound.h"
 #include "game/sound/mute_button.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using Sound = silkgrove::GameSound;
@@ -162,4 +162,4 @@ TEST(GameSounds, ButtonsClickAndMute) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

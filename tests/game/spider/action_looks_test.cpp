@@ -11,7 +11,7 @@
 #include "game/spider/web_shimmer.h"
 #include "spider_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 TEST(ActionLooks, ALaidWebShimmersAndSettlesToItsAuthoredLook) {
@@ -80,4 +80,4 @@ TEST(ActionLooks, ACatchSquashesTheSpiderSpringsItBackAndSparkles) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

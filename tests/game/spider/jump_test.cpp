@@ -7,7 +7,7 @@
 #include "foundation/elements/abstract_element.h"
 #include "spider_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // Every web element handed out and still in the world.
@@ -297,9 +297,9 @@ TEST(Jump, ASecondAimDuringAJumpStartsASecondJump) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // The shipped spider and web templates play the swipe trace: the web handed out is a copy of the
@@ -342,9 +342,9 @@ TEST(ShippedSpider, JumpsAlongAShippedWebAndItsLegsSwingOnlyWhileWalking) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // The shipped spider on the shipped branches, with the tree set 0.3 behind the spider's plane
@@ -369,4 +369,4 @@ TEST(ShippedSpider, JumpsBetweenShippedBranchesSetBehindItsPlane) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

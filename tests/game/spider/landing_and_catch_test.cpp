@@ -8,7 +8,7 @@
 #include "foundation/elements/abstract_element.h"
 #include "spider_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // A jump shorter than the steering's ramp (0.25 s): the swipe's stick direction is still being
@@ -174,4 +174,4 @@ TEST(WebBreak, RepeatedStopsKeepTheFirstStopsSchedule) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

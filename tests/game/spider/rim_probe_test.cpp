@@ -4,7 +4,7 @@
 
 #include "spider_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // The spider stands at z = 2 over a part that reaches from far behind it to 4.7; the part ahead
@@ -29,4 +29,4 @@ TEST(RimProbe, StartsFiveAboveTheSpidersOwnDepth) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

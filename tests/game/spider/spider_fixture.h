@@ -70,7 +70,7 @@
 #include "tests/support/memory_progress.h"
 #include "tests/support/project_layers.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 using namespace silkgrove;
 using Foundation::ConfigElement;
@@ -382,4 +382,4 @@ struct WaitingTree {
     }
 };
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

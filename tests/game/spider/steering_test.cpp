@@ -2,7 +2,7 @@
 
 #include "spider_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // A horizontal branch 10 long and 0.6 wide around the origin; the spider in its middle.
@@ -218,9 +218,9 @@ TEST(Steering, IdleTriggersFallOnTheDrawTimes) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // What the tutorials rely on: switched off, the steering, walking and aiming hear nothing (the
@@ -256,4 +256,4 @@ TEST(Steering, SwitchedOffPartsFreezeTheSpiderAndComeBackWhenSwitchedOn) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -3,7 +3,7 @@
 #include "foundation/elements/abstract_element.h"
 #include "spider_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 Fly* FlyOf(Foundation::AbstractElement* e) {
@@ -182,4 +182,4 @@ TEST_F(Holding, AFlyTakenFromTwoWebsStaysWithTheSpiderWhenTheyBreak) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -3,7 +3,7 @@
 #include "foundation/elements/abstract_element.h"
 #include "spider_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 TEST(Webs, HoldingTimeFollowsTheLevel) {
@@ -137,4 +137,4 @@ TEST(Webs, AWebFromThePoolStartsClean) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -15,7 +15,7 @@
 #include "game/tutorial/tutorial_manager2.h"
 #include "tests/game/scenario/sandbox_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using Status = silkgrove::GameManager::StatusGame;
@@ -240,4 +240,4 @@ TEST(LoopTutorial, WalksThePlayerThroughSwipeCatchAndWalkToItsEnd) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -3,7 +3,7 @@
 
 #include "game/view/offscreen_markers.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using Placement = silkgrove::OffscreenMarkers::Placement;
@@ -42,4 +42,4 @@ TEST(OffscreenMarkerPlacement, SitsOnTheEdgeTowardTheTargetAndPointsAtIt) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -13,7 +13,7 @@
 #include "engine/core/random.h"
 #include "world_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using silkgrove::Enemy;
@@ -315,9 +315,9 @@ TEST_F(FlyingObjectsTest, ACreatureAtItsPathsEndGoesBackToItsPoolOnce) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // The shipped templates carry what their triggers need: a fly sticks in a web, an enemy breaks one.
@@ -344,4 +344,4 @@ TEST(ShippedCreatures, TheFlyStickAndTheEnemyBreaksAWeb) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -23,7 +23,7 @@
 #include "tests/support/temp_dir.h"
 #include "world_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 constexpr const char* kLevel = R"({"objects": [
@@ -105,4 +105,4 @@ TEST(LevelFile, APoolCountBeyondItsLimitIsRefusedAtItsPointerBeforeAnyCopyIsMade
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

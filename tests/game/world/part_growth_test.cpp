@@ -13,7 +13,7 @@
 #include "game/world/tree_part.h"
 #include "world_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using silkgrove::PartGrowth;
@@ -127,4 +127,4 @@ TEST_F(PartGrowthTest, ALookGrowsOutFromTheBaseTheSolidIsThereAtOnceAndLeavesBur
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -9,7 +9,7 @@
 #include "game/world/trigger_zone_script.h"
 #include "world_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using silkgrove::TreeManager;
@@ -140,9 +140,9 @@ TEST_F(TreeTest, TheSpiderBasesZoneIsShownAndHiddenWithTheTreesZones) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 // The shipped tree templates: a grown trunk with a branch and a flower, and the spider base.
@@ -201,4 +201,4 @@ TEST(ShippedTree, TheTemplatesGrowIntoAWinningTree) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test

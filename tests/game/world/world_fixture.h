@@ -35,7 +35,7 @@
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/project_layers.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 
 using Foundation::ConfigElement;
 using Type = ConfigElement::TypeElement;
@@ -160,4 +160,4 @@ private:
     }
 };
 
-}  // namespace silkgrove_test
+}  // namespace sg::test

@@ -13,7 +13,7 @@
 #include "game/world/trigger_zone_script.h"
 #include "world_fixture.h"
 
-namespace silkgrove_test {
+namespace sg::test {
 namespace {
 
 using silkgrove::Fly;
@@ -143,4 +143,4 @@ TEST_F(ZoneTest, TheSpiderBaseUpgradesTheWebOncePerVictimUpToTheLastType) {
 }
 
 }  // namespace
-}  // namespace silkgrove_test
+}  // namespace sg::test
