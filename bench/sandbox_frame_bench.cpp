@@ -8,25 +8,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
+#include <fstream>
 
-#include "app/common/content_dir.h"
-#include "game/setup/register_game.h"
-#include "bench/physics_allocations.h"
-#include "tests/support/alloc_counter.h"
 #include "bench/bench_support.h"
-#include "engine/content/scene_file.h"
-#include "engine/content/scene_loader.h"
+#include "bench/physics_allocations.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/io/data_storage.h"
-#include "engine/io/file_system.h"
-#include "engine/services/analytics.h"
-#include "engine/services/haptics.h"
 #include "engine/ui/pointer.h"
 #include "foundation/data/data_main_store.h"
-#include "game/flow/game_manager.h"
 #include "game/world/flying_object_manager.h"
+#include "tests/support/alloc_counter.h"
+#include "tests/support/game_scene.h"
 
 namespace {
 
@@ -64,37 +56,24 @@ private:
     bool up = true;
 };
 
-struct SandboxLevel {
-    // Its own empty data folder and seeded generators: nothing an earlier benchmark or run left
-    // (a stored level, a generator's state) changes what the frames do.
-    bench::TempFolder folder{"sandbox"};
-    bool seeded = (bench::SeedRandomness(40), true);
-    sg::DataStorage storage{sg::PosixFileSystem::Instance(), sg::DataFolder(folder.Path())};
-    sg::RecordingAnalytics analytics;
-    sg::RecordingHaptics haptics;
-    Finger finger;
-    sg::Engine engine;
-    silkgrove::FlyingObjectManager* spawner = nullptr;
-
-    SandboxLevel() {
-        silkgrove::RegisterGame();
+// The sandbox as the tests load it (tests/support/game_scene.h), its generators seeded with 40,
+// its own empty data folder, and the finger above as its pointer.
+class SandboxLevel : public sg::test::GameScene {
+public:
+    SandboxLevel() : GameScene(40) {
         {
             Foundation::DataMainStore store(storage);
             store.SetDataMain(Foundation::DataMainPeremen::nLevel, Foundation::DataValue(std::int32_t{40}),
                               true);
         }
-        engine.ProjectContainer().Bind<sg::DataStorage>(&storage);
-        engine.ProjectContainer().Bind<sg::IAnalytics>(&analytics);
-        engine.ProjectContainer().Bind<sg::IHaptics>(&haptics);
         sg::Input::Of(engine).SetSource(&finger);
-        engine.screenWidth = 1080;
-        engine.screenHeight = 1920;
-        const std::filesystem::path content = silkgrove::FindContentDir();
-        sg::SceneLoader& loader = sg::SceneLoader::Install(engine, content);
-        sg::LoadSceneFile(loader.templates(), content / "showcases" / "sandbox.json", "sandbox", -1, true);
-        spawner = engine.FindObjectOfType<silkgrove::FlyingObjectManager>();
+        std::ifstream file(ContentDir() / "showcases" / "sandbox.json");
+        Load(nlohmann::json::parse(file), "showcases/sandbox.json", "sandbox", -1);
     }
     void Frame() { engine.Tick(1.0f / 60.0f); }
+
+private:
+    Finger finger;
 };
 
 void BM_SandboxFrame(benchmark::State& state) {

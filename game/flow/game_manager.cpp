@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/services/analytics.h"
 #include "engine/tween/tweens.h"
+#include "game/flow/level_log.h"
 
 namespace silkgrove {
 
@@ -54,7 +55,7 @@ void GameManager::Start() {
     Change_Status(StatusGame::beginScena);
     if (StateBegin) sceneStateManager->Push(StateBegin.get());
     const int level = dataMainManager->GetDataMainInt(DataMainPeremen::nLevel, 1);
-    sg::Log::Info("level " + std::to_string(level) + " begun");
+    LogLine("level ", Num(level), " begun");
     if (analytics) analytics->GameStarted(std::to_string(level));
     sg::Tweens::DelayedCall<&GameManager::ShowOpeningHints>(this, kHintDelay, true);
 }
@@ -84,7 +85,7 @@ void GameManager::Win() {
     Change_Status(StatusGame::Win);
     const int oldLevel = dataMainManager->GetDataMainInt(DataMainPeremen::nLevel, 1);
     dataMainManager->PlusDataMain(DataMainPeremen::nLevel, Foundation::DataValue(std::int32_t{1}), false);
-    sg::Log::Info("level " + std::to_string(oldLevel) + " won; next level " + std::to_string(oldLevel + 1));
+    LogLine("level ", Num(oldLevel), " won; next level ", Num(oldLevel + 1));
     for (IOnGameWin* o : onGameWin.Enumerate()) o->Do(oldLevel);
     if (oldLevel >= 6) ChangeSpeed(kSpeedWinStep);
     dataMainManager->Save();
@@ -95,7 +96,7 @@ void GameManager::Lost() {
     if (statusGame != StatusGame::Game) return;
     Change_Status(StatusGame::Lost);
     const int oldLevel = dataMainManager->GetDataMainInt(DataMainPeremen::nLevel, 1);
-    sg::Log::Info("level " + std::to_string(oldLevel) + " lost");
+    LogLine("level ", Num(oldLevel), " lost");
     for (IOnGameLost* o : onGameLost.Enumerate()) o->Do(oldLevel);
     ChangeSpeed(-kSpeedLostStep);
     ReportFinished(false, oldLevel);

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "game/flow/level_log.h"
 
 namespace silkgrove {
 
@@ -28,7 +29,7 @@ void LostLevelButton::OnDestroy() {
 
 void LostLevelButton::OnClick() {
     if (!gameManager) return;
-    sg::Log::Info("restart asked for");
+    LogLine("restart asked for");
     gameManager->Lost();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/di/container.h"
 #include "foundation/elements/abstract_element.h"
+#include "game/flow/level_log.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_objects_manager_interface.h"
 #include "game/world/tree_manager.h"
@@ -17,7 +18,7 @@ void PL_EatVictim::Inject(sg::Injector& in) {
 void PL_EatVictim::EatVictim(FlyingObject* flyingObject) {
     if (!dynamic_cast<Fly*>(flyingObject)) return;
     _flyingObjectManager->Despawn(flyingObject->AbstractElement.get());
-    sg::Log::Info("Spider ate victim");
+    LogLine("Spider ate victim");
 }
 
 }  // namespace silkgrove

@@ -7,6 +7,7 @@
 #include "engine/paths/path_follower.h"
 #include "engine/physics/collider.h"
 #include "foundation/elements/abstract_element.h"
+#include "game/flow/level_log.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_objects_manager_interface.h"
 #include "game/world/tree_manager.h"
@@ -40,7 +41,7 @@ void PL_VictimHolder::HoldVictim(FlyingObject* flyingObject) {
     }
     fly->IsCatched = true;
     isCarringVictim = true;
-    sg::Log::Info("Fly caught");
+    LogLine("Fly caught");
     for (IOnVictimCaught* o : onVictimCaught.Enumerate()) o->Do(*fly);
     _treeManager->ShowPossibleTriggerZone();
 }

@@ -9,13 +9,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
 #include "foundation/elements/abstract_element.h"
-#include "game/world/abstract_spider_web.h"
+#include "game/flow/level_log.h"
 #include "game/spider/pl_check_jump.h"
 #include "game/spider/pl_control.h"
 #include "game/spider/pl_data.h"
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_mesh.h"
 #include "game/spider/spider_web_manager.h"
+#include "game/world/abstract_spider_web.h"
 
 namespace silkgrove {
 
@@ -64,10 +65,7 @@ void PLDO_Jump::Jump() {
     if (AbstractSpiderWeb* web = element->gameObject()->GetComponent<AbstractSpiderWeb>())
         web->ChangeEndPoint(length, JumpDurationSpeed);
 
-    char line[128];
-    std::snprintf(line, sizeof line, "Web laid: %s, length %.2f", Foundation::ConfigElement::NameOf(webType),
-                  static_cast<double>(length));
-    sg::Log::Info(line);
+    LogLine("Web laid: ", Foundation::ConfigElement::NameOf(webType), ", length ", Num(length, 2));
 }
 
 void PLDO_Jump::JumpEnd() {

@@ -9,6 +9,7 @@
 #include "engine/di/container.h"
 #include "engine/tween/tweens.h"
 #include "foundation/elements/abstract_element.h"
+#include "game/flow/level_log.h"
 #include "game/spider/spider_web_manager.h"
 
 namespace silkgrove {
@@ -62,12 +63,10 @@ void StandartWeb::DestroyWebNow() {
     CancelInvoke("DestroyWeb");
     sg::Tweens::Kill(transform());
     const Foundation::AbstractElement* element = AbstractElement.get();
-    char line[96];
-    std::snprintf(line, sizeof line, "Web broken: %s, %s",
-                  Foundation::ConfigElement::NameOf(element ? element->typeElement
-                                                            : Foundation::ConfigElement::TypeElement::not_),
-                  breakAtOnce ? "by an enemy" : "after holding a fly");
-    sg::Log::Info(line);
+    LogLine("Web broken: ",
+            Foundation::ConfigElement::NameOf(element ? element->typeElement
+                                                      : Foundation::ConfigElement::TypeElement::not_),
+            breakAtOnce ? ", by an enemy" : ", after holding a fly");
     breakPending = false;
     if (!OnWebDestroy.Empty()) OnWebDestroy.Invoke(Web.get());
     OnWebDestroy.Clear();

@@ -10,7 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/world/abstract_spider_web.h"
 #include "game/world/flying_objects_manager_interface.h"
-#include "game/world/level_log.h"
+#include "game/flow/level_log.h"
 
 namespace silkgrove {
 namespace {
@@ -121,10 +121,8 @@ void Fly::Stop() {
         ++webs;
     }
     if (webs > 0 && wasFlying && !IsCatched) {
-        char tail[96];
-        std::snprintf(tail, sizeof tail, " in %d web%s, the last asked to break in %.2f s", webs,
-                      webs == 1 ? "" : "s", static_cast<double>(previous->HoldingTime));
-        LogLine("Fly stuck: ", gameObject()->name, tail);
+        LogLine("Fly stuck: ", gameObject()->name, " in ", Num(webs), webs == 1 ? " web" : " webs",
+                ", the last asked to break in ", Num(previous->HoldingTime, 2), " s");
         if (IFlyingObjectsManager* service = _flyingObjectsManager.get()) service->FlyStuck(*this, webs);
     }
 }

@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "game/flow/game_manager.h"
 #include "game/world/spider_base.h"
-#include "game/world/level_log.h"
+#include "game/flow/level_log.h"
 
 namespace silkgrove {
 namespace {
@@ -53,9 +53,8 @@ void TreeManager::AddTreePart(TreePart* treePart) {
     treePart->IsActive = true;
     treePart->SetPartTree();
     const int grown = GrownCount();
-    char count[48];
-    std::snprintf(count, sizeof count, " (%d of %zu)", grown, _treeParts.size());
-    LogLine(treePart->IsFlower ? "Flower grown: " : "Tree part grown: ", treePart->gameObject()->name, count);
+    LogLine(treePart->IsFlower ? "Flower grown: " : "Tree part grown: ", treePart->gameObject()->name, " (",
+            Num(grown), " of ", Num(static_cast<long long>(_treeParts.size())), ")");
     for (IOnPartGrown* o : onPartGrown.Enumerate()) o->Do(*treePart, grown, PartCount());
     CheckWin();
 }

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "game/flow/level_log.h"
 #include "game/world/tree_manager.h"
 #include "game/world/tree_part.h"
 #include "game/world/victim_carrier.h"
@@ -33,7 +34,7 @@ void TriggerZoneScript::OnTriggerEnter(sg::Collider& other) {
         _treeManager->AddTreePart(_currentTreePart.get());
         return;
     }
-    sg::Log::Info("Spider improoved");
+    LogLine("Spider improoved");
     player->UpgradeWeb();
 }
 

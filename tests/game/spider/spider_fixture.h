@@ -68,6 +68,7 @@
 #include "game/world/tree_part.h"
 #include "game/world/trigger_zone_script.h"
 #include "tests/support/memory_progress.h"
+#include "tests/support/pointer_gestures.h"
 #include "tests/support/project_layers.h"
 
 namespace sg::test {
@@ -87,7 +88,7 @@ struct LevelOptions {
     std::function<void(SpiderLevel&)> build;
 };
 
-class SpiderLevel {
+class SpiderLevel : public PointerGestures<SpiderLevel> {
 public:
     static constexpr int kTree = 8, kPL = 9, kWeb = 10, kFlying = 11;
     static constexpr float kDt = 1.0f / 60.0f;
@@ -229,40 +230,8 @@ public:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.Tick(kDt);
     }
-    void RunUntilPointerIdle() {
-        while (!pointer.Empty()) Step();
-    }
-
-    // Pixels: the screen's centre, and the joystick's radius (0.3 of the width).
-    static constexpr Vector2 kCentre{540, 960};
-    static constexpr float kRadius = 324;
-
-    // Puts a finger down and pushes the joystick to `deflection` (in joystick radii) over a few
-    // frames; the finger stays down.
-    void Stick(Vector2 deflection, int frames = 3) {
-        pointer.Press(kCentre);
-        pointer.Drag(kCentre, {kCentre.x + deflection.x * kRadius, kCentre.y + deflection.y * kRadius},
-                     frames);
-        RunUntilPointerIdle();
-    }
-    void Lift() {
-        Vector2 last = LastPointer();
-        pointer.Release(last);
-        pointer.Idle(1);
-        RunUntilPointerIdle();
-    }
-    // A quick flick of `pixels` over four frames, then the finger is lifted.
-    void Swipe(Vector2 pixels) {
-        pointer.Press(kCentre);
-        pointer.Drag(kCentre, {kCentre.x + pixels.x, kCentre.y + pixels.y}, 4);
-        pointer.Release({kCentre.x + pixels.x, kCentre.y + pixels.y});
-        pointer.Idle(1);
-        RunUntilPointerIdle();
-    }
 
 private:
-    Vector2 LastPointer() const { return sg::Input::Of(const_cast<sg::Engine&>(engine)).position(); }
-
     void WebTemplate(sg::GameObject* catalogue, ConfigElement::TypeElement type) {
         sg::GameObject* g = scene.CreateGameObject(ConfigElement::NameOf(type), catalogue->transform());
         g->layer = kWeb;

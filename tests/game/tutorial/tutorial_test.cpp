@@ -5,6 +5,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/ui/image.h"
+#include "foundation/data/data_main_manager.h"
 #include "foundation/hand/hand_infinity.h"
 #include "foundation/hand/hand_joystick.h"
 #include "foundation/hand/hand_manager.h"
@@ -13,7 +14,7 @@
 #include "game/spider/pl_move.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/tutorial/tutorial_manager2.h"
-#include "tests/game/scenario/sandbox_fixture.h"
+#include "tests/support/sandbox.h"
 
 namespace sg::test {
 namespace {

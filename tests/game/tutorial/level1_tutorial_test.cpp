@@ -11,8 +11,10 @@
 #include "foundation/hand/hand_joystick.h"
 #include "foundation/hand/hand_manager.h"
 #include "foundation/hand/hand_ping_pong.h"
+#include "game/spider/pl_check_jump.h"
 #include "game/spider/pl_control.h"
-#include "tests/game/scenario/shipped_level_fixture.h"
+#include "game/spider/pl_move.h"
+#include "tests/support/game_scene.h"
 
 namespace sg::test {
 namespace {

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "game/spider/pl_check_jump.h"
 #include "game/world/tree_part.h"
-#include "tests/game/scenario/shipped_level_fixture.h"
+#include "tests/support/game_scene.h"
 
 namespace sg::test {
 namespace {

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
-#include "tests/game/scenario/shipped_level_fixture.h"
+#include "engine/physics/physics_world.h"
+#include "game/spider/pl_check_jump.h"
+#include "tests/support/game_scene.h"
 
 namespace sg::test {
 namespace {

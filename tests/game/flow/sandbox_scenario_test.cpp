@@ -10,7 +10,7 @@
 #include "foundation/hand/hand_manager.h"
 #include "game/flow/counters.h"
 #include "game/world/tree_part.h"
-#include "sandbox_fixture.h"
+#include "tests/support/sandbox.h"
 
 namespace sg::test {
 namespace {
