@@ -5,7 +5,7 @@
 
 namespace sg {
 
-Mixer::Mixer(const std::vector<AudioClip>* clips_, int outputRate) : clips(clips_), rate(outputRate) {
+Mixer::Mixer(const std::vector<AudioClip>* clips, int outputRate) : clips(clips), rate(outputRate) {
     acc.assign(kMaxBlock, 0.0f);
 }
 

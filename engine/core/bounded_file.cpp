@@ -83,13 +83,10 @@ std::string WriteTargetProblem(const std::filesystem::path& path) {
     return std::string("is ") + (what ? what : "not a regular file") + ", not a file that can be written";
 }
 
-std::string PrintableForMessage(const std::string& text, std::size_t maxChars) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (out.size() >= maxChars) {
-            out += "...";
-            break;
-        }
+std::size_t AppendPrintable(std::string& out, std::string_view text, std::size_t maxChars) {
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() < maxChars; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7f) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
@@ -98,6 +95,12 @@ std::string PrintableForMessage(const std::string& text, std::size_t maxChars) {
             out += static_cast<char>(c);
         }
     }
+    return i;
+}
+
+std::string PrintableForMessage(const std::string& text, std::size_t maxChars) {
+    std::string out;
+    if (AppendPrintable(out, text, maxChars) < text.size()) out += "...";
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sg {
 
@@ -38,5 +39,9 @@ std::string WriteTargetProblem(const std::filesystem::path& path);
 // `text` fit for one line of a message: control bytes shown as \xNN, at most `maxChars` long
 // (longer text ends in "...").
 std::string PrintableForMessage(const std::string& text, std::size_t maxChars = 80);
+// The escaping of PrintableForMessage (and of the log's lines): appends `text` to `out` with
+// control bytes shown as \xNN until `out` holds `maxChars`; returns how many bytes of `text`
+// went in.
+std::size_t AppendPrintable(std::string& out, std::string_view text, std::size_t maxChars);
 
 }  // namespace sg

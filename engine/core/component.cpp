@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/di/container.h"
 
 namespace sg {
 

@@ -6,7 +6,7 @@
 #include "engine/core/field_copy.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/di/container.h"
+#include "engine/core/injection.h"
 
 namespace sg {
 
@@ -30,7 +30,7 @@ void Declare(SystemOrder order, std::type_index type, std::unique_ptr<EngineSyst
 }
 }  // namespace detail
 
-Engine::Engine() : projectContainer(std::make_unique<DiContainer>(*this, nullptr)) {
+Engine::Engine() : projectContainer(MakeDiContainer(*this, nullptr)) {
     for (const auto& d : detail::DeclaredSystems()) {
         auto s = d.make();
         systemIndex[d.type] = s.get();
@@ -91,13 +91,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     object.MoveToScene(target);
     target.roots.push_back(std::move(owned));
     // Services of a kept object stay reachable from every later scene.
-    std::vector<IInstaller*> installers;
-    object.GetComponentsInChildren<IInstaller>(installers, true);
-    for (IInstaller* i : installers) {
-        auto* c = dynamic_cast<Component*>(i);
-        if (c && &ContainerFor(*c->gameObject()) == projectContainer.get())
-            i->InstallBindings(*projectContainer);
-    }
+    InstallProjectServices(*this, object);
 }
 
 // --- the frame ---

@@ -275,7 +275,7 @@ private:
     Time clock;
     SystemWallClock systemWall;
     const WallClock* wall = &systemWall;
-    std::unique_ptr<DiContainer> projectContainer;
+    DiContainerPtr projectContainer;
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* active = nullptr;
     Scene* persistent = nullptr;

@@ -5,7 +5,6 @@
 
 #include "engine/core/field_copy.h"
 #include "engine/core/registry.h"
-#include "engine/di/container.h"
 
 namespace sg {
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/di/container.h"
 
 namespace sg {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/di/container.h"
+#include "engine/core/injection.h"
 
 namespace sg {
 
@@ -31,22 +31,13 @@ void Engine::Construction::InstallAndInject() {
                  engine.pending.end());
     engine.pending.resize(first);
 
-    auto containerOf = [this](const GameObject& g) -> DiContainer& {
-        DiContainer& own = ContainerFor(g);
-        return context && &own == &SceneContainerOf(g) ? *context : own;
-    };
     try {
         // 1. contexts install their bindings
         for (std::size_t i = from; i < batch.size(); ++i)
-            if (Component* c = batch[i].get())
-                if (auto* inst = dynamic_cast<IInstaller*>(c))
-                    inst->InstallBindings(containerOf(*c->gameObject()));
+            if (Component* c = batch[i].get()) InstallBindingsOf(*c, context);
         // 2. injection
         for (std::size_t i = from; i < batch.size(); ++i)
-            if (Component* c = batch[i].get()) {
-                Injector in(containerOf(*c->gameObject()), *c);
-                c->Inject(in);
-            }
+            if (Component* c = batch[i].get()) InjectDependencies(*c, context);
     } catch (...) {
         failed = true;
         finished = true;
@@ -149,11 +140,9 @@ std::size_t Engine::FrameListSize(FrameHook hook) const {
 }
 
 void Engine::BringToLife(Component* c) {
-    GameObject& g = *c->gameObject();
     try {
-        if (auto* inst = dynamic_cast<IInstaller*>(c)) inst->InstallBindings(InstallContainerFor(g));
-        Injector in(ContainerFor(g), *c);
-        c->Inject(in);
+        InstallBindingsOf(*c, nullptr);
+        InjectDependencies(*c, nullptr);
     } catch (...) {
         // Not injected: it stays asleep, like a batch whose injection failed, and is never woken
         // by a later activation.

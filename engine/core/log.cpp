@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/bounded_file.h"
+
 namespace sg {
 namespace {
 std::vector<LogSink*>& Sinks() {
@@ -42,17 +44,7 @@ std::string SafeLine(std::string_view text) {
     if (clean) return {};
     std::string out;
     out.reserve(std::min(text.size(), Log::kMaxLineBytes) + 32);
-    std::size_t i = 0;
-    for (; i < text.size() && out.size() < Log::kMaxLineBytes; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    const std::size_t i = AppendPrintable(out, text, Log::kMaxLineBytes);
     if (i < text.size()) out += "... (" + std::to_string(text.size() - i) + " more bytes)";
     return out;
 }

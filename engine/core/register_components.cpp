@@ -1,14 +1,14 @@
 #include "engine/core/register_components.h"
 
+#include "engine/core/injection.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
-#include "engine/di/object_context.h"
 
 namespace sg {
 
 void RegisterCoreComponents() {
     ComponentRegistry::Register<Transform>();
-    ComponentRegistry::Register<ObjectContext>();
+    RegisterInjectionComponents();
 }
 
 }  // namespace sg

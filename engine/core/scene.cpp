@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
+#include "engine/core/injection.h"
 
 namespace sg {
 
@@ -11,7 +11,7 @@ Scene::Scene(Engine& engine, std::string n, int buildIndex)
     : owner(engine),
       sceneName(std::move(n)),
       index(buildIndex),
-      container(std::make_unique<DiContainer>(engine, &engine.ProjectContainer())) {}
+      container(MakeDiContainer(engine, &engine.ProjectContainer())) {}
 
 Scene::~Scene() {
     while (!roots.empty()) roots.pop_back();

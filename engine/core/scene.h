@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/injection.h"
 
 namespace sg {
 
@@ -102,7 +103,7 @@ private:
     Engine& owner;
     std::string sceneName;
     int index;
-    std::unique_ptr<DiContainer> container;
+    DiContainerPtr container;
     std::vector<std::unique_ptr<GameObject>> roots;
 };
 

@@ -98,17 +98,12 @@ public:
     virtual void InstallBindings(DiContainer& container) = 0;
 };
 
-// The container a component of `object` is injected from: the nearest ObjectContext on the
-// object or an ancestor, else its scene's container (the project container for the persistent
-// scene).
+// The container a component of `object` is injected from, and an installer on it binds into: the
+// nearest ObjectContext on the object or an ancestor, else its scene's container (the project
+// container for the persistent scene).
 DiContainer& ContainerFor(const GameObject& object);
 // The scene-level container of the object's scene (the project container for the persistent scene).
 DiContainer& SceneContainerOf(const GameObject& object);
-// The container that an installer on `object` binds into (for a context's own object: the
-// enclosing one's child, that is, the context itself).
-inline DiContainer& InstallContainerFor(const GameObject& object) {
-    return ContainerFor(object);
-}
 
 class Injector {
 public:

@@ -176,27 +176,16 @@ LayerTable ReadLayerTable(const fs::path& file) {
 }
 
 std::vector<std::string> FolderCycles(const fs::path& root, const LayerTable& table) {
-    // One node per library: a folder with a CMakeLists.txt of its own; a folder without one is
-    // built by the library of the same layer that it uses (engine/di by engine/core), and its
-    // uses count as that library's.
-    std::map<std::string, std::string> library;
-    for (const FolderRow& row : table.rows) library[row.folder] = row.folder;
-    for (const FolderRow& row : table.rows) {
-        if (row.pending || !fs::is_directory(root / row.folder) || fs::exists(root / row.folder / "CMakeLists.txt"))
-            continue;
-        for (const std::string& use : row.uses)
-            if (LayerOf(use) == LayerOf(row.folder) && fs::exists(root / use / "CMakeLists.txt")) {
-                library[row.folder] = use;
-                break;
-            }
-    }
+    // One node per folder, whichever library builds it: a folder built by another's library
+    // (engine/di by engine/core) uses it one way only, like any other.
     std::map<std::string, std::vector<std::string>> edges;
-    for (const FolderRow& row : table.rows)
+    for (const FolderRow& row : table.rows) {
+        if (row.pending || !fs::is_directory(root / row.folder)) continue;
         for (const std::string& use : row.uses) {
-            const std::string from = library[row.folder], to = library[use];
-            auto& out = edges[from];
-            if (from != to && std::find(out.begin(), out.end(), to) == out.end()) out.push_back(to);
+            auto& out = edges[row.folder];
+            if (use != row.folder && std::find(out.begin(), out.end(), use) == out.end()) out.push_back(use);
         }
+    }
     // Depth-first, in the table's order; each cycle is said once, from the first of its folders
     // in the table.
     std::vector<std::string> faults;
@@ -211,7 +200,7 @@ std::vector<std::string> FolderCycles(const fs::path& root, const LayerTable& ta
                 for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
                     loop += *it + " -> ";
                 faults.push_back("the folders " + loop + next +
-                                 " use each other: a cycle between libraries (break it with an interface in "
+                                 " use each other: a cycle between folders (break it with an interface in "
                                  "the lower folder)");
             } else if (state[next] == 0) {
                 visit(next);
@@ -221,7 +210,7 @@ std::vector<std::string> FolderCycles(const fs::path& root, const LayerTable& ta
         state[folder] = 2;
     };
     for (const FolderRow& row : table.rows)
-        if (state[library[row.folder]] == 0) visit(library[row.folder]);
+        if (state[row.folder] == 0) visit(row.folder);
     return faults;
 }
 

@@ -7,7 +7,7 @@
 
 // The include check: reads the folder table (cmake/layers.txt) and walks a source tree, reporting
 // every include that points up a layer, reaches a folder its row does not declare, or names a leaf
-// from outside app/, and every cycle of libraries that use each other. Tests under tests/<layer>/ may include their own layer and the ones below
+// from outside app/, and every cycle of folders that use each other. Tests under tests/<layer>/ may include their own layer and the ones below
 // (leaves included: tests drive the headless platform), never a layer above.
 namespace sg::layering {
 
@@ -40,14 +40,14 @@ public:
 LayerTable ParseLayerTable(const std::string& text, const std::string& name);
 LayerTable ReadLayerTable(const std::filesystem::path& file);
 
-// The cycles between libraries that the table's uses make, one sentence each naming the folders
-// in order. A folder without a CMakeLists.txt of its own under `root` is part of the library of
-// the same layer that it uses (engine/di of engine/core), so the two may use each other.
+// The cycles between folders that the table's uses make, one sentence each naming the folders in
+// order; a folder built by another's library (no CMakeLists.txt of its own, engine/di) counts as
+// a folder of its own. Pending rows and folders missing under `root` are left out.
 std::vector<std::string> FolderCycles(const std::filesystem::path& root, const LayerTable& table);
 
 // Every fault of the tree under `root`, one sentence each, starting with "path:line: " where a
 // line is at fault: includes that break the table, folders that do not match it, and cycles
-// between libraries. Empty when the tree keeps its layers.
+// between folders. Empty when the tree keeps its layers.
 std::vector<std::string> CheckIncludes(const std::filesystem::path& root, const LayerTable& table);
 
 }  // namespace sg::layering

@@ -137,16 +137,15 @@ TEST_F(IncludeCheckFixture, FoldersMustMatchTheTable) {
               std::string::npos);
 }
 
-// Folders that use each other are refused when both are libraries of their own (a cycle of
-// three as well as one of two); a folder built by another's library (no CMakeLists.txt of its
-// own) may use that library and be used by it.
-TEST_F(IncludeCheckFixture, ACycleBetweenLibrariesIsRefused) {
+// Folders that use each other are refused (a cycle of three as well as one of two), also when
+// one of them is built by the other's library (no CMakeLists.txt of its own, as engine/di).
+TEST_F(IncludeCheckFixture, ACycleBetweenFoldersIsRefused) {
     for (const char* lib : {"engine/core", "engine/ui", "game/flow", "game/world", "game/spider"})
         Write(std::string(lib) + "/CMakeLists.txt", "");
     Write("engine/di/container.h", "#pragma once\n#include \"engine/core/scene.h\"\n");
     Write("game/spider/spider.h", "#pragma once\n");
     const char* const cyclic = R"(
-engine/core : engine/di
+engine/core :
 engine/di : engine/core
 engine/ui : engine/core
 game/flow : engine/* game/spider
@@ -154,9 +153,9 @@ game/world : engine/* game/flow
 game/spider : engine/* game/world
 )";
     const char* const acyclic = R"(
-engine/core : engine/di
+engine/core :
 engine/di : engine/core
-engine/ui : engine/core
+engine/ui : engine/core engine/di
 game/flow : engine/*
 game/world : engine/* game/flow
 game/spider : engine/* game/world
@@ -169,12 +168,17 @@ game/spider : engine/* game/world
     const std::vector<std::string> none = FolderCycles(root, ParseLayerTable(acyclic, "layers.txt"));
     EXPECT_TRUE(none.empty()) << Joined(none);
 
-    // With a CMakeLists.txt of its own, engine/di is a library of its own: its pair with
-    // engine/core is a cycle too, and the whole check says so.
-    Write("engine/di/CMakeLists.txt", "");
-    const std::vector<std::string> both = FolderCycles(root, ParseLayerTable(acyclic, "layers.txt"));
-    ASSERT_EQ(both.size(), 1u) << Joined(both);
-    EXPECT_NE(both[0].find("engine/core -> engine/di -> engine/core"), std::string::npos) << both[0];
+    // engine/di has no CMakeLists.txt here, so engine/core's library builds it: the pair is a
+    // cycle all the same, and the whole check says so.
+    const char* const coreAndDi = R"(
+engine/core : engine/di
+engine/di : engine/core
+)";
+    const std::vector<std::string> pair = FolderCycles(root, ParseLayerTable(coreAndDi, "layers.txt"));
+    ASSERT_EQ(pair.size(), 1u) << Joined(pair);
+    EXPECT_NE(pair[0].find("engine/core -> engine/di -> engine/core"), std::string::npos) << pair[0];
+    const std::vector<std::string> all = CheckIncludes(root, ParseLayerTable(coreAndDi, "layers.txt"));
+    EXPECT_NE(Joined(all).find("a cycle between folders"), std::string::npos) << Joined(all);
 }
 
 TEST(LayerTableTest, WildcardsNameEveryEngineFolderButTheLeaves) {

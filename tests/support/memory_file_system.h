@@ -49,15 +49,15 @@ public:
 private:
     class File : public sg::WritableFile {
     public:
-        File(MemoryFileSystem& fs, std::filesystem::path path) : fs_(fs), path_(std::move(path)) {}
-        void Write(std::span<const std::uint8_t> bytes) override { pending_.insert(pending_.end(), bytes.begin(), bytes.end()); }
-        void Sync() override { fs_.files[path_] = pending_; }
-        void Close() override { fs_.files[path_] = pending_; }
+        File(MemoryFileSystem& fs, std::filesystem::path path) : owner(fs), path(std::move(path)) {}
+        void Write(std::span<const std::uint8_t> bytes) override { pending.insert(pending.end(), bytes.begin(), bytes.end()); }
+        void Sync() override { owner.files[path] = pending; }
+        void Close() override { owner.files[path] = pending; }
 
     private:
-        MemoryFileSystem& fs_;
-        std::filesystem::path path_;
-        std::vector<std::uint8_t> pending_;
+        MemoryFileSystem& owner;
+        std::filesystem::path path;
+        std::vector<std::uint8_t> pending;
     };
 };
 

@@ -22,18 +22,18 @@ public:
         std::string pattern =
             (std::filesystem::temp_directory_path() / ("silkgrove-" + name + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make the temporary folder " + pattern);
-        path_ = pattern;
+        path = pattern;
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(path, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return path; }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path path;
 };
 
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {

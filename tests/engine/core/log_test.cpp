@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -47,3 +48,20 @@ TEST(Log, ListenersHearTheSafeLineToo) {
 }
 
 }  // namespace
+
+// Messages quote names with the log's escaping, cut to their own length with a bare "...".
+TEST(PrintableForMessage, EscapesAsTheLogDoesAndCutsAtItsLength) {
+    struct Case {
+        std::string text;
+        std::size_t maxChars;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"level\n2", 80, "level\\x0a2"},
+        {"abcdef", 6, "abcdef"},                      // exactly the length: nothing cut
+        {"abcdefg", 6, "abcdef..."},                  // one over
+        {"ab\x1b" "cdef", 6, "ab\\x1b..."},           // an escape counts at its shown width
+        {std::string("\0\0", 2), 80, "\\x00\\x00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sg::PrintableForMessage(c.text, c.maxChars), c.shown) << c.text;
+}

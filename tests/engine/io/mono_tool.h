@@ -17,17 +17,17 @@ public:
         auto mono = FindOnPath("mono");
         auto mcs = FindOnPath("mcs");
         if (!mono || !mcs) {
-            why_ =
+            why =
                 "mono and mcs are not on PATH; install mono-runtime and mono-mcs to check save files against "
                 "the "
                 "platform's serializer";
             return;
         }
-        mono_ = *mono;
-        exe_ = outDir / "Assembly-Foundation.exe";
+        monoPath = *mono;
+        exePath = outDir / "Assembly-Foundation.exe";
         std::error_code ec;
-        if (std::filesystem::exists(exe_, ec) &&
-            std::filesystem::last_write_time(exe_, ec) >= std::filesystem::last_write_time(source, ec)) {
+        if (std::filesystem::exists(exePath, ec) &&
+            std::filesystem::last_write_time(exePath, ec) >= std::filesystem::last_write_time(source, ec)) {
             return;
         }
         // Built in a folder of its own and moved in place, so parallel test processes never see half a file.
@@ -37,23 +37,23 @@ public:
         auto r = RunCommand(Quote(mcs->string()) + " -nologo -out:" + Quote(built.string()) + " " +
                             Quote(source.string()));
         if (r.exitCode != 0) {
-            why_ = "mcs failed: " + r.out;
+            why = "mcs failed: " + r.out;
             return;
         }
-        std::filesystem::rename(built, exe_, ec);
-        if (ec) why_ = "cannot move the built tool into place: " + ec.message();
+        std::filesystem::rename(built, exePath, ec);
+        if (ec) why = "cannot move the built tool into place: " + ec.message();
         std::filesystem::remove_all(work, ec);
     }
 
-    const std::string& Why() const { return why_; }
+    const std::string& Why() const { return why; }
     CommandResult Run(const std::string& args) const {
-        return RunCommand(Quote(mono_.string()) + " " + Quote(exe_.string()) + " " + args);
+        return RunCommand(Quote(monoPath.string()) + " " + Quote(exePath.string()) + " " + args);
     }
 
 private:
-    std::filesystem::path mono_;
-    std::filesystem::path exe_;
-    std::string why_;
+    std::filesystem::path monoPath;
+    std::filesystem::path exePath;
+    std::string why;
 };
 
 }  // namespace sg::test
