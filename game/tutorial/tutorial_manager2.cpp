@@ -96,6 +96,14 @@ sg::Vector3 TutorialManager2::SpiderPosition() const {
     return sg::Vector3::zero();
 }
 
+bool TutorialManager2::Carrying() const {
+    return _plMain && _plMain->plVictimHolder && _plMain->plVictimHolder->IsCarringVictim();
+}
+
+bool TutorialManager2::Jumping() const {
+    return _plMain && _plMain->pl_DoJump && _plMain->pl_DoJump->IsJumping;
+}
+
 bool TutorialManager2::Near(const sg::Transform* target) const {
     return target && sg::Vector3::Distance(SpiderPosition(), target->position()) <= _errorDistance;
 }
@@ -149,8 +157,17 @@ sg::Routine TutorialManager2::WaitForSecondSwipe() {
         _swipe_1_Pos->SetPosition({spider.x, spider.y, _swipe_1_Pos->position().z});
     }
     SetControls(true, false);
-    while (!(_plMain && _plMain->plVictimHolder && _plMain->plVictimHolder->IsCarringVictim()))
+    // The step ends once the spider carries a victim. One that caught a fly of the level's own on
+    // its first jump carries one already: then the step waits for its jump back (the one the hint
+    // shows), or walking alone would leave it on the far branch, away from the flower, for good.
+    bool carriedBefore = Carrying();
+    bool jumpedSince = false;
+    for (;;) {
+        if (!Carrying()) carriedBefore = false;  // placed: the next catch ends the step
+        if (Jumping()) jumpedSince = true;
+        if (Carrying() && (!carriedBefore || (jumpedSince && !Jumping()))) break;
         co_await sg::NextFrame{};
+    }
 
     ReleaseWatchedFly();
     _handManager->PingPongEnd();

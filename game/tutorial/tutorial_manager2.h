@@ -76,6 +76,8 @@ private:
     void SetControls(bool aim, bool move);
     sg::Vector3 SpiderPosition() const;
     bool Near(const sg::Transform* target) const;
+    bool Carrying() const;
+    bool Jumping() const;
 
     sg::Ref<GameManager> _gameManager;
     sg::Ref<Foundation::IDataMainManager> _dataMainManager;

@@ -102,5 +102,44 @@ TEST(Level1Tutorial, FollowsTheFlyItSpawnedAndItsHintsEndWithTheLevel) {
     EXPECT_EQ(data->GetDataMainInt(Foundation::DataMainPeremen::tutorialWasShown, 0), 1);
 }
 
+// The first jump catches one of the level's own flies on the way: the spider carries a victim
+// before the tutorial's fly is even stuck. The second step still lets it jump back to the
+// flower's trunk before walking is all it has, and the level is won at the flower.
+TEST(Level1Tutorial, ASpiderThatCaughtAFlyOnItsFirstJumpIsLetBackToTheFlower) {
+    ShippedLevel l(1);
+    silkgrove::PL_Main* spider = l.spider;
+    ASSERT_TRUE(l.StepUntil([&] { return spider->pl_CheckJump->enabled(); }, 60 * 3));
+    l.Step(60 * 8);
+    ASSERT_FALSE(l.spawner->SpawnedFlyingObjects().empty());
+    auto* caught = l.spawner->SpawnedFlyingObjects().front()->gameObject()->GetComponent<silkgrove::Fly>();
+    ASSERT_NE(caught, nullptr);
+
+    l.Swipe({300, 0});
+    ASSERT_TRUE(l.Jumping());
+    l.Step(5);
+    spider->plVictimHolder->HoldVictim(caught);
+    ASSERT_TRUE(l.Carrying());
+    ASSERT_TRUE(l.StepUntil([&] { return !l.Jumping(); }, 120));
+    const float farSide = l.SpiderAt().x;
+
+    // The tutorial's fly sticks in the strand; the controls come back for the jump back and stay.
+    ASSERT_TRUE(l.StepUntil([&] { return spider->pl_CheckJump->enabled(); }, 60 * 12))
+        << "the jump back is never allowed";
+    l.Step(60);
+    ASSERT_TRUE(spider->pl_CheckJump->enabled()) << "the controls went before the jump back";
+    EXPECT_FALSE(spider->pl_Move->enabled());
+    l.Swipe({-300, 0});
+    ASSERT_TRUE(l.Jumping());
+    ASSERT_TRUE(l.StepUntil([&] { return !l.Jumping(); }, 120));
+    EXPECT_LT(l.SpiderAt().x, farSide - 1) << "the jump went the wrong way";
+
+    ASSERT_TRUE(l.StepUntil([&] { return spider->pl_Move->enabled(); }, 60 * 4));
+    EXPECT_FALSE(spider->pl_CheckJump->enabled());
+    l.Stick({0, 0.6f});
+    EXPECT_TRUE(l.StepUntil([&] { return l.game->statusGame == Status::Win; }, 60 * 10))
+        << "the spider never reached the flower";
+    l.Lift();
+}
+
 }  // namespace
 }  // namespace sg::test
