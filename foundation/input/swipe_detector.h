@@ -4,11 +4,17 @@
 //
 // When the finger is lifted, the touch ended in a swipe if, over the last TIME_EGO (0.75 s) of
 // game time, the finger covered at least KOF_SWIPE (0.2) screen heights per second: walking the
-// held frames back from the release, the reference point is the first frame at which the summed
-// frame times reach 0.75 s (or, for a shorter touch, the first held frame), and the distance
-// from it to the release point must be at least Swipe_pixel scaled by the measured time over
-// 0.75 s (all of it from 0.75 s on). The begin frame records nothing, so the reference point is
-// never where the finger went down. A touch without a held frame is no swipe.
+// recorded frames back from the release, the reference point is the first frame at which the
+// summed frame times reach 0.75 s (or, for a shorter touch, the point where the finger went
+// down), and the distance from it to the release point must be at least Swipe_pixel scaled by
+// the measured time over 0.75 s (all of it from 0.75 s on).
+//
+// The point where the finger went down is recorded as the oldest frame, with no time of its
+// own: a short flick is measured over the same span as its time, from the press to the release.
+// On a slow frame pace (a busy phone, a page drawn in software) a quick flick spans only two or
+// three frames and the finger has travelled much of its way by the first held frame; measured
+// from there with the time since the press, it would count as too slow, or, released in the
+// frame after the press, not be measured at all.
 //
 // The end handler runs inside the touch service's end broadcast, so swipe observers act before
 // the touch service's joystick reset. A swipe observer that throws ends the broadcast and skips
@@ -48,7 +54,10 @@ public:
     }
 
 protected:
-    void TouchBegin(sg::Vector2, bool) {}
+    void TouchBegin(sg::Vector2 posPixel, bool) {
+        listVector2.push_back(posPixel);
+        listTime.push_back(0.0f);
+    }
 
     void TouchCurrent(sg::Vector2 posPixel) {
         listVector2.push_back(posPixel);
@@ -81,9 +90,10 @@ protected:
 
     sg::Ref<ITouchManager> touchManager;
     ObserverList<IOnSwipe> onSwipe;
-    // Pixels, y up: the finger position of every held frame of the current touch, oldest first.
+    // Pixels, y up: where the current touch began, then the finger position of every held frame,
+    // oldest first.
     std::vector<sg::Vector2> listVector2;
-    // Seconds of game time: the frame time of each of those frames.
+    // Seconds of game time: the frame time of each of those frames (0 for the press).
     std::vector<float> listTime;
     // Screen heights per second: the slowest swipe.
     float KOF_SWIPE = 0.2f;

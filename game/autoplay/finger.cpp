@@ -1,5 +1,6 @@
 #include "game/autoplay/finger.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -136,7 +137,12 @@ void Finger::Flick(const sg::Engine& engine, Vector2 dir) {
             return;
         }
     }
-    const Vector2 d = dir.normalized() * (0.2f * JoystickRadius(engine));
+    // A flick is fast in real time: on a slow frame pace (a page drawn in software on a busy
+    // machine) each of its frames covers more of the screen, up to four times as much (the
+    // joystick then swings to at most 0.8 of its radius, short of the rim).
+    const float framesOf60 = engine.time().unscaledDeltaTime * 60.0f;
+    const float pace = framesOf60 > 1.25f ? std::min(framesOf60, 4.0f) : 1.0f;
+    const Vector2 d = dir.normalized() * (0.2f * pace * JoystickRadius(engine));
     Queue(true, from);
     Queue(true, from + d * 0.5f);
     Queue(true, from + d);

@@ -14,6 +14,9 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "game/world/flying_object.h"
 #include "game/world/flying_objects_manager_interface.h"
+#include "game/world/tree_manager.h"
+#include "game/world/tree_part.h"
+#include "engine/physics/physics_world.h"
 
 namespace silkgrove {
 
@@ -47,6 +50,7 @@ void TutorialManager2::OnEnable() {
     Observe<&TutorialManager2::LevelEnded>(_gameManager->OnGameWin());
     Observe<&TutorialManager2::LevelEnded>(_gameManager->OnGameLost());
     _plMain = engine().FindObjectOfType<PL_Main>();
+    _treeManager = engine().FindObjectOfType<TreeManager>();
     _gameManager->OnShowInfinity.Add<&TutorialManager2::StopShowInfinity>(this);
 }
 
@@ -94,6 +98,50 @@ void TutorialManager2::Do() {
 sg::Vector3 TutorialManager2::SpiderPosition() const {
     if (_plMain && _plMain->pl_Mesh) return _plMain->pl_Mesh->transform()->position();
     return sg::Vector3::zero();
+}
+
+bool TutorialManager2::Carrying() const {
+    return _plMain && _plMain->plVictimHolder && _plMain->plVictimHolder->IsCarringVictim();
+}
+
+bool TutorialManager2::Jumping() const {
+    return _plMain && _plMain->pl_DoJump && _plMain->pl_DoJump->IsJumping;
+}
+
+TreePart* TutorialManager2::PartAt(sg::Vector3 p) const {
+    // As the aiming probes the tree: triggers count (the levels mark where the spider can stand
+    // beside a part with them).
+    sg::RaycastHit hit;
+    sg::PhysicsWorld& physics = sg::PhysicsWorld::Of(engine());
+    if (!physics.Raycast({p.x, p.y, kProbeZ}, {0, 0, -1}, hit, 2 * kProbeZ, physics.layers().GetMask({"Tree"}),
+                         sg::QueryTriggerInteraction::Collide) ||
+        !hit.collider)
+        return nullptr;
+    return hit.collider->gameObject()->GetComponentInParent<TreePart>(true);
+}
+
+TreePart* TutorialManager2::RootOf(TreePart* part) const {
+    if (!_treeManager) return part;
+    // A part's parent lists it among its children; the chain is as long as the tree is deep.
+    for (std::size_t depth = 0; part && depth < _treeManager->_treeParts.size(); ++depth) {
+        TreePart* parent = nullptr;
+        for (const sg::Ref<TreePart>& candidate : _treeManager->_treeParts) {
+            if (!candidate) continue;
+            for (const sg::Ref<TreePart>& child : candidate->_childrenParts)
+                if (child.get() == part) parent = candidate.get();
+        }
+        if (!parent) break;
+        part = parent;
+    }
+    return part;
+}
+
+bool TutorialManager2::OnTheSameBranches(sg::Vector3 a, sg::Vector3 b) const {
+    TreePart* partA = PartAt(a);
+    TreePart* partB = PartAt(b);
+    // Off the tree, or a level whose target is not on it: nothing to tell, walking as it is.
+    if (!partA || !partB) return true;
+    return RootOf(partA) == RootOf(partB);
 }
 
 bool TutorialManager2::Near(const sg::Transform* target) const {
@@ -149,8 +197,7 @@ sg::Routine TutorialManager2::WaitForSecondSwipe() {
         _swipe_1_Pos->SetPosition({spider.x, spider.y, _swipe_1_Pos->position().z});
     }
     SetControls(true, false);
-    while (!(_plMain && _plMain->plVictimHolder && _plMain->plVictimHolder->IsCarringVictim()))
-        co_await sg::NextFrame{};
+    while (!Carrying()) co_await sg::NextFrame{};
 
     ReleaseWatchedFly();
     _handManager->PingPongEnd();
@@ -169,8 +216,18 @@ sg::Routine TutorialManager2::MoveToFlower() {
     co_await sg::WaitForSeconds(_returnControllDelayTime);
 
     _handManager->ShowJoystick();
-    SetControls(false, true);
-    while (!Near(_movePos.get())) co_await sg::NextFrame{};
+    // Walking, and jumping too while the spider stands on branches the flower does not grow
+    // from: a victim caught on a jump to the far side (one of the level's own flies on the
+    // first jump, or the tutorial's fly on a jump away) would leave it there for good.
+    bool cutOff = _movePos && !OnTheSameBranches(SpiderPosition(), _movePos->position());
+    SetControls(cutOff, true);
+    while (!Near(_movePos.get())) {
+        if (cutOff && !Jumping() && OnTheSameBranches(SpiderPosition(), _movePos->position())) {
+            cutOff = false;
+            SetControls(false, true);
+        }
+        co_await sg::NextFrame{};
+    }
 
     RecordTutorialShown(*_dataMainManager, scene()->buildIndex());
     shownRecorded = true;

@@ -22,6 +22,8 @@ namespace silkgrove {
 class PL_Main;
 class Fly;
 class IFlyingObjectsManager;
+class TreeManager;
+class TreePart;
 
 class TutorialManager2 : public Foundation::AbstractBehaviour, public IOnGameBegin {
 public:
@@ -44,6 +46,8 @@ public:
 
     // The scene's spider, found when enabled.
     sg::Ref<PL_Main> _plMain;
+    // The scene's tree, found when enabled (none: the walking step only walks).
+    sg::Ref<TreeManager> _treeManager;
 
     static void RegisterNamed(sg::NamedCalls& calls);
     void Fields(sg::FieldVisitor& v) override;
@@ -76,6 +80,16 @@ private:
     void SetControls(bool aim, bool move);
     sg::Vector3 SpiderPosition() const;
     bool Near(const sg::Transform* target) const;
+    bool Carrying() const;
+    bool Jumping() const;
+    // The tree part at `p` (the tree's plane), or nullptr off the tree.
+    TreePart* PartAt(sg::Vector3 p) const;
+    // The part that `part` grows from, followed down to the one nothing grows from.
+    TreePart* RootOf(TreePart* part) const;
+    // Both points stand on parts of one branch system (or either is off the tree).
+    bool OnTheSameBranches(sg::Vector3 a, sg::Vector3 b) const;
+    // World units: where the probe down onto the tree starts, in front of it.
+    static constexpr float kProbeZ = 5.0f;
 
     sg::Ref<GameManager> _gameManager;
     sg::Ref<Foundation::IDataMainManager> _dataMainManager;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/primary_pointer.h"
 #include "event_journal.h"
 #include "foundation/input/swipe_manager2.h"
 
@@ -39,19 +40,19 @@ TEST(SwipeManager, ALongGestureIsJudgedOnItsLastWindowOnly) {
         << "250 pixels is not, however far the finger went before";
 }
 
-// A short flick: the first held frame, then the release, 0.05 s each: 0.1 s in all, so the
-// distance needed from the first held position is 0.1 / 0.75 x 288 = 38.4 pixels; the press
-// point 10 pixels below the first held frame does not count.
-Lines Flick(float fromFirstHeld) {
+// A short flick: the press, a held frame and the release, 0.05 s each after the press: 0.1 s in
+// all, so the distance needed from where the finger went down is 0.1 / 0.75 x 288 = 38.4 pixels.
+// The held frame is 10 pixels up: measured from it, the flick would need the same distance.
+Lines Flick(float fromPress) {
     InputScene s;
     s.script.Press({0, 0});
     s.script.Hold({0, 10});
-    s.script.Release({0, 10 + fromFirstHeld});
+    s.script.Release({0, fromPress});
     s.Play(0.05f);
     return s.Only({"swipe"});
 }
 
-TEST(SwipeManager, AShortFlickNeedsAProportionalDistanceFromItsFirstHeldFrame) {
+TEST(SwipeManager, AShortFlickNeedsAProportionalDistanceFromWhereItBegan) {
     EXPECT_EQ(Flick(38.5f), (Lines{"/", "/", "swipe 0.0,38.5", "/", "/"}));
     EXPECT_EQ(Flick(38.3f), (Lines{"/", "/", "/", "/"}));
 }
@@ -66,13 +67,22 @@ TEST(SwipeManager, WithGameTimeStoppedEveryHeldTouchIsASwipe) {
     EXPECT_EQ(s.Only({"swipe"}), (Lines{"/", "/", "/", "/", "swipe 0.0,0.0", "/", "/"}));
 }
 
-TEST(SwipeManager, ATouchWithoutAHeldFrameIsNoSwipe) {
-    InputScene s;
-    s.engine.SetTimeScale(0);
-    s.script.Press({500, 500});
-    s.script.Release({900, 900});
-    s.Play();
-    EXPECT_EQ(s.Only({"swipe"}), (Lines{"/", "/", "/"}));
+// Released in the frame after the press (a flick on a slow frame pace): there is no held frame,
+// and the flick is judged from the press alone. Frames of 1/16 s: 24 pixels needed.
+TEST(SwipeManager, ATouchWithoutAHeldFrameIsJudgedFromThePress) {
+    struct Case {
+        Vector2 release;
+        Lines swipes;
+    };
+    for (const Case& c : {Case{{530, 500}, {"/", "swipe 30.0,0.0", "/", "/"}},
+                          Case{{500, 480}, {"/", "/", "/"}},
+                          Case{{500, 500}, {"/", "/", "/"}}}) {
+        InputScene s;
+        s.script.Press({500, 500});
+        s.script.Release(c.release);
+        s.Play(kDt);
+        EXPECT_EQ(s.Only({"swipe"}), c.swipes) << "released at " << Px(c.release);
+    }
 }
 
 // The swipe is sent from inside the touch end broadcast, so it comes before the joystick reset.
@@ -83,7 +93,7 @@ TEST(SwipeManager, SwipeObserversActBeforeTheJoystickReset) {
     s.script.Release({0, 400});
     s.Play();
     EXPECT_EQ(s.Only({"swipe", "joy"}),
-              (Lines{"/", "joy 0.0000,0.3086", "/", "swipe 0.0,300.0", "joy 0.0000,0.0000", "/", "/"}));
+              (Lines{"/", "joy 0.0000,0.3086", "/", "swipe 0.0,400.0", "joy 0.0000,0.0000", "/", "/"}));
 }
 
 TEST(SwipeManager, AnObserverThatThrowsKeepsTheTouchForTheNextTest) {
@@ -95,8 +105,8 @@ TEST(SwipeManager, AnObserverThatThrowsKeepsTheTouchForTheNextTest) {
             throw std::runtime_error("observer failed");
         }
     };
-    // A swipe whose broadcast throws: the held frame at (0, 100) stays recorded.
-    s.script.Press({0, 0});
+    // A swipe whose broadcast throws: its press and held frame at (0, 100) stay recorded.
+    s.script.Press({0, 100});
     s.script.Hold({0, 100});
     s.script.Release({0, 500});
     s.Step(kDt);
@@ -117,6 +127,90 @@ TEST(SwipeManager, AnObserverThatThrowsKeepsTheTouchForTheNextTest) {
     s.journal.clear();
     s.Play(kDt);
     EXPECT_EQ(s.Only({"swipe"}), (Lines{"/", "/", "/", "/"}));
+}
+
+// A person's finger in real time, seen through a window's touch events: down at `down`, a
+// straight stroke from `from` to `to` sampled at the touch screen's 120 Hz, up at `up`. Each
+// frame takes the events since the last one into the primary pointer, as the window does.
+class RealFinger : public sg::PointerSource {
+public:
+    RealFinger(double down, double up, Vector2 from, Vector2 to) : down(down), up(up), from(from), to(to) {}
+    double now = 0;  // seconds: the end of the frame about to run
+
+    void Poll(sg::Engine&, float, sg::PointerFrame& out) override {
+        pointer.BeginFrame();
+        using D = sg::PrimaryPointer::Device;
+        if (down > last && down <= now) pointer.Down(D::Touch, 1, from);
+        for (double t = down + kSample; t < up; t += kSample)
+            if (t > last && t <= now) pointer.Move(D::Touch, 1, At(t));
+        if (up > last && up <= now) pointer.Up(D::Touch, 1, to);
+        pointer.EndFrame(out);
+        last = now;
+    }
+
+private:
+    static constexpr double kSample = 1.0 / 120;
+    Vector2 At(double t) const { return Vector2::Lerp(from, to, float((t - down) / (up - down))); }
+    double down, up, last = -1;
+    Vector2 from, to;
+    sg::PrimaryPointer pointer;
+};
+
+// The swipes of one stroke played at a frame pace that cycles through `frames` (seconds).
+std::vector<Vector2> SwipesAtPace(const std::vector<float>& frames, double down, double seconds, Vector2 from,
+                                  Vector2 to) {
+    RealFinger finger(down, down + seconds, from, to);
+    InputScene s(&finger);
+    std::vector<Vector2> swipes;
+    s.recorder->onNote = [&](const std::string& line) {
+        float x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "swipe %f,%f", &x, &y) == 2) swipes.push_back({x, y});
+    };
+    for (std::size_t i = 0; finger.now < down + seconds + 0.5; ++i) {
+        const float dt = frames[i % frames.size()];
+        finger.now += dt;
+        s.Step(dt);
+    }
+    return swipes;
+}
+
+// A slow phone (or a page drawn in software on a busy machine) runs at 12 to 22 frames a second,
+// unevenly: a quick flick then spans two or three frames, and the finger has gone most of its
+// way by the first held frame. It is still one swipe along the flick, wherever in a frame it
+// begins; a stroke slower than the swipe speed still is none.
+TEST(SwipeManager, AFlickIsTakenAtASlowUnevenFramePace) {
+    const std::vector<float> slow = {0.045f, 0.07f, 0.055f, 0.085f, 0.05f, 0.062f};
+    const std::vector<float> smooth = {1.0f / 60};
+    struct Stroke {
+        const char* what;
+        double seconds;
+        Vector2 to;
+        bool swipe;
+    };
+    // From (540, 600) on a 1080 x 1920 screen; the swipe speed is 384 pixels a second.
+    const Stroke strokes[] = {
+        {"a quick flick up (300 pixels in 0.1 s)", 0.1, {540, 900}, true},
+        {"a quick flick to the left and up (0.12 s)", 0.12, {340, 700}, true},
+        {"a drag at 200 pixels a second", 1.0, {540, 800}, false},
+    };
+    for (const auto& pace : {slow, smooth}) {
+        for (const Stroke& st : strokes) {
+            for (int phase = 0; phase < 12; ++phase) {
+                const double down = 0.5 + phase * 0.0071;
+                const std::vector<Vector2> swipes = SwipesAtPace(pace, down, st.seconds, {540, 600}, st.to);
+                const std::string where = std::string(st.what) + (pace.size() > 1 ? ", slow pace" : ", 60 fps") +
+                                          ", down at " + std::to_string(down) + " s";
+                if (!st.swipe) {
+                    EXPECT_TRUE(swipes.empty()) << where;
+                    continue;
+                }
+                EXPECT_EQ(swipes.size(), 1u) << where;
+                if (swipes.size() != 1) continue;
+                const Vector2 meant = (st.to - Vector2(540, 600)).normalized();
+                EXPECT_GT(Vector2::Dot(swipes[0].normalized(), meant), 0.999f) << where;
+            }
+        }
+    }
 }
 
 // The second service listens to the same touches with its own recording and list.
@@ -145,8 +239,8 @@ TEST(SwipeManager2, DetectsTheSameSwipesOnItsOwnList) {
     s.script.Hold({0, 100});
     s.script.Release({0, 400});
     s.Play();
-    EXPECT_EQ(counter->swipes, (std::vector<Vector2>{{0, 300}}));
-    EXPECT_EQ(s.Only({"swipe"}), (Lines{"/", "/", "swipe 0.0,300.0", "/", "/"}));
+    EXPECT_EQ(counter->swipes, (std::vector<Vector2>{{0, 400}}));
+    EXPECT_EQ(s.Only({"swipe"}), (Lines{"/", "/", "swipe 0.0,400.0", "/", "/"}));
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TEST(Level1Tutorial, FollowsTheFlyItSpawnedAndItsHintsEndWithTheLevel) {
 
     // The walk to the flower wins the level; the hints end with it.
     ASSERT_TRUE(l.StepUntil([&] { return spider->pl_Move->enabled(); }, 60 * 4));
+    EXPECT_FALSE(spider->pl_CheckJump->enabled()) << "on the flower's trunk the walking step only walks";
     l.Stick({0, 0.6f});
     ASSERT_TRUE(l.StepUntil([&] { return l.game->statusGame == Status::Win; }, 60 * 10));
     l.Lift();
@@ -100,6 +101,43 @@ TEST(Level1Tutorial, FollowsTheFlyItSpawnedAndItsHintsEndWithTheLevel) {
     EXPECT_FALSE(hand->PingPong()->isWork) << "the swipe hint is drawn over the result screen";
     EXPECT_FALSE(hand->Joystick()->isShow) << "the joystick ring is drawn over the result screen";
     EXPECT_EQ(data->GetDataMainInt(Foundation::DataMainPeremen::tutorialWasShown, 0), 1);
+}
+
+// The first jump catches one of the level's own flies on the way: the spider carries a victim on
+// the far trunk before the tutorial's fly is even stuck, and the walking step comes at once. It
+// lets the spider jump back to the flower's trunk (walking alone never gets there), then only
+// walk, and the level is won at the flower.
+TEST(Level1Tutorial, ASpiderThatCaughtAFlyOnTheFarTrunkIsLetJumpBackToTheFlower) {
+    ShippedLevel l(1);
+    silkgrove::PL_Main* spider = l.spider;
+    ASSERT_TRUE(l.StepUntil([&] { return spider->pl_CheckJump->enabled(); }, 60 * 3));
+    l.Step(60 * 8);
+    ASSERT_FALSE(l.spawner->SpawnedFlyingObjects().empty());
+    auto* caught = l.spawner->SpawnedFlyingObjects().front()->gameObject()->GetComponent<silkgrove::Fly>();
+    ASSERT_NE(caught, nullptr);
+
+    l.Swipe({300, 0});
+    ASSERT_TRUE(l.Jumping());
+    l.Step(5);
+    spider->plVictimHolder->HoldVictim(caught);
+    ASSERT_TRUE(l.Carrying());
+    ASSERT_TRUE(l.StepUntil([&] { return !l.Jumping(); }, 120));
+    const float farSide = l.SpiderAt().x;
+
+    ASSERT_TRUE(l.StepUntil([&] { return spider->pl_Move->enabled(); }, 60 * 15)) << "no walking step";
+    EXPECT_TRUE(spider->pl_CheckJump->enabled()) << "cut off from the flower with walking only";
+    l.Swipe({-300, 0});
+    ASSERT_TRUE(l.Jumping());
+    ASSERT_TRUE(l.StepUntil([&] { return !l.Jumping(); }, 120));
+    EXPECT_LT(l.SpiderAt().x, farSide - 1) << "the jump went the wrong way";
+    l.Step(2);
+    EXPECT_FALSE(spider->pl_CheckJump->enabled()) << "back on the flower's trunk the step is walking again";
+    EXPECT_TRUE(spider->pl_Move->enabled());
+
+    l.Stick({0, 0.6f});
+    EXPECT_TRUE(l.StepUntil([&] { return l.game->statusGame == Status::Win; }, 60 * 10))
+        << "the spider never reached the flower";
+    l.Lift();
 }
 
 }  // namespace
