@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/box_collider.h"
 #include "engine/graphics/virtual_camera.h"
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_victim_holder.h"
@@ -13,6 +16,7 @@
 #include "game/view/offscreen_markers.h"
 #include "game/view/play_targets.h"
 #include "game/world/tree_manager.h"
+#include "game/world/tree_part.h"
 #include "tests/app/game/game_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -129,6 +133,63 @@ TEST(LevelView, KeepsTheShownZonesInViewWhileTheSpiderCarries) {
     EXPECT_GT(marked, 0) << "no marker ever pointed at a stuck fly or a zone out of view";
     EXPECT_EQ(counter->grown(), toGrow);
     EXPECT_GE(bounced, toGrow - 1);
+}
+
+// Where the tree will grow is seen before any victim is carried: every ungrown part of level 5
+// (branches and its flower) shows a bud at its foot, on the obstacle that still bars the way
+// there (the obstacle itself draws nothing, so no box lies across the tree). A part that grows
+// takes its bud with it; the others keep theirs.
+TEST(LevelView, UngrownPartsShowABudWhereTheyWillGrowOnTheirObstacle) {
+    sg::test::TempDir dir;
+    Portrait run(dir.Path(), 5);
+    run.Size(1080, 1920);
+    run.Enter("Level5");
+    ASSERT_EQ(run.loader->activeSceneName(), "Level5");
+    silkgrove::TreeManager& tree = run.tree();
+    auto bud = [](silkgrove::TreePart& part) -> sg::MeshFilter* {
+        std::vector<sg::MeshFilter*> filters;
+        part._blockingCollider->GetComponentsInChildren(filters, true);
+        for (sg::MeshFilter* f : filters)
+            if (f->sharedMesh() && f->sharedMesh()->name == "primitive:Bud") return f;
+        return nullptr;
+    };
+    std::vector<silkgrove::TreePart*> waiting;
+    int flowers = 0;
+    for (const auto& ref : tree._treeParts) {
+        silkgrove::TreePart& part = *ref;
+        if (part.IsActive) continue;
+        waiting.push_back(&part);
+        flowers += part.IsFlower;
+        const std::string name = part.gameObject()->name;
+        ASSERT_TRUE(part._blockingCollider) << name;
+        EXPECT_TRUE(part._blockingCollider->activeInHierarchy()) << name;
+        EXPECT_EQ(part._blockingCollider->GetComponent<sg::MeshRenderer>(), nullptr)
+            << name << ": the obstacle is drawn as a box";
+        auto* box = part._blockingCollider->GetComponent<sg::BoxCollider>();
+        ASSERT_NE(box, nullptr) << name << ": the obstacle bars nothing";
+        EXPECT_FALSE(box->isTrigger) << name;
+        EXPECT_GT(box->bounds().size().magnitude(), 1.2f) << name << ": the obstacle is too small to bar the way";
+        sg::MeshFilter* b = bud(part);
+        ASSERT_NE(b, nullptr) << name << " shows no bud";
+        EXPECT_TRUE(b->gameObject()->activeInHierarchy()) << name;
+        EXPECT_NE(b->gameObject()->GetComponent<sg::MeshRenderer>(), nullptr) << name;
+        const sg::Vector3 foot = part.transform()->position();
+        EXPECT_LT((b->transform()->position() - foot).magnitude(), 1.0f) << name << ": the bud is not at the part's foot";
+        EXPECT_FALSE(part._triggerCollider->activeSelf()) << name << ": a zone shows before a victim is carried";
+    }
+    ASSERT_GT(waiting.size(), 2u);
+    EXPECT_GT(flowers, 0);
+
+    const std::size_t grownBefore = tree._currentTreeParts.size();
+    for (int i = 0; i < 60 * 120 && tree._currentTreeParts.size() == grownBefore; ++i) run.Play(0, 1.0 / 60);
+    ASSERT_GT(tree._currentTreeParts.size(), grownBefore) << "nothing grew in two minutes";
+    int budsLeft = 0;
+    for (silkgrove::TreePart* part : waiting) {
+        const bool shown = bud(*part)->gameObject()->activeInHierarchy();
+        EXPECT_EQ(shown, !part->IsActive) << part->gameObject()->name;
+        budsLeft += shown;
+    }
+    EXPECT_GT(budsLeft, 0);
 }
 
 }  // namespace
