@@ -417,8 +417,11 @@ def part_object(path, part, level_parts, joints):
         # The ungrown part's obstacle stands where it would begin, across the spider's way. It is
         # seen as a bud on its parent, glowing faintly, so that where the tree will grow shows all
         # the time (the zone's ghost only while a victim is carried); it goes with the obstacle.
-        kids.append(obj("Obstacle", [tf([0.5, 0, 0]), comp("BoxCollider", size=[0.2, WIDTH + 0.8, 1.0])],
-                        bud_look(flower), active=True))
+        # The bud shows once the part it grows from is there (BudHint).
+        hint = comp("BudHint", parent=f"Tree/{parent}", look=f"{path}/Obstacle/Look") if parent \
+            else comp("BudHint", look=f"{path}/Obstacle/Look")
+        kids.append(obj("Obstacle", [tf([0.5, 0, 0]), comp("BoxCollider", size=[0.2, WIDTH + 0.8, 1.0]), hint],
+                        [obj("Look", children=bud_look(flower), layer="Ignore Raycast")], active=True))
     zone_len = length + WIDTH
     ghost = obj("Ghost", [comp("ZonePulse", amplitude=0.08, period=1.1)],
                 [ghost_of(k) for k in mesh_children if ghostly(k)], layer="Ignore Raycast")

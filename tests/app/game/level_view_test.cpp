@@ -2,6 +2,7 @@
 // play framing, the zones kept in view while the spider carries a victim, the growth counter.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,16 +136,17 @@ TEST(LevelView, KeepsTheShownZonesInViewWhileTheSpiderCarries) {
     EXPECT_GE(bounced, toGrow - 1);
 }
 
-// Where the tree will grow is seen before any victim is carried: every ungrown part of level 5
-// (branches and its flower) shows a bud at its foot, on the obstacle that still bars the way
-// there (the obstacle itself draws nothing, so no box lies across the tree). A part that grows
-// takes its bud with it; the others keep theirs.
+// Where the tree will grow is seen before any victim is carried: every ungrown part of level 8
+// (two boughs, two flowers: one on the trunk, one at a bough's end) growing from a part that is there shows a bud at its foot, on the
+// obstacle that still bars the way there (the obstacle itself draws nothing, so no box lies
+// across the tree); a part growing from one not there yet shows none. A part that grows takes
+// its bud with it and brings out the buds of the parts that grow from it.
 TEST(LevelView, UngrownPartsShowABudWhereTheyWillGrowOnTheirObstacle) {
     sg::test::TempDir dir;
-    Portrait run(dir.Path(), 5);
+    Portrait run(dir.Path(), 8);
     run.Size(1080, 1920);
-    run.Enter("Level5");
-    ASSERT_EQ(run.loader->activeSceneName(), "Level5");
+    run.Enter("Level8");
+    ASSERT_EQ(run.loader->activeSceneName(), "Level8");
     silkgrove::TreeManager& tree = run.tree();
     auto bud = [](silkgrove::TreePart& part) -> sg::MeshFilter* {
         std::vector<sg::MeshFilter*> filters;
@@ -153,8 +155,11 @@ TEST(LevelView, UngrownPartsShowABudWhereTheyWillGrowOnTheirObstacle) {
             if (f->sharedMesh() && f->sharedMesh()->name == "primitive:Bud") return f;
         return nullptr;
     };
+    std::map<silkgrove::TreePart*, silkgrove::TreePart*> parentOf;
+    for (const auto& ref : tree._treeParts)
+        for (const auto& child : ref->_childrenParts) parentOf[child.get()] = ref.get();
     std::vector<silkgrove::TreePart*> waiting;
-    int flowers = 0;
+    int flowers = 0, hidden = 0;
     for (const auto& ref : tree._treeParts) {
         silkgrove::TreePart& part = *ref;
         if (part.IsActive) continue;
@@ -170,8 +175,12 @@ TEST(LevelView, UngrownPartsShowABudWhereTheyWillGrowOnTheirObstacle) {
         EXPECT_FALSE(box->isTrigger) << name;
         EXPECT_GT(box->bounds().size().magnitude(), 1.2f) << name << ": the obstacle is too small to bar the way";
         sg::MeshFilter* b = bud(part);
-        ASSERT_NE(b, nullptr) << name << " shows no bud";
-        EXPECT_TRUE(b->gameObject()->activeInHierarchy()) << name;
+        ASSERT_NE(b, nullptr) << name << " has no bud";
+        ASSERT_TRUE(parentOf.count(&part)) << name;
+        const bool parentThere = parentOf[&part]->IsActive;
+        EXPECT_EQ(b->gameObject()->activeInHierarchy(), parentThere)
+            << name << (parentThere ? " shows no bud" : ": a bud hangs off a part not there yet");
+        hidden += !parentThere;
         EXPECT_NE(b->gameObject()->GetComponent<sg::MeshRenderer>(), nullptr) << name;
         const sg::Vector3 foot = part.transform()->position();
         EXPECT_LT((b->transform()->position() - foot).magnitude(), 1.0f) << name << ": the bud is not at the part's foot";
@@ -179,10 +188,16 @@ TEST(LevelView, UngrownPartsShowABudWhereTheyWillGrowOnTheirObstacle) {
     }
     ASSERT_GT(waiting.size(), 2u);
     EXPECT_GT(flowers, 0);
+    EXPECT_GT(hidden, 0) << "level 8 no longer has a part growing from an ungrown one";
 
-    const std::size_t grownBefore = tree._currentTreeParts.size();
-    for (int i = 0; i < 60 * 120 && tree._currentTreeParts.size() == grownBefore; ++i) run.Play(0, 1.0 / 60);
-    ASSERT_GT(tree._currentTreeParts.size(), grownBefore) << "nothing grew in two minutes";
+    // Played until the parts that had to wait for their parent have one.
+    for (int i = 0; i < 60 * 120 && hidden > 0; ++i) {
+        run.Play(0, 1.0 / 60);
+        hidden = 0;
+        for (silkgrove::TreePart* part : waiting) hidden += !part->IsActive && !parentOf[part]->IsActive;
+    }
+    ASSERT_EQ(hidden, 0) << "the parts waiting for their parent did not get one in two minutes";
+    run.Play(0, 2.0 / 60);
     int budsLeft = 0;
     for (silkgrove::TreePart* part : waiting) {
         const bool shown = bud(*part)->gameObject()->activeInHierarchy();
@@ -191,6 +206,5 @@ TEST(LevelView, UngrownPartsShowABudWhereTheyWillGrowOnTheirObstacle) {
     }
     EXPECT_GT(budsLeft, 0);
 }
-
 }  // namespace
 }  // namespace sg::test
