@@ -43,7 +43,11 @@ LEAF_FRONT = "color:#7CC251|Varied"
 LEAF_SHADOW = "color:#1A140E59|Shadow"
 # The level's theme: one every five levels, as the day goes by (content/templates/theme_*.json).
 THEMES = ["dawn", "day", "sunset", "night"]
-OBSTACLE = "color:#9C7A54"
+# The bud where an ungrown part will grow (it stands for the part's obstacle).
+BUD = "color:#5E9A3A"
+BUD_TIP = "color:#B5DE74"
+BUD_GLOW = "color:#FFF1A890|Shadow"  # a soft round blob, here a light one
+BUD_PERIOD = 1.6
 STEM = "color:#4E8F3A"
 HEART = "color:#F6C445"
 PETAL = "color:#E85D9A"
@@ -410,11 +414,14 @@ def part_object(path, part, level_parts, joints):
     root_comps += growth[:1]
     kids = [obj("Mesh", children=mesh_children, layer="Tree", active=grown)] + growth[1:]
     if not grown:
-        # The ungrown part's obstacle stands where it would begin, across the spider's way.
-        kids.append(obj("Obstacle", [tf([0.5, 0, 0], None, [0.2, WIDTH + 0.8, 1.0]),
-                                     comp("MeshFilter", mesh="primitive:Cube"),
-                                     comp("MeshRenderer", materials=[OBSTACLE]), comp("BoxCollider")],
-                        active=True))
+        # The ungrown part's obstacle stands where it would begin, across the spider's way. It is
+        # seen as a bud on its parent, glowing faintly, so that where the tree will grow shows all
+        # the time (the zone's ghost only while a victim is carried); it goes with the obstacle.
+        # The bud shows once the part it grows from is there (BudHint).
+        hint = comp("BudHint", parent=f"Tree/{parent}", look=f"{path}/Obstacle/Look") if parent \
+            else comp("BudHint", look=f"{path}/Obstacle/Look")
+        kids.append(obj("Obstacle", [tf([0.5, 0, 0]), comp("BoxCollider", size=[0.2, WIDTH + 0.8, 1.0]), hint],
+                        [obj("Look", children=bud_look(flower), layer="Ignore Raycast")], active=True))
     zone_len = length + WIDTH
     ghost = obj("Ghost", [comp("ZonePulse", amplitude=0.08, period=1.1)],
                 [ghost_of(k) for k in mesh_children if ghostly(k)], layer="Ignore Raycast")
@@ -423,6 +430,22 @@ def part_object(path, part, level_parts, joints):
                              comp("TriggerZoneScript", isSpiderBaseTrigger=False)],
                     [ghost], layer="Ignore Raycast", active=False))
     return obj(name, root_comps, kids)
+
+
+def bud_look(flower):
+    """The bud an ungrown part shows at its foot: pointing along the part, breathing slowly in a
+    soft warm glow; a flower's bud shows its petals' colour at the tip."""
+    z = PART_Z[0] + 0.2
+    return [
+        obj("Glow", [tf([0.15, 0, PART_Z[0] + 0.45], None, [1.3, 1.3, 1]),
+                     comp("MeshFilter", mesh="primitive:Quad"),
+                     comp("MeshRenderer", materials=[BUD_GLOW]),
+                     comp("ZonePulse", amplitude=0.14, period=BUD_PERIOD)], layer="Ignore Raycast"),
+        obj("Bud", [tf([-0.25, 0, z], None, [0.6, 0.55, 0.55]),
+                    comp("MeshFilter", mesh="primitive:Bud"),
+                    comp("MeshRenderer", materials=[BUD, PETAL if flower else BUD_TIP]),
+                    comp("ZonePulse", amplitude=0.06, period=BUD_PERIOD)], layer="Ignore Raycast"),
+    ]
 
 
 def growing_look(path, children, length, flower):

@@ -37,8 +37,15 @@ sg::GameObject* MakePauseObject(sg::Engine& engine, sg::Scene& scene, bool& pane
 }
 }  // namespace
 
+WindowPause::~WindowPause() {
+    // The time-scale service keeps a pointer to the handle while it is begun.
+    if (auto* service = dynamic_cast<Foundation::TimeScaleManager*>(scaler.get()))
+        if (frozen) service->EndTimeScale(&handle);
+}
+
 bool WindowPause::Pause(sg::Engine& engine) {
     if (paused(engine)) return true;
+    Follow(engine);
     sg::Scene* scene = engine.activeScene();
     auto* stack = scene ? scene->FindObjectOfType<Foundation::SceneStateManager>() : nullptr;
     if (!stack) return false;
@@ -52,11 +59,13 @@ bool WindowPause::Pause(sg::Engine& engine) {
     s->gameObject()->SetActive(true);
     stack->Push(s);
     manager = stack;
+    Freeze(engine, *scene);
     sg::Log::Info("paused (Escape or a click goes on)");
     return true;
 }
 
 void WindowPause::Resume(sg::Engine& engine) {
+    Thaw(engine);
     if (!paused(engine)) return;
     auto* stack = dynamic_cast<Foundation::SceneStateManager*>(manager.get());
     stack->Pop(dynamic_cast<Foundation::ISceneState*>(state.get()));
@@ -64,6 +73,34 @@ void WindowPause::Resume(sg::Engine& engine) {
     if (panel) state->gameObject()->SetActive(false);
     manager = nullptr;
     sg::Log::Info("going on");
+}
+
+void WindowPause::Follow(sg::Engine& engine) {
+    if (frozen && !paused(engine)) Thaw(engine);
+}
+
+void WindowPause::Freeze(sg::Engine& engine, sg::Scene& scene) {
+    if (frozen) return;
+    heldScale = engine.timeScale();
+    auto* service = scene.FindObjectOfType<Foundation::TimeScaleManager>();
+    if (service) {
+        service->BeginTimeScale(&handle, 0);
+        scaler = service;
+    } else {
+        scaler = nullptr;
+        engine.SetTimeScale(0);
+    }
+    frozen = true;
+}
+
+void WindowPause::Thaw(sg::Engine& engine) {
+    if (!frozen) return;
+    frozen = false;
+    if (auto* service = dynamic_cast<Foundation::TimeScaleManager*>(scaler.get()))
+        service->EndTimeScale(&handle);
+    else
+        engine.SetTimeScale(heldScale);
+    scaler = nullptr;
 }
 
 bool WindowPause::paused(sg::Engine&) const {

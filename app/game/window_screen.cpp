@@ -206,6 +206,7 @@ void GameScreen::HandleKeys(sg::Engine& engine) {
             sg::Log::Error(e.what());
         }
     }
+    pause->Follow(engine);
     if (input.KeyDown(sg::Key::Escape)) {
         if (pause->paused(engine))
             pause->Resume(engine);

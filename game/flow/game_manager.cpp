@@ -68,6 +68,10 @@ void GameManager::ShowOpeningHints() {
     if (!OnShowInfinity.Empty()) OnShowInfinity.Invoke();
 }
 
+void GameManager::HideEndedHints() {
+    if (handManager) handManager->HideJoystick();
+}
+
 void GameManager::Do(sg::Vector2, bool) {
     GameBegin();
 }
@@ -90,6 +94,7 @@ void GameManager::Win() {
     if (oldLevel >= 6) ChangeSpeed(kSpeedWinStep);
     dataMainManager->Save();
     ReportFinished(true, oldLevel);
+    HideEndedHints();
 }
 
 void GameManager::Lost() {
@@ -100,6 +105,7 @@ void GameManager::Lost() {
     for (IOnGameLost* o : onGameLost.Enumerate()) o->Do(oldLevel);
     ChangeSpeed(-kSpeedLostStep);
     ReportFinished(false, oldLevel);
+    HideEndedHints();
 }
 
 void GameManager::Change_Status(StatusGame newStatusGame) {

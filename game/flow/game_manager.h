@@ -80,6 +80,9 @@ public:
 
 private:
     void ShowOpeningHints();
+    // The joystick hint shown at the opening goes when the level ends: over a result screen a
+    // ring under the finger that presses a button means nothing.
+    void HideEndedHints();
     void ChangeSpeed(float delta);
     void ReportFinished(bool completed, int level);
 

@@ -456,6 +456,35 @@ std::shared_ptr<Mesh> WaspBody() {
     return mesh;
 }
 
+std::shared_ptr<Mesh> Bud() {
+    static std::shared_ptr<Mesh> mesh = [] {
+        // Turned round the x axis: a short stalk swelling into a closed bud with a pointed tip.
+        // Sub-mesh 0 is the green cup of sepals, 1 the tip that shows what will open there.
+        Builder b;
+        const float xs[] = {0.0f, 0.12f, 0.3f, 0.48f, 0.64f, 0.8f, 0.92f, 1.0f};
+        const float rs[] = {0.1f, 0.14f, 0.26f, 0.3f, 0.27f, 0.18f, 0.08f, 0.0f};
+        const int stations = 8, sides = 7;
+        auto at = [&](int i, int k) {
+            const float a = 2 * Mathf::PI * float(k) / float(sides);
+            return Vector3{xs[i], std::cos(a) * rs[i], std::sin(a) * rs[i]};
+        };
+        for (int i = 0; i + 1 < stations; ++i) {
+            b.Sub(xs[i] < 0.5f ? 0 : 1);
+            const Vector3 inside{(xs[i] + xs[i + 1]) * 0.5f, 0, 0};
+            for (int k = 0; k < sides; ++k) {
+                if (rs[i + 1] == 0)
+                    b.Out(at(i, k), at(i, k + 1), at(i + 1, k), inside);
+                else
+                    b.QuadOut(at(i, k), at(i + 1, k), at(i + 1, k + 1), at(i, k + 1), inside);
+            }
+        }
+        b.Sub(0);
+        for (int k = 0; k < sides; ++k) b.Out({0, 0, 0}, at(0, k), at(0, k + 1), {0.5f, 0, 0});
+        return b.Finish("primitive:Bud");
+    }();
+    return mesh;
+}
+
 std::shared_ptr<Mesh> ByName(std::string_view name) {
     if (name == "Branch") return Branch();
     if (name == "Leaf") return Leaf();
@@ -472,6 +501,7 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     if (name == "LeafCluster") return LeafCluster();
     if (name == "Foliage") return Foliage();
     if (name == "WaspBody") return WaspBody();
+    if (name == "Bud") return Bud();
     return nullptr;
 }
 

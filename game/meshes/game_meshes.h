@@ -27,6 +27,8 @@
 //               round crowns (1 at the tallest)
 //   WaspBody    a wasp along +z, about 1.1 long: a banded abdomen ending in a sting behind a
 //               narrow waist, thorax, head and eyes; sub-mesh 0 yellow, 1 black
+//   Bud         a closed bud on a short stalk, 1 long along +x from the origin, 0.6 thick;
+//               sub-mesh 0 the sepals, 1 the tip
 #include <memory>
 #include <string_view>
 
@@ -50,6 +52,7 @@ std::shared_ptr<Mesh> Bough();
 std::shared_ptr<Mesh> LeafCluster();
 std::shared_ptr<Mesh> Foliage();
 std::shared_ptr<Mesh> WaspBody();
+std::shared_ptr<Mesh> Bud();
 // "Leaf", "Flower", ...; nullptr for another name.
 std::shared_ptr<Mesh> ByName(std::string_view name);
 // Makes them the engine's "primitive:<Name>" meshes (Primitives::AddSource; once is enough).

@@ -1,6 +1,7 @@
 #include "game/view/register_components.h"
 
 #include "engine/core/registry.h"
+#include "game/view/bud_hint.h"
 #include "game/view/growth_counter.h"
 #include "game/view/level_camera.h"
 #include "game/view/offscreen_markers.h"
@@ -15,6 +16,7 @@ void RegisterGameViewComponents() {
     sg::ComponentRegistry::Register<GrowthCounter>();
     sg::ComponentRegistry::Register<ZonePulse>();
     sg::ComponentRegistry::Register<SpeakerIcon>();
+    sg::ComponentRegistry::Register<BudHint>();
 }
 
 }  // namespace silkgrove

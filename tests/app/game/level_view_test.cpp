@@ -2,10 +2,14 @@
 // play framing, the zones kept in view while the spider carries a victim, the growth counter.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/box_collider.h"
 #include "engine/graphics/virtual_camera.h"
 #include "game/spider/pl_main.h"
 #include "game/spider/pl_victim_holder.h"
@@ -13,6 +17,7 @@
 #include "game/view/offscreen_markers.h"
 #include "game/view/play_targets.h"
 #include "game/world/tree_manager.h"
+#include "game/world/tree_part.h"
 #include "tests/app/game/game_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -131,5 +136,75 @@ TEST(LevelView, KeepsTheShownZonesInViewWhileTheSpiderCarries) {
     EXPECT_GE(bounced, toGrow - 1);
 }
 
+// Where the tree will grow is seen before any victim is carried: every ungrown part of level 8
+// (two boughs, two flowers: one on the trunk, one at a bough's end) growing from a part that is there shows a bud at its foot, on the
+// obstacle that still bars the way there (the obstacle itself draws nothing, so no box lies
+// across the tree); a part growing from one not there yet shows none. A part that grows takes
+// its bud with it and brings out the buds of the parts that grow from it.
+TEST(LevelView, UngrownPartsShowABudWhereTheyWillGrowOnTheirObstacle) {
+    sg::test::TempDir dir;
+    Portrait run(dir.Path(), 8);
+    run.Size(1080, 1920);
+    run.Enter("Level8");
+    ASSERT_EQ(run.loader->activeSceneName(), "Level8");
+    silkgrove::TreeManager& tree = run.tree();
+    auto bud = [](silkgrove::TreePart& part) -> sg::MeshFilter* {
+        std::vector<sg::MeshFilter*> filters;
+        part._blockingCollider->GetComponentsInChildren(filters, true);
+        for (sg::MeshFilter* f : filters)
+            if (f->sharedMesh() && f->sharedMesh()->name == "primitive:Bud") return f;
+        return nullptr;
+    };
+    std::map<silkgrove::TreePart*, silkgrove::TreePart*> parentOf;
+    for (const auto& ref : tree._treeParts)
+        for (const auto& child : ref->_childrenParts) parentOf[child.get()] = ref.get();
+    std::vector<silkgrove::TreePart*> waiting;
+    int flowers = 0, hidden = 0;
+    for (const auto& ref : tree._treeParts) {
+        silkgrove::TreePart& part = *ref;
+        if (part.IsActive) continue;
+        waiting.push_back(&part);
+        flowers += part.IsFlower;
+        const std::string name = part.gameObject()->name;
+        ASSERT_TRUE(part._blockingCollider) << name;
+        EXPECT_TRUE(part._blockingCollider->activeInHierarchy()) << name;
+        EXPECT_EQ(part._blockingCollider->GetComponent<sg::MeshRenderer>(), nullptr)
+            << name << ": the obstacle is drawn as a box";
+        auto* box = part._blockingCollider->GetComponent<sg::BoxCollider>();
+        ASSERT_NE(box, nullptr) << name << ": the obstacle bars nothing";
+        EXPECT_FALSE(box->isTrigger) << name;
+        EXPECT_GT(box->bounds().size().magnitude(), 1.2f) << name << ": the obstacle is too small to bar the way";
+        sg::MeshFilter* b = bud(part);
+        ASSERT_NE(b, nullptr) << name << " has no bud";
+        ASSERT_TRUE(parentOf.count(&part)) << name;
+        const bool parentThere = parentOf[&part]->IsActive;
+        EXPECT_EQ(b->gameObject()->activeInHierarchy(), parentThere)
+            << name << (parentThere ? " shows no bud" : ": a bud hangs off a part not there yet");
+        hidden += !parentThere;
+        EXPECT_NE(b->gameObject()->GetComponent<sg::MeshRenderer>(), nullptr) << name;
+        const sg::Vector3 foot = part.transform()->position();
+        EXPECT_LT((b->transform()->position() - foot).magnitude(), 1.0f) << name << ": the bud is not at the part's foot";
+        EXPECT_FALSE(part._triggerCollider->activeSelf()) << name << ": a zone shows before a victim is carried";
+    }
+    ASSERT_GT(waiting.size(), 2u);
+    EXPECT_GT(flowers, 0);
+    EXPECT_GT(hidden, 0) << "level 8 no longer has a part growing from an ungrown one";
+
+    // Played until the parts that had to wait for their parent have one.
+    for (int i = 0; i < 60 * 120 && hidden > 0; ++i) {
+        run.Play(0, 1.0 / 60);
+        hidden = 0;
+        for (silkgrove::TreePart* part : waiting) hidden += !part->IsActive && !parentOf[part]->IsActive;
+    }
+    ASSERT_EQ(hidden, 0) << "the parts waiting for their parent did not get one in two minutes";
+    run.Play(0, 2.0 / 60);
+    int budsLeft = 0;
+    for (silkgrove::TreePart* part : waiting) {
+        const bool shown = bud(*part)->gameObject()->activeInHierarchy();
+        EXPECT_EQ(shown, !part->IsActive) << part->gameObject()->name;
+        budsLeft += shown;
+    }
+    EXPECT_GT(budsLeft, 0);
+}
 }  // namespace
 }  // namespace sg::test

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/hand/hand_joystick.h"
 #include "foundation/scenes/scene_load_button.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/salut_win.h"
@@ -141,8 +142,14 @@ TEST_P(LevelResult, ShowsOneScreenWhoseButtonGoesOn) {
 
     // The tap loads the start scene, which plays the stored level: the next after a win, the same
     // one again after a loss.
+    // No joystick ring comes up under the finger that presses it (the level's opening hint).
     const Vector2 at = Centre(buttons[0]);
-    finger.Press(at);
+    finger.Hold(at, 2);
+    run.Play(0, 2.0 / 60);
+    std::vector<Foundation::HandJoystick*> rings;
+    run.engine->FindObjectsOfType(rings, true);
+    for (auto* ring : rings)
+        EXPECT_FALSE(ring->isShow || ring->gameObject()->activeInHierarchy()) << Describe(o);
     finger.Release(at);
     finger.Idle(1);
     bool passedStart = false;

@@ -82,7 +82,8 @@ TEST_F(GameManagerTest, WinAndLostBroadcastOnceAndAreFinal) {
     EXPECT_EQ(s->game->statusGame, Status::Win);
     EXPECT_FALSE(s->game->isStatusGame_Game);
     // observers get the old level while the store already holds the next one
-    EXPECT_EQ(s->Take(), Lines{"win 7 stored 8"});
+    // ... and the opening's joystick hint goes once the level has ended
+    EXPECT_EQ(s->Take(), (Lines{"win 7 stored 8", "HideJoystick"}));
 }
 
 TEST_F(GameManagerTest, ACallFromInsideTheWinBroadcastIsRefused) {
@@ -94,7 +95,7 @@ TEST_F(GameManagerTest, ACallFromInsideTheWinBroadcastIsRefused) {
     s->Tap();
     s->Take();
     s->game->Win();
-    EXPECT_EQ(s->Take(), Lines{"win 1 stored 2"});
+    EXPECT_EQ(s->Take(), (Lines{"win 1 stored 2", "HideJoystick"}));
     EXPECT_EQ(s->Level(), 2);
 }
 
@@ -114,7 +115,7 @@ TEST_F(GameManagerTest, LostKeepsTheLevelAndOnlyComesFromPlay) {
     s->game->Lost();
     s->game->Win();
     EXPECT_EQ(s->game->statusGame, Status::Lost);
-    EXPECT_EQ(s->Take(), Lines{"lost 3 stored 3"});
+    EXPECT_EQ(s->Take(), (Lines{"lost 3 stored 3", "HideJoystick"}));
     EXPECT_EQ(s->Level(), 3);
 }
 
@@ -126,7 +127,7 @@ TEST_F(GameManagerTest, WinDuringATutorialIsAccepted) {
     s->Take();
     s->game->Win();
     EXPECT_EQ(s->game->statusGame, Status::Win);
-    EXPECT_EQ(s->Take(), Lines{"win 1 stored 2"});
+    EXPECT_EQ(s->Take(), (Lines{"win 1 stored 2", "HideJoystick"}));
 }
 
 struct SpeedCase {

@@ -24,7 +24,7 @@ TEST(GameMeshes, EveryShapeIsFoundByNameWithItsSubMeshesAndFacesThatLookOutward)
                               {"FlyBody", 2, true}, {"FlyWing", 1, false},   {"Spiky", 1, true},
                               {"Coin", 2, true},    {"Star", 1, false},
                               {"Bough", 1, true},   {"LeafCluster", 2, false}, {"Foliage", 1, false},
-                              {"WaspBody", 2, true}};
+                              {"WaspBody", 2, true}, {"Bud", 2, true}};
     for (const MeshCase& c : cases) {
         const std::shared_ptr<Mesh> mesh = AssetLibrary::FindMesh(std::string("primitive:") + c.name);
         ASSERT_NE(mesh, nullptr) << c.name;
