@@ -124,7 +124,9 @@ TEST(PngFile, DecodesToTheSamePictureAtEverySize) {
         EXPECT_EQ(d.width, c.width);
         EXPECT_EQ(d.height, c.height);
         EXPECT_TRUE(d.rgba == picture);
-        if (picture.size() > 1000000) EXPECT_GT(d.idatChunks, 1);
+        if (picture.size() > 1000000) {
+            EXPECT_GT(d.idatChunks, 1);
+        }
     }
 }
 
@@ -134,8 +136,9 @@ TEST(PngFile, AFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(WritePngFile((dir.Path() / "none" / "frame.png").string(), 64, 48, picture.data()));
     EXPECT_FALSE(WritePngFile(dir.Path().string(), 64, 48, picture.data())) << "a folder";
     // Every write to /dev/full fails as on a full disk, at the latest when the file is closed.
-    if (std::filesystem::exists("/dev/full"))
+    if (std::filesystem::exists("/dev/full")) {
         EXPECT_FALSE(WritePngFile("/dev/full", 64, 48, picture.data())) << "a full disk";
+    }
 }
 
 }  // namespace
