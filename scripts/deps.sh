@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libsdl2-dev libgl-dev nlohmann-json3-dev libcli11-dev libstb-dev libboost-dev
+  # screenshots are deflated by zlib
+  zlib1g-dev
   # drawing: the OpenGL loader, Mesa's software rasteriser, EGL (offscreen) and GLX (a window)
   libepoxy-dev libegl-dev libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0
   # the window test's X server, and the font shipped under content/fonts comes from here

@@ -94,6 +94,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--audio-out", o.audioOut, "write the run's sound mix to FILE.wav instead of playing it")
         ->check(NotEmpty, "not empty");
     app.add_flag("--report-frame-times", o.reportFrameTimes, "print the frame times at the end");
+    app.add_flag("--timings", o.timings,
+                 "print the time since launch at each step of the start and at each scene's first frame");
     auto* validate = app.add_flag("--validate-content", o.validateContent,
                                   "check every file under content/ (or DIR), one line per problem");
     app.add_option("content_dir", o.contentDir, "content folder for --validate-content")->needs(validate);

@@ -30,6 +30,9 @@ struct Options {
     std::string size;
     // Prints the frame times (mean, 95th percentile, slowest) at the end.
     bool reportFrameTimes = false;
+    // Prints a line at each step of the start (the first frame's among them, and each scene's
+    // first frame) with the time since launch.
+    bool timings = false;
     // No sound this run (the kept mute setting is left as it is).
     bool mute = false;
     // Writes the run's sound mix to this WAV file (the sound is then not played on a device).

@@ -139,13 +139,44 @@ Session::Session(const Options& o, std::unique_ptr<sg::PointerReplay> recorded)
     sg::Input::Of(engine).SetSource(source);
     platform.ApplyScreen(engine);
 
+    const double engineAt = sg::MillisecondsSinceLaunch();
     screen.Attach(engine);
+    const double rendererAt = sg::MillisecondsSinceLaunch();
 
     if (!showcase.empty())
         sg::LoadSceneFile(loader.templates(), showcase, options.scene, -1, true);
     else
         loader.LoadScene(0);
     wallStart = std::chrono::steady_clock::now();
+    if (options.timings) {
+        SayTiming(begunAt, "the session begins");
+        SayTiming(screenAt, "the settings, the save folder and the screen are ready");
+        SayTiming(engineAt, "the engine and the input are made");
+        if (screen.draws()) SayTiming(rendererAt, "the renderer is made");
+        SayTiming(sg::MillisecondsSinceLaunch(), "the first scene is loaded");
+    }
+}
+
+void Session::SayTiming(double ms, const std::string& what) const {
+    char line[300];
+    std::snprintf(line, sizeof line, "timings: %.1f ms after launch: %s", ms, what.c_str());
+    sg::Log::Info(line);
+}
+
+void Session::TimeFrame(std::size_t shotsBefore) {
+    const sg::Scene* scene = engine.activeScene();
+    if (ran > 1 && scene == timedScene) return;
+    const double at = sg::MillisecondsSinceLaunch();
+    timedScene = scene;
+    std::string what = "frame " + std::to_string(ran);
+    if (scene) what += std::string(ran == 1 ? " (scene " : " (the first of scene ") + scene->name() + ")";
+    if (screen.written().size() > shotsBefore)
+        what += " is drawn, read back and written to " + screen.written().back();
+    else if (screen.draws())
+        what += " is drawn";
+    else
+        what += " is run (nothing is drawn)";
+    SayTiming(at, what);
 }
 
 bool Session::Step() {
@@ -159,8 +190,10 @@ bool Session::Step() {
     if (options.autoplay && !autoplayer.SoftLocks().empty()) return false;  // a stuck game ends the run
     const float dt = replay ? replay->NextDeltaTime() : screen.hasWindow() ? 0.0f : 1.0f / 60.0f;
     seededClock.Advance(dt);
+    const std::size_t shotsBefore = screen.written().size();
     if (!screen.Frame(engine, dt)) return false;
     ++ran;
+    if (options.timings) TimeFrame(shotsBefore);
     if (!options.audioOut.empty()) {
         audioFrames += static_cast<double>(engine.time().unscaledDeltaTime) * sg::AudioService::kSampleRate;
         const int due = static_cast<int>(audioFrames);

@@ -18,6 +18,7 @@
 #include "engine/io/data_storage.h"
 #include "engine/io/wav_stream.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/platform/launch_clock.h"
 #include "engine/platform/overlaid_pointer.h"
 #include "engine/platform/pointer_recorder.h"
 #include "engine/platform/pointer_replay.h"
@@ -50,6 +51,10 @@ private:
         return sg::DataFolder::Resolve(o.dataDir.empty() ? std::optional<std::filesystem::path>()
                                                          : std::optional<std::filesystem::path>(o.dataDir));
     }
+    // --timings: one line saying what was done `ms` after launch.
+    void SayTiming(double ms, const std::string& what) const;
+    // --timings: the frame just run, when it is the run's first or its scene's first.
+    void TimeFrame(std::size_t shotsBefore);
     int FrameBudget() const {
         return options.frames > 0                   ? options.frames
                : replay                             ? static_cast<int>(replay->FrameCount())
@@ -58,6 +63,8 @@ private:
                                                     : 600;
     }
 
+    // --timings: when the session began (after main() read the command line).
+    const double begunAt = sg::MillisecondsSinceLaunch();
     const Options options;
     const std::filesystem::path contentDir = FindContentDir();
     const std::filesystem::path showcase = ShowcaseOf(contentDir, options.scene);
@@ -72,6 +79,7 @@ private:
     sg::AudioService audio{&storage.Preferences(), &GameSoundSource()};
     // The window (or offscreen frames for --screenshots, or nothing); see window_screen.h.
     GameScreen screen{ScreenSettingsFor(options, storage.Folder().Path())};
+    const double screenAt = sg::MillisecondsSinceLaunch();
     // Input: the platform's pointer, the autoplayer's script, or a recorded session.
     Autoplayer autoplayer;
     sg::HeadlessPlatform headless{screen.headlessWidth(), screen.headlessHeight(),
@@ -94,6 +102,7 @@ private:
     static constexpr double kResultScreenSeconds = 2.0;
     double audioFrames = 0;  // the offline mix's frames due, fractions kept
     std::chrono::steady_clock::time_point wallStart;
+    const sg::Scene* timedScene = nullptr;  // --timings: the scene of the last frame timed
 };
 
 

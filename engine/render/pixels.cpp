@@ -15,25 +15,35 @@
 
 #include "engine/core/bounded_file.h"
 #include "engine/core/engine.h"
+#if SG_PNG_ZLIB
+#include "engine/io/png_file.h"
+#endif
 
 namespace sg {
 
+#if !SG_PNG_ZLIB
 namespace {
 constexpr int kPngFilter = 4;  // Paeth
 constexpr int kPngLevel = 5;   // stb's floor: lower levels are taken as 5
 }  // namespace
+#endif
 
 void WritePng(const PixelImage& image, const std::string& path) {
     if (image.empty()) throw EngineError("WritePng: " + path + ": the picture is empty");
     // Opened for writing, a pipe would hold the game until something reads it.
     if (std::string problem = WriteTargetProblem(path); !problem.empty())
         throw EngineError("WritePng: " + PrintableForMessage(path) + " " + problem);
+#if SG_PNG_ZLIB
+    if (!WritePngFile(path, image.width, image.height, image.rgba.data()))
+        throw EngineError("WritePng: " + path + " could not be written");
+#else
     // One filter for every row and stb's shortest match search: trying all five filters per row
     // and searching deeper cost most of a screenshot's time, for a file a few per cent smaller.
     stbi_write_force_png_filter = kPngFilter;
     stbi_write_png_compression_level = kPngLevel;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
         throw EngineError("WritePng: " + path + " could not be written");
+#endif
 }
 
 PixelImage ReadPng(const std::string& path) {
