@@ -31,11 +31,6 @@
 
 namespace {
 
-class QuietLog : public sg::LogSink {
-public:
-    void Write(sg::LogLevel, std::string_view) override {}
-};
-
 // The player, each of its frames timed.
 class TimedPlayer : public sg::PointerSource {
 public:
@@ -57,8 +52,7 @@ public:
 };
 
 void PlayOneLevel(benchmark::State& state, int level, const char* skill) {
-    QuietLog quiet;
-    sg::Log::PushSink(&quiet);
+    bench::QuietLog quiet;
     std::vector<double> all;
     for (auto _ : state) {
         state.PauseTiming();
@@ -107,7 +101,6 @@ void PlayOneLevel(benchmark::State& state, int level, const char* skill) {
         state.counters["poll_mean_us"] = sum / static_cast<double>(all.size()) * 1e6;
         state.counters["frames"] = static_cast<double>(all.size());
     }
-    sg::Log::PopSink(&quiet);
 }
 
 void BM_AutoplayerFrame(benchmark::State& state) {

@@ -26,11 +26,6 @@
 
 namespace {
 
-class QuietSink : public sg::LogSink {
-public:
-    void Write(sg::LogLevel, std::string_view) override {}
-};
-
 // Counts haptics without keeping them.
 class CountingHaptics : public sg::IHaptics {
 public:
@@ -63,8 +58,7 @@ struct KitShowcaseScene {
 };
 
 void BM_KitShowcaseFrame(benchmark::State& state) {
-    QuietSink quiet;
-    sg::Log::PushSink(&quiet);
+    bench::QuietLog quiet;
     {
         KitShowcaseScene kit;
         for (int i = 0; i < 60 * 120; ++i) kit.Frame();  // every member thirteen times over
@@ -77,7 +71,6 @@ void BM_KitShowcaseFrame(benchmark::State& state) {
         state.counters["haptics"] = static_cast<double>(kit.haptics.played);
         for (auto _ : state) kit.Frame();
     }
-    sg::Log::PopSink(&quiet);
 }
 BENCHMARK(BM_KitShowcaseFrame)->Unit(benchmark::kMicrosecond);
 

@@ -31,11 +31,6 @@
 
 namespace {
 
-class QuietLog : public sg::LogSink {
-public:
-    void Write(sg::LogLevel, std::string_view) override {}
-};
-
 struct Level20 {
     bench::TempFolder folder{"level20"};
     std::filesystem::path dir = folder.Path();
@@ -75,8 +70,7 @@ struct Level20 {
 };
 
 void BM_Level20Frame(benchmark::State& state) {
-    QuietLog quiet;
-    sg::Log::PushSink(&quiet);
+    bench::QuietLog quiet;
     Level20 level;
     // Into the level and well into play: webs laid, flies stuck and caught.
     for (int i = 0; i < 60 * 20; ++i) level.Frame();
@@ -91,7 +85,6 @@ void BM_Level20Frame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(kCounted);
     for (auto _ : state) level.Frame();
     bench::CountPhysicsAllocations(false);
-    sg::Log::PopSink(&quiet);
 }
 BENCHMARK(BM_Level20Frame)
     ->Unit(benchmark::kMicrosecond)

@@ -24,11 +24,6 @@ namespace {
 
 using sg::Vector2;
 
-class NullSink : public sg::LogSink {
-public:
-    void Write(sg::LogLevel, std::string_view) override {}
-};
-
 // The finger, frame by frame, without a queue: a tap, then a four-second cycle ending in a flick.
 class Finger : public sg::PointerSource {
 public:
@@ -77,8 +72,7 @@ private:
 };
 
 void BM_SandboxFrame(benchmark::State& state) {
-    NullSink quiet;
-    sg::Log::PushSink(&quiet);
+    bench::QuietLog quiet;
     {
         SandboxLevel level;
         for (int i = 0; i < 1200; ++i) level.Frame();  // twenty seconds: flies spawned, stuck, freed
@@ -94,7 +88,6 @@ void BM_SandboxFrame(benchmark::State& state) {
         state.counters["flies"] = static_cast<double>(level.spawner->SpawnedFlyingObjects().size());
         for (auto _ : state) level.Frame();
     }
-    sg::Log::PopSink(&quiet);
 }
 BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMicrosecond);
 

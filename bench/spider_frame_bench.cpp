@@ -54,11 +54,6 @@ using Type = Foundation::ConfigElement::TypeElement;
 using sg::Vector2;
 using sg::Vector3;
 
-class NullSink : public sg::LogSink {
-public:
-    void Write(sg::LogLevel, std::string_view) override {}
-};
-
 // The progress store reduced to the level number.
 class LevelOnly : public Foundation::AbstractService<Foundation::IDataMainManager>,
                   public Foundation::IDataMainManager {
@@ -211,8 +206,7 @@ private:
 
 void BM_SpiderFrame(benchmark::State& state) {
     bench::SeedRandomness(1);
-    NullSink quiet;
-    sg::Log::PushSink(&quiet);
+    bench::QuietLog quiet;
     {
         SpiderScene level;
         for (int i = 0; i < 1200; ++i) level.Frame();  // twenty seconds: five jumps, webs recycled
@@ -226,7 +220,6 @@ void BM_SpiderFrame(benchmark::State& state) {
         state.counters["webs"] = static_cast<double>(level.webs->WebList().size());
         for (auto _ : state) level.Frame();
     }
-    sg::Log::PopSink(&quiet);
 }
 BENCHMARK(BM_SpiderFrame)->Unit(benchmark::kMicrosecond);
 

@@ -68,12 +68,6 @@ public:
     }
 };
 
-// Quiet while measuring: level events go nowhere.
-class NullSink : public sg::LogSink {
-public:
-    void Write(sg::LogLevel, std::string_view) override {}
-};
-
 struct WorldLevel {
     std::filesystem::path dir;
     sg::DataStorage storage;
@@ -173,8 +167,7 @@ struct WorldLevel {
 };
 
 void BM_WorldFrame(benchmark::State& state) {
-    NullSink quiet;
-    sg::Log::PushSink(&quiet);
+    bench::QuietLog quiet;
     bench::TempFolder folder("world");
     bench::SeedRandomness(3);
     {
@@ -190,7 +183,6 @@ void BM_WorldFrame(benchmark::State& state) {
         state.counters["in_play"] = static_cast<double>(level.spawner->SpawnedFlyingObjects().size());
         for (auto _ : state) level.Frame();
     }
-    sg::Log::PopSink(&quiet);
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 

@@ -4,52 +4,51 @@
 
 namespace silkgrove {
 
+namespace {
+
+// Every skill by name, with the slips it makes; the perfect player makes none.
+struct NamedSkill {
+    Skill::Level level;
+    const char* name;
+    float reactionMin, reactionMax, aimError, drift, lateSwipeChance, lateSwipeSeconds, missedSwipeChance,
+        wrongTapChance;
+};
+constexpr NamedSkill kSkills[] = {
+    {Skill::Level::Perfect, "perfect", 0, 0, 0, 0, 0, 0, 0, 0},
+    {Skill::Level::Good, "good", 0.1f, 0.35f, 3, 6, 0.15f, 0.4f, 0.05f, 0.1f},
+    {Skill::Level::Casual, "casual", 0.25f, 0.8f, 8, 15, 0.3f, 0.8f, 0.15f, 0.25f},
+};
+
+const NamedSkill& Entry(Skill::Level level) {
+    for (const NamedSkill& e : kSkills)
+        if (e.level == level) return e;
+    return kSkills[0];
+}
+
+}  // namespace
+
 const char* Skill::Name() const {
-    switch (level) {
-        case Level::Good:
-            return "good";
-        case Level::Casual:
-            return "casual";
-        case Level::Perfect:
-            break;
-    }
-    return "perfect";
+    return Entry(level).name;
 }
 
 Skill Skill::Of(Level level) {
+    const NamedSkill& e = Entry(level);
     Skill s;
-    s.level = level;
-    switch (level) {
-        case Level::Perfect:
-            break;
-        case Level::Good:
-            s.reactionMin = 0.1f;
-            s.reactionMax = 0.35f;
-            s.aimError = 3;
-            s.drift = 6;
-            s.lateSwipeChance = 0.15f;
-            s.lateSwipeSeconds = 0.4f;
-            s.missedSwipeChance = 0.05f;
-            s.wrongTapChance = 0.1f;
-            break;
-        case Level::Casual:
-            s.reactionMin = 0.25f;
-            s.reactionMax = 0.8f;
-            s.aimError = 8;
-            s.drift = 15;
-            s.lateSwipeChance = 0.3f;
-            s.lateSwipeSeconds = 0.8f;
-            s.missedSwipeChance = 0.15f;
-            s.wrongTapChance = 0.25f;
-            break;
-    }
+    s.level = e.level;
+    s.reactionMin = e.reactionMin;
+    s.reactionMax = e.reactionMax;
+    s.aimError = e.aimError;
+    s.drift = e.drift;
+    s.lateSwipeChance = e.lateSwipeChance;
+    s.lateSwipeSeconds = e.lateSwipeSeconds;
+    s.missedSwipeChance = e.missedSwipeChance;
+    s.wrongTapChance = e.wrongTapChance;
     return s;
 }
 
 std::optional<Skill> Skill::Named(std::string_view name) {
-    if (name == "perfect") return Of(Level::Perfect);
-    if (name == "good") return Of(Level::Good);
-    if (name == "casual") return Of(Level::Casual);
+    for (const NamedSkill& e : kSkills)
+        if (name == e.name) return Of(e.level);
     return std::nullopt;
 }
 
