@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component_type.h"
@@ -108,6 +109,40 @@ private:
     mutable const ComponentType* componentType = nullptr;  // set when added, or on first use
     std::uint64_t serial = 0;                              // creation order
     std::int32_t hookIndex[3] = {-1, -1, -1};              // position in each per-frame list, by hook bit
+
+    template <class T>
+    friend T* ComponentAs(Component* c);
 };
+
+// One address per type, the key of its answers in ComponentType.
+template <class T>
+struct ComponentKindKey {
+    static constexpr char key = 0;
+};
+
+// `c` as a T (a component class or an interface it implements), or null: what dynamic_cast
+// answers, asked once per pair of the component's type and T and then looked up.
+template <class T>
+T* ComponentAs(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        const ComponentType& type = c->componentType ? *c->componentType : c->Type();
+        const void* key = &ComponentKindKey<std::remove_cv_t<T>>::key;
+        const int known = type.KnownKind(key);
+        if (known == 0) return nullptr;
+        if constexpr (requires(Component * p) { static_cast<T*>(p); }) {
+            if (known == 1) return static_cast<T*>(c);
+        }
+        T* t = dynamic_cast<T*>(c);
+        if (known < 0) type.RememberKind(key, t != nullptr);
+        return t;
+    }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+    return ComponentAs<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace sg

@@ -57,7 +57,28 @@ public:
 
     explicit ComponentType(std::type_index t) : type(t) {}
 
+    // Whether a component of exactly this type is also a `key`'s type, as far as it has been
+    // asked: 1 yes, 0 no, -1 not known (never asked, or the table is full). The answers are kept
+    // in a fixed table, so that asking never allocates; the shared entry of unseen types keeps
+    // none (its components are of different types).
+    int KnownKind(const void* key) const {
+        for (std::uint8_t i = 0; i < kindCount; ++i)
+            if (kindKeys[i] == key) return kindAnswers[i] ? 1 : 0;
+        return -1;
+    }
+    void RememberKind(const void* key, bool is) const {
+        if (kindCount == kKinds || type == std::type_index(typeid(void))) return;
+        kindKeys[kindCount] = key;
+        kindAnswers[kindCount] = is;
+        ++kindCount;
+    }
+
 private:
+    static constexpr std::uint8_t kKinds = 48;
+    mutable const void* kindKeys[kKinds] = {};
+    mutable bool kindAnswers[kKinds] = {};
+    mutable std::uint8_t kindCount = 0;
+
     static const ComponentType& Remember(ComponentType& entry);
     template <class T>
     static ComponentType Make();

@@ -1,7 +1,8 @@
 #pragma once
 // A game object: a name, a tag, a layer, an active flag, a transform and components. Its scene
-// owns it when it is a root; otherwise its parent owns it. Components are found by type with
-// dynamic_cast, so an interface type finds any component that implements it.
+// owns it when it is a root; otherwise its parent owns it. Components are found by type as
+// dynamic_cast finds them (ComponentAs), so an interface type finds any component that
+// implements it.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -59,14 +60,14 @@ public:
     T* GetComponent() const {
         for (const auto& c : components)
             if (!c->destroyPending)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components)
             if (!c->destroyPending)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     // This object first, then its descendants depth first.
     template <class T>

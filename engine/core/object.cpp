@@ -2,10 +2,6 @@
 
 namespace sg {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never used, so a zero Ref never matches
-    return slots;
-}
 std::vector<std::uint32_t>& ObjectRegistry::FreeSlots() {
     static std::vector<std::uint32_t> free;
     return free;

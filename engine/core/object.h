@@ -32,7 +32,8 @@ public:
         return index < s.size() && s[index].generation == generation && s[index].object != nullptr;
     }
     static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
-        return Alive(index, generation) ? Slots()[index].object : nullptr;
+        const auto& s = Slots();
+        return index < s.size() && s[index].generation == generation ? s[index].object : nullptr;
     }
     static std::size_t LiveCount();
 
@@ -42,7 +43,11 @@ private:
         Object* object = nullptr;
         std::uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    // Inline: every Ref's look-up reads it.
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot> slots(1);  // slot 0 is never used, so a zero Ref never matches
+        return slots;
+    }
     static std::vector<std::uint32_t>& FreeSlots();
 };
 

@@ -45,12 +45,12 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         Collect(typeid(T), &Matches<T>, includeInactive, true);
-        return found.empty() ? nullptr : dynamic_cast<T*>(found.front().second);
+        return found.empty() ? nullptr : ComponentAs<T>(found.front().second);
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         Collect(typeid(T), &Matches<T>, includeInactive, false);
-        for (const auto& f : found) out.push_back(dynamic_cast<T*>(f.second));
+        for (const auto& f : found) out.push_back(ComponentAs<T>(f.second));
     }
     // Grows by one whenever a component is added to an object of any scene (or comes in with its
     // object); a system that keeps what it found on objects compares it to know when to look again.
@@ -63,7 +63,7 @@ private:
 
     template <class T>
     static bool Matches(Component* c) {
-        return dynamic_cast<T*>(c) != nullptr;
+        return ComponentAs<T>(c) != nullptr;
     }
     // Puts the matching components into `found` in hierarchy order (only the first when `first`).
     void Collect(std::type_index query, bool (*matches)(Component*), bool includeInactive, bool first) const;

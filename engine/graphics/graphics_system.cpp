@@ -61,7 +61,7 @@ bool Intersects(const Frustum& f, const Bounds& b) {
 
 bool HasHandler(const GameObject& object) {
     for (const auto& c : object.Components())
-        if (c && !c->IsDestroyPending() && dynamic_cast<const IVisibilityHandler*>(c.get())) return true;
+        if (c && !c->IsDestroyPending() && ComponentAs<const IVisibilityHandler>(c.get())) return true;
     return false;
 }
 
@@ -71,7 +71,7 @@ void Notify(GameObject& object, bool visible) {
     for (std::size_t k = 0; k < comps.size(); ++k) {
         Component* c = comps[k].get();
         if (!c || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<IVisibilityHandler*>(c)) {
+        if (auto* h = ComponentAs<IVisibilityHandler>(c)) {
             if (visible)
                 h->OnBecameVisible();
             else

@@ -131,7 +131,7 @@ void PhysicsWorld::Impl::CallHandlers(GameObject* go, Event::Kind kind, const Re
     for (std::size_t i = 0; alive && i < go->Components().size(); ++i) {
         Component* comp = go->Components()[i].get();
         if (!comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
-        auto* h = dynamic_cast<ICollisionHandler*>(comp);
+        auto* h = ComponentAs<ICollisionHandler>(comp);
         if (!h) continue;
         Collider* o = other.get();
         if (!o) return;

@@ -533,7 +533,7 @@ void PhysicsWorld::ReleaseBody(Rigidbody& b) {
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) {
     for (const GameObject* g = c.gameObject(); g; g = g->Parent())
         for (const auto& comp : g->Components())
-            if (auto* r = dynamic_cast<Rigidbody*>(comp.get()); r && BodyInWorld(*r)) return r;
+            if (auto* r = ComponentAs<Rigidbody>(comp.get()); r && BodyInWorld(*r)) return r;
     return nullptr;
 }
 

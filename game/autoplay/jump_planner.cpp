@@ -46,6 +46,7 @@ void JumpPlanner::Cache::Clear() {
     bounds.Clear();
     bodyBounds.Clear();
     guarded = ~0ULL;
+    bodiesLater = false;
 }
 
 void JumpPlanner::BeginLook(sg::Engine& e, LevelView& v, WalkGraph& g) {
@@ -55,6 +56,7 @@ void JumpPlanner::BeginLook(sg::Engine& e, LevelView& v, WalkGraph& g) {
     flat = v.FlatAim();
     cache.synced = false;
     keyedLeft = kKeyedAimsPerLook;
+    boundsLeft = kBoundsPerLook;
     incomplete = false;
     if (const std::uint64_t signature = v.TreeSignature(e); signature != cache.signature) {
         cache.signature = signature;
@@ -167,6 +169,10 @@ JumpPlan JumpPlanner::JumpTo(const Walkable& area, Vector2 goal) {
     const Walkable* here = graph->At(body);
     if (!here) return best;
     constexpr int kFrom = 9, kTo = 9;
+    // Keyed apart from the web aims' fractions (those count up from 0, these from kJumpKeys).
+    constexpr std::uint32_t kJumpKeys = 16;
+    const auto hi = static_cast<std::uint32_t>(graph->Index(*here));
+    const auto ai = static_cast<std::uint32_t>(graph->Index(area));
     for (int i = 0; i <= kFrom; ++i) {
         const Vector2 from = i == 0 ? body : Along(*here, float(i) / kFrom * 2 - 1, 0.25f);
         const float walk = Vector2::Distance(body, from);
@@ -174,7 +180,11 @@ JumpPlan JumpPlanner::JumpTo(const Walkable& area, Vector2 goal) {
             const Vector2 target = Along(area, float(j) / kTo * 2 - 1, 0.25f);
             Vector2 landing;
             float length = 0;
-            if (!Aim(from, target - from, landing, length)) continue;
+            const std::uint32_t key[4] = {hi, kJumpKeys + static_cast<std::uint32_t>(i), ai,
+                                          kJumpKeys + static_cast<std::uint32_t>(j)};
+            if (i == 0 ? !Aim(from, target - from, landing, length)
+                       : !AimKeyed(key, from, target - from, landing, length))
+                continue;
             if (!area.Contains(landing, -0.05f)) continue;
             const float cost = walk / 2.5f + length / 5.0f + Vector2::Distance(landing, goal) / 2.5f;
             if (best.valid && !(cost < best.cost)) continue;
@@ -289,6 +299,7 @@ JumpPlan JumpPlanner::WebJump(From where) {
     webAims.clear();
     constexpr int kFrom = 8, kTo = 8;
     int order = 0;
+    bool skippedBody = false;
     for (const Walkable& src : parts) {
         const std::size_t si = graph->Index(src);
         const bool touching = &src != here && graph->Touches(src, *here);
@@ -298,6 +309,13 @@ JumpPlan JumpPlanner::WebJump(From where) {
         if (!take) continue;
         for (int i = 0; i <= kFrom; ++i) {
             if (i == 0 && &src != here) continue;
+            // While the aims from the part's fractions are still being cast, over several looks,
+            // those from where the spider stands (cast again at every step it takes) wait for
+            // the look that weighs them all.
+            if (i == 0 && cache.bodiesLater) {
+                skippedBody = true;
+                continue;
+            }
             const Vector2 from = i == 0 ? body : Along(src, float(i) / kFrom * 2 - 1, 0.25f);
             const float walk = Vector2::Distance(body, from);
             for (const Walkable& w : parts) {
@@ -313,7 +331,8 @@ JumpPlan JumpPlanner::WebJump(From where) {
                                &src,
                                {static_cast<std::uint32_t>(si), static_cast<std::uint32_t>(i), wi,
                                 static_cast<std::uint32_t>(j)}};
-                    // An aim from where the spider stands starts at a point of its own.
+                    // An aim from where the spider stands starts at a point of its own. Once an
+                    // aim has been cast, its entry holds its exact score instead of the bound.
                     float bound = 0;
                     if (i == 0) {
                         if (const RayMemo::Result* known =
@@ -321,19 +340,28 @@ JumpPlan JumpPlanner::WebJump(From where) {
                             bound = known->length;
                         } else {
                             bound = ScoreBound(from, AimDirection(dir));
-                            cache.bodyBounds.Put(from.x, from.y, dir.x, dir.y, {true, {}, bound});
+                            cache.bodyBounds.Put(from.x, from.y, dir.x, dir.y, {false, {}, bound});
                         }
                     } else if (const RayMemo::Result* known = cache.bounds.Find(aim.key)) {
                         bound = known->length;
-                    } else {
+                    } else if (boundsLeft > 0) {
+                        --boundsLeft;
                         bound = ScoreBound(from, AimDirection(dir));
-                        cache.bounds.Put(aim.key, {true, {}, bound});
+                        cache.bounds.Put(aim.key, {false, {}, bound});
+                    } else {
+                        // The rest of the bounds at the next look.
+                        incomplete = true;
+                        continue;
                     }
                     aim.bound = bound - walk;
                     if (aim.bound > 0) webAims.push_back(aim);
                 }
             }
         }
+    }
+    if (incomplete) {
+        cache.bodiesLater = cache.bodiesLater || where == From::Here;
+        return {};
     }
     // The best web: the highest score, and of equal scores the aim first in the order above
     // (from where the spider stands first). The most promising aims are cast first; once the
@@ -355,15 +383,24 @@ JumpPlan JumpPlanner::WebJump(From where) {
         }
         Vector2 landing;
         float length = 0;
-        const bool hit = aim.key[1] == 0 ? Aim(aim.from, aim.dir, landing, length)
-                                         : AimKeyed(aim.key, aim.from, aim.dir, landing, length);
-        if (!hit) continue;
+        const bool body = aim.key[1] == 0;
+        const bool hit = body ? Aim(aim.from, aim.dir, landing, length)
+                              : AimKeyed(aim.key, aim.from, aim.dir, landing, length);
+        if (!hit && !body && !cache.aims.Find(aim.key)) continue;  // not cast yet: out of this look's aims
         float score = 0;
-        for (int p = 0; p < static_cast<int>(view->paths.size()); ++p) {
-            const float c = WebCoverage(aim.from, landing, p);
-            // Paths no web guards yet count four times.
-            score += pathCovered[static_cast<std::size_t>(p)] ? c : 4 * c;
-        }
+        if (hit)
+            for (int p = 0; p < static_cast<int>(view->paths.size()); ++p) {
+                const float c = WebCoverage(aim.from, landing, p);
+                // Paths no web guards yet count four times.
+                score += pathCovered[static_cast<std::size_t>(p)] ? c : 4 * c;
+            }
+        // What the web scores is known from now on (a miss scores nothing): later looks weigh the
+        // aim by it, and drop it when its walk costs more.
+        if (body)
+            cache.bodyBounds.Put(aim.from.x, aim.from.y, aim.dir.x, aim.dir.y, {true, {}, score});
+        else
+            cache.bounds.Put(aim.key, {true, {}, score});
+        if (!hit) continue;
         score -= 1.0f * aim.walk;  // a jump from where the spider stands comes first
         const bool better =
             best.valid ? (score > bestScore || (score == bestScore && aim.order < bestOrder)) : score > 0;
@@ -373,7 +410,17 @@ JumpPlan JumpPlanner::WebJump(From where) {
             best = {true, aim.from, aim.dir, landing, -score, aim.area};
         }
     }
-    return incomplete ? JumpPlan{} : best;
+    if (incomplete) {
+        cache.bodiesLater = cache.bodiesLater || where == From::Here;
+        return {};
+    }
+    if (skippedBody) {
+        // Every other aim is known now: the next look weighs them with those from the spider.
+        cache.bodiesLater = false;
+        incomplete = true;
+        return {};
+    }
+    return best;
 }
 
 }  // namespace silkgrove

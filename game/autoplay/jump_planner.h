@@ -40,12 +40,16 @@ public:
         RayMemo aims{8192};
         RayMemo fromBody{8192};
         RayMemo probes{2048};
-        // Score bounds of web aims, keyed the same way; valid while the guarded paths stay.
+        // Score bounds of web aims, keyed the same way (`hit`: the aim was cast and `length` is
+        // its exact score); valid while the guarded paths stay.
         RayMemo bounds{8192};
         RayMemo bodyBounds{1024};
         std::uint64_t signature = 0;
         std::uint64_t guarded = ~0ULL;
         bool synced = false;  // this look has synced the physics world
+        // A web plan from the spider's part ran out of a look's aims: until the rest are cast,
+        // the aims from where the spider stands are left out.
+        bool bodiesLater = false;
         void Clear();
     };
 
@@ -59,6 +63,9 @@ public:
     // plan that needs more (after the tree changed, say) is finished over the next frames and
     // no frame stalls on it; aims from where the spider stands are always cast.
     static constexpr int kKeyedAimsPerLook = 40;
+    // New score bounds of aims from a part's fractions a look may work out (the same way: kept
+    // across looks, the rest at the next frame).
+    static constexpr int kBoundsPerLook = 300;
 
     // A new look at the level: the rays are cast again once anything they can hit has changed.
     void BeginLook(sg::Engine& engine, LevelView& view, WalkGraph& graph);
@@ -71,13 +78,15 @@ public:
     // The on-tree probe at `p` (where a swipe can start and a landing holds).
     bool OverTree(sg::Vector2 p);
 
+    // The cheapest jump that lands on `area`, near `goal`. Its aims from the part's fractions
+    // count against the look's aims: see Incomplete.
     JumpPlan JumpTo(const Walkable& area, sg::Vector2 goal);
     // A jump through `point` (a stuck fly): from the spider's part or one touching it, or, with
     // `far`, from any part it can walk to.
     JumpPlan JumpThrough(sg::Vector2 point, bool far);
     JumpPlan WebJump(From from);
-    // The last web plan ran out of this look's aims: it is not valid, and the player should look
-    // again at the next frame.
+    // The last web plan (or a jump to a part) ran out of this look's aims: it is not valid, and
+    // the player should look again at the next frame.
     bool Incomplete() const { return incomplete; }
 
     // How much of a fly's track band web ab spans on its shorter side where it crosses path
@@ -116,6 +125,7 @@ private:
     WalkGraph* graph = nullptr;
     bool flat = false;
     int keyedLeft = 0;
+    int boundsLeft = 0;
     bool incomplete = false;
     std::vector<bool> pathCovered;
     std::vector<WebAim> webAims;

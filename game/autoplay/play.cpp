@@ -291,6 +291,11 @@ bool Autoplayer::NavigateTo(sg::Engine& engine, Vector2 point, const Walkable* a
         const JumpPlan plan = planner.JumpTo(view.walkables[j], point);
         if (plan.valid && (!best.valid || plan.cost < best.cost)) best = plan;
     }
+    if (planner.Incomplete()) {
+        // The rest of the aims at the next frame; the finger goes on as it is.
+        nextThink = engine.time().time;
+        return true;
+    }
     if (!best.valid) return false;
     if (Vector2::Distance(best.from, body) > kArrive)
         finger.WalkToward(engine, body, best.from);
