@@ -10,7 +10,7 @@
 // The browser is Debian's chromium, or the one the CHROMIUM setting names.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -104,6 +104,57 @@ try {
 
   const vibrationCount = () => page.evaluate(() => window.silkgroveVibrations.length);
   if (mode === '--measure') {
+    // The first frame of level 1 after the page's files are in: a fresh profile each time (no
+    // worker, nothing cached) at the network's full speed, three times (the median counts). The
+    // page's marks and the console lines' own timestamps give where the time went.
+    const firstLevelFrame = async () => {
+      const context = await browser.createBrowserContext();
+      const p = await context.newPage();
+      const l = new ConsoleLines();
+      l.attach(p);
+      const client = await p.createCDPSession();
+      await client.send('Runtime.enable');
+      const stamps = {};
+      const marks = { start: /next scene: Start /, shown: /the window shows its first frame/,
+        loadLevel: /next scene: Level1 /, begun: /level 1 begun/ };
+      client.on('Runtime.consoleAPICalled', (e) => {
+        const text = e.args.map((a) => a.value).join(' ');
+        for (const [k, re] of Object.entries(marks)) if (!(k in stamps) && re.test(text)) stamps[k] = e.timestamp;
+      });
+      // The first animation frame after the level's first frame ran, in the page's clock.
+      await p.evaluateOnNewDocument(() => {
+        for (const kind of ['log', 'warn']) {
+          const write = console[kind].bind(console);
+          console[kind] = (...a) => {
+            if (!window.silkgroveLevelShown && /level 1 begun/.test(String(a[0])))
+              requestAnimationFrame(() => { window.silkgroveLevelShown = performance.now(); });
+            write(...a);
+          };
+        }
+      });
+      await p.goto(url + '?mute=1', { waitUntil: 'load', timeout: 120000 });
+      await l.waitFor(/level 1 begun/, 60);
+      await p.waitForFunction(() => window.silkgroveLevelShown > 0, { timeout: 30000 });
+      const t = await p.evaluate(() => ({ origin: performance.timeOrigin, loading: Module.silkgroveLoading,
+        shown: window.silkgroveLevelShown }));
+      await context.close();
+      const at = (k) => (k in stamps ? stamps[k] - t.origin : NaN);
+      return { total: t.shown - t.loading.inAt, compile: t.loading.readyAt - t.loading.inAt,
+        start: at('start') - t.loading.readyAt, shown: at('shown') - at('start'),
+        cover: at('loadLevel') - at('shown'), level: at('begun') - at('loadLevel'), frame: t.shown - at('begun') };
+    };
+    const tries = [];
+    for (let i = 0; i < 3; i++) tries.push(await firstLevelFrame());
+    tries.sort((a, b) => a.total - b.total);
+    const m = tries[1];
+    const ms = (v) => `${v.toFixed(0)} ms`;
+    console.log(`level 1's first frame after the page's files are in: ${ms(m.total)} (median of ` +
+                `${tries.map((x) => x.total.toFixed(0)).join(', ')} ms; machine load ` +
+                `${loadavg().map((x) => x.toFixed(1)).join(' ')})`);
+    console.log(`  the .wasm compiled after its last byte ${ms(m.compile)}; the game's script to its start scene ` +
+                `${ms(m.start)}; to the start scene's first frame ${ms(m.shown)}; the loading cover's fade in ` +
+                `${ms(m.cover)}; level 1 loaded ${ms(m.level)}; to its first shown frame ${ms(m.frame)}`);
+
     // The game's own side of each frame (update and the WebGL calls it issues) from its report,
     // and the frames the browser shows (animation frames, SwiftShader's drawing included).
     const from = await open(page, log, '?level=20&autoplay=1&frames=1500&report-frame-times=1&mute=1');
