@@ -3,8 +3,6 @@
 // catalogue with a web template of each kind, the web service, a tree of box branches on the
 // layer "Tree" with rails on their long sides, and the spider. The pointer is scripted; frames
 // are 1/60 s.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <map>
