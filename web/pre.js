@@ -17,7 +17,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   var params = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
   var args = ['--data-dir', '/save'];
-  var flags = { autoplay: '--autoplay', mute: '--mute', 'report-frame-times': '--report-frame-times' };
+  var flags = { autoplay: '--autoplay', mute: '--mute', 'report-frame-times': '--report-frame-times',
+    timings: '--timings' };
   var numbers = { level: '--level', levels: '--levels', seed: '--seed', frames: '--frames' };
   Object.keys(flags).forEach(function (key) {
     if (params.get(key) === '1') args.push(flags[key]);

@@ -51,6 +51,7 @@ void TutorialManager2::OnEnable() {
     Observe<&TutorialManager2::LevelEnded>(_gameManager->OnGameLost());
     _plMain = engine().FindObjectOfType<PL_Main>();
     _treeManager = engine().FindObjectOfType<TreeManager>();
+    treeMask = sg::PhysicsWorld::Of(engine()).layers().GetMask({"Tree"});
     _gameManager->OnShowInfinity.Add<&TutorialManager2::StopShowInfinity>(this);
 }
 
@@ -113,7 +114,7 @@ TreePart* TutorialManager2::PartAt(sg::Vector3 p) const {
     // beside a part with them).
     sg::RaycastHit hit;
     sg::PhysicsWorld& physics = sg::PhysicsWorld::Of(engine());
-    if (!physics.Raycast({p.x, p.y, kProbeZ}, {0, 0, -1}, hit, 2 * kProbeZ, physics.layers().GetMask({"Tree"}),
+    if (!physics.Raycast({p.x, p.y, kProbeZ}, {0, 0, -1}, hit, 2 * kProbeZ, treeMask,
                          sg::QueryTriggerInteraction::Collide) ||
         !hit.collider)
         return nullptr;
@@ -219,12 +220,16 @@ sg::Routine TutorialManager2::MoveToFlower() {
     // Walking, and jumping too while the spider stands on branches the flower does not grow
     // from: a victim caught on a jump to the far side (one of the level's own flies on the
     // first jump, or the tutorial's fly on a jump away) would leave it there for good.
-    bool cutOff = _movePos && !OnTheSameBranches(SpiderPosition(), _movePos->position());
-    SetControls(cutOff, true);
+    // Looked at whenever the spider stands (not in the air, where no part is under it).
+    bool cutOff = false;
+    SetControls(false, true);
     while (!Near(_movePos.get())) {
-        if (cutOff && !Jumping() && OnTheSameBranches(SpiderPosition(), _movePos->position())) {
-            cutOff = false;
-            SetControls(false, true);
+        if (_movePos && !Jumping()) {
+            const bool now = !OnTheSameBranches(SpiderPosition(), _movePos->position());
+            if (now != cutOff) {
+                cutOff = now;
+                SetControls(cutOff, true);
+            }
         }
         co_await sg::NextFrame{};
     }

@@ -3,6 +3,8 @@
 // and caught in a web, a second swipe to the caught fly, and a walk to the flower while carrying
 // it. Between the steps it takes the spider's controls away and gives back only what the next
 // step needs. The level begins by itself once the opening hints are up.
+#include <cstdint>
+
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -99,6 +101,8 @@ private:
     sg::Ref<Fly> _watchedFly;
     // The walking step has begun; the tutorial's flags are written.
     bool walkingShown = false;
+    // The layer "Tree", found when enabled.
+    std::int32_t treeMask = 0;
     bool shownRecorded = false;
 };
 

@@ -132,7 +132,7 @@ try {
           };
         }
       });
-      await p.goto(url + '?mute=1', { waitUntil: 'load', timeout: 120000 });
+      await p.goto(url + '?mute=1&timings=1', { waitUntil: 'load', timeout: 120000 });
       await l.waitFor(/level 1 begun/, 60);
       await p.waitForFunction(() => window.silkgroveLevelShown > 0, { timeout: 30000 });
       const t = await p.evaluate(() => ({ origin: performance.timeOrigin, loading: Module.silkgroveLoading,
@@ -141,7 +141,8 @@ try {
       const at = (k) => (k in stamps ? stamps[k] - t.origin : NaN);
       return { total: t.shown - t.loading.inAt, compile: t.loading.readyAt - t.loading.inAt,
         start: at('start') - t.loading.readyAt, shown: at('shown') - at('start'),
-        cover: at('loadLevel') - at('shown'), level: at('begun') - at('loadLevel'), frame: t.shown - at('begun') };
+        cover: at('loadLevel') - at('shown'), level: at('begun') - at('loadLevel'), frame: t.shown - at('begun'),
+        steps: l.lines.filter((x) => /^timings: /.test(x)) };
     };
     const tries = [];
     for (let i = 0; i < 3; i++) tries.push(await firstLevelFrame());
@@ -154,6 +155,8 @@ try {
     console.log(`  the .wasm compiled after its last byte ${ms(m.compile)}; the game's script to its start scene ` +
                 `${ms(m.start)}; to the start scene's first frame ${ms(m.shown)}; the loading cover's fade in ` +
                 `${ms(m.cover)}; level 1 loaded ${ms(m.level)}; to its first shown frame ${ms(m.frame)}`);
+    // The game's own steps from its launch (the module's first static object).
+    for (const step of m.steps) console.log('    ' + step);
 
     // The game's own side of each frame (update and the WebGL calls it issues) from its report,
     // and the frames the browser shows (animation frames, SwiftShader's drawing included).
