@@ -84,8 +84,8 @@ struct WorldOptions {
     bool shipped = false;
     // Elements each built creature's pool starts with (it grows on demand).
     int pool = 2;
-    // Flight paths. The first runs along +x at y = 0 (`path`); each further one crosses it
-    // diagonally, 3 units further up or down at its start, alternately below and above.
+    // Flight paths. The first runs along +x at y = 0 (`path`); each further one crosses it at the
+    // origin, from x = -10 to 10, starting 3, 3, 6, 6, ... units below, above, below, above it.
     int paths = 1;
 };
 
