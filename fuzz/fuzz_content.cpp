@@ -2,8 +2,6 @@
 // small content folder of templates beside it that the text may place. Whatever the checks
 // accept is built into a scene. Every refusal must be a ContentError or a problem list; anything
 // else escaping, a crash, a hang or a runaway allocation is a finding.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -28,13 +27,12 @@ const char* const kTemplates[][2] = {
 };
 
 struct Setup {
-    std::filesystem::path dir;
+    sg::test::TempDir temp{"fuzz-content"};  // removed when the run ends
+    std::filesystem::path dir = temp.Path();
     sg::ProjectSettings project;
     sg::LogCapture quiet;  // the checks' warnings are not findings
     Setup() {
         sg::RegisterCoreComponents();
-        dir =
-            std::filesystem::temp_directory_path() / ("silkgrove-fuzz-content-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "templates");
         for (const auto& t : kTemplates)
             std::ofstream(dir / "templates" / (std::string(t[0]) + ".json")) << t[1];

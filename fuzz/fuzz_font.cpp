@@ -2,8 +2,6 @@
 // the text layout. The check must pass every shipped font (the corpus) and whatever it passes
 // must bake and lay out without a read outside the file; whatever it refuses must be refused
 // with EngineError (anything else escaping is a crash).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,11 +11,11 @@
 #include "engine/core/engine_error.h"
 #include "engine/render/font.h"
 #include "engine/render/font_file.h"
+#include "tests/support/temp_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("fuzz_font_" + std::to_string(::getpid()) + ".ttf"))
-            .string();
+    static const sg::test::TempDir dir("fuzz-font");  // removed when the run ends
+    static const std::string path = (dir.Path() / "font.ttf").string();
     if (!sg::FontDataProblem({data, size}, 48).empty()) return 0;
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);

@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to the sprite sheet reader: the input up to the first NUL is the layout
 // file, the rest its image (image.png). Whatever is refused must be refused with EngineError; a
 // sheet that loads must have every sprite inside its image.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,13 +11,11 @@
 
 #include "engine/core/engine_error.h"
 #include "engine/render/sprite_sheet.h"
+#include "tests/support/temp_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("fuzz_sprites_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const sg::test::TempDir temp("fuzz-sprites");  // removed when the run ends
+    const std::filesystem::path& dir = temp.Path();
     const auto* end = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
     const std::size_t layout = end ? std::size_t(end - data) : size;
     std::ofstream(dir / "sheet.json", std::ios::binary | std::ios::trunc)

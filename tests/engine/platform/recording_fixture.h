@@ -1,40 +1,30 @@
 #pragma once
 // What the record-and-replay tests share: a recording file that cleans up after itself, and a
 // replay played to its end the way the game plays one (frame lengths and wall clock from the file).
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/platform/pointer_replay.h"
+#include "tests/support/temp_dir.h"
 
 namespace sg::test {
 
-// A file name under the temporary folder, removed at the end.
+// A recording file in a temporary folder of its own, removed with it at the end.
 class TempRecording {
 public:
-    TempRecording() {
-        std::random_device rd;
-        path = (std::filesystem::temp_directory_path() /
-                ("silkgrove-recording-" + std::to_string(rd()) + "-" + std::to_string(rd()) + ".rec"))
-                   .string();
-    }
-    ~TempRecording() { std::remove(path.c_str()); }
-    TempRecording(const TempRecording&) = delete;
-    TempRecording& operator=(const TempRecording&) = delete;
-
     std::string Read() const {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    void Write(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+    void Write(const std::string& text) const { WriteText(path, text); }
 
-    std::string path;
+    TempDir dir{"recording"};
+    std::string path = (dir.Path() / "input.rec").string();  // not made until written
 };
 
 // Ticks `engine` through every frame of `replay`, with the recorded frame lengths and wall clock,

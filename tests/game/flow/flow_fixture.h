@@ -2,8 +2,7 @@
 // A level scene reduced to the flow: the state stack, the touch service, the progress store in a
 // data folder of its own, the game manager with its before-play state, a stand-in for the
 // tutorial hand and a recorder of the level's events, all writing into one journal.
-#include <gtest/gtest.h>
-
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // The level's sound hears the services' events: a level played in the spider fixture plays each
-// event's sound once, in order; the remaining events (a web upgraded or broken, the level lost)
-// each play theirs; a muted game plays none and a disabled component hears nothing.
+// event's sound once, in order; the remaining events (a web upgraded or broken, coins counted,
+// the level lost) each play theirs; a muted game plays none and a disabled component hears nothing.
 #include "game/sound/game_sounds.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include "engine/di/container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "foundation/core/abstract_service.h"
+#include "foundation/kit/win_coin_manager.h"
 #include "game/sound/click_sound.h"
 #include "game/sound/mute_button.h"
 
@@ -23,18 +25,43 @@ std::vector<int> Ids(std::initializer_list<Sound> sounds) {
     return ids;
 }
 
-// The spider fixture's waiting tree; the sound component on the level's HUD object.
+// The result screen's coin service as far as the sound hears it: crediting raises its event.
+class CoinCounter : public Foundation::AbstractService<Foundation::IWinCoinManager>,
+                    public Foundation::IWinCoinManager {
+public:
+    float TimeWait_1() const override { return 0; }
+    float TimeGo_2() const override { return 0; }
+    float HieghtRect_2() const override { return 0; }
+    float TimeWait_3() const override { return 0; }
+    float TimeGo_4() const override { return 0; }
+    sg::Vector2 PosCanTarget_4() const override { return {}; }
+    void ShowWinCoin(sg::Vector3, int, sg::TweenCallback) override {}
+    void Target4_to_posCan(sg::Vector3, int, float) override {}
+    void CreditWinCoins(int countCoin) override {
+        total += countCoin;
+        for (Foundation::IOnCoinsCounted* o : counted.Enumerate()) o->Do(countCoin, total);
+    }
+    Foundation::ObserverList<Foundation::IOnCoinsCounted>& OnCoinsCounted() override { return counted; }
+
+private:
+    int total = 0;
+    Foundation::ObserverList<Foundation::IOnCoinsCounted> counted;
+};
+
+// The spider fixture's waiting tree, a coin service; the sound component on the level's HUD object.
 struct SoundLevel {
     sg::AudioService audio{nullptr, &silkgrove::GameSoundSource()};
     sg::SoundRecorder recorder;
     WaitingTree tree;
     GameSounds* sounds = nullptr;
+    CoinCounter* coins = nullptr;
     SpiderLevel l{{3, false, [this](SpiderLevel& level) { Build(level); }}};
 
     void Build(SpiderLevel& level) {
         audio.SetRecorder(&recorder);
         level.engine.ProjectContainer().Bind<sg::AudioService>(&audio);
         tree.Build(level);
+        coins = level.scene.CreateGameObject("Coins")->AddComponent<CoinCounter>();
         sounds = level.scene.CreateGameObject("HUD")->AddComponent<GameSounds>();
     }
 };
@@ -72,7 +99,7 @@ TEST(GameSounds, ALevelPlayedPlaysEachEventsSoundInOrder) {
     EXPECT_EQ(heard, expected);
 }
 
-TEST(GameSounds, UpgradesBreaksAndALossPlayTheirs) {
+TEST(GameSounds, UpgradesBreaksCoinsAndALossPlayTheirs) {
     SoundLevel s;
     SpiderLevel& l = s.l;
     l.Branch("home", {0, 0, 0}, {12, 2});
@@ -87,6 +114,10 @@ TEST(GameSounds, UpgradesBreaksAndALossPlayTheirs) {
     l.Step(2);
     EXPECT_EQ(s.recorder.Count(Id(Sound::WebLaid)), 1);
     EXPECT_EQ(s.recorder.Count(Id(Sound::WebBroken)), 1);
+    s.recorder.sounds.clear();
+    s.coins->CreditWinCoins(3);
+    s.coins->CreditWinCoins(2);
+    EXPECT_EQ(s.recorder.sounds, Ids({Sound::Coins, Sound::Coins}));
     s.recorder.sounds.clear();
     l.gameManager->Lost();
     EXPECT_EQ(s.recorder.sounds, Ids({Sound::LevelLost}));
