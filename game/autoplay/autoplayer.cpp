@@ -34,6 +34,7 @@ Autoplayer::Autoplayer() : trace(std::getenv("SG_AUTOPLAY_TRACE") != nullptr) {
     // Grow once, then reused.
     buttonScratch.reserve(64);
     restartScratch.reserve(8);
+    stuckFlies.reserve(64);
 }
 
 std::string Autoplayer::SummaryLine(const AutoplayLevelRecord& r) {

@@ -157,6 +157,7 @@ private:
     int wonLevels = 0;
     std::vector<sg::Button*> buttonScratch;
     std::vector<LostLevelButton*> restartScratch;
+    std::vector<sg::Vector2> stuckFlies;
 };
 
 }  // namespace silkgrove

@@ -62,10 +62,10 @@ public:
     // New aims from a part's fractions a look may cast. They are kept across looks, so a web
     // plan that needs more (after the tree changed, say) is finished over the next frames and
     // no frame stalls on it; aims from where the spider stands are always cast.
-    static constexpr int kKeyedAimsPerLook = 40;
+    static constexpr int kKeyedAimsPerLook = 50;
     // New score bounds of aims from a part's fractions a look may work out (the same way: kept
     // across looks, the rest at the next frame).
-    static constexpr int kBoundsPerLook = 300;
+    static constexpr int kBoundsPerLook = 400;
 
     // A new look at the level: the rays are cast again once anything they can hit has changed.
     void BeginLook(sg::Engine& engine, LevelView& view, WalkGraph& graph);

@@ -217,11 +217,10 @@ std::uint64_t LevelView::TreeSignature(sg::Engine& engine) {
     return h;
 }
 
-bool LevelView::NearestStuckFly(Vector2& target) const {
+void LevelView::StuckFlies(std::vector<Vector2>& out) const {
+    out.clear();
     FlyingObjectManager* fm = flies.get();
-    if (!fm) return false;
-    float nearest = std::numeric_limits<float>::max();
-    bool any = false;
+    if (!fm) return;
     for (const auto& e : fm->SpawnedFlyingObjects()) {
         Foundation::AbstractElement* el = e.get();
         if (!el) continue;
@@ -230,13 +229,12 @@ bool LevelView::NearestStuckFly(Vector2& target) const {
         if (fly->_splineFollower && fly->_splineFollower->follow) continue;
         const Vector2 at =
             Flat(fly->mesh11 ? fly->mesh11->transform()->position() : fly->transform()->position());
-        if (const float d = Vector2::Distance(at, body); d < nearest) {
-            nearest = d;
-            target = at;
-            any = true;
-        }
+        // Nearest first; of equal distances, the one spawned first (in place: no allocation).
+        const float d = Vector2::Distance(at, body);
+        out.push_back(at);
+        for (std::size_t i = out.size() - 1; i > 0 && Vector2::Distance(out[i - 1], body) > d; --i)
+            std::swap(out[i - 1], out[i]);
     }
-    return any;
 }
 
 const Walkable* LevelView::ZoneGoal(Vector2& goal) const {

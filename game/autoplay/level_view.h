@@ -55,8 +55,8 @@ struct LevelView {
     bool CanWalk() const;
     // The tutorial's aim drops a swipe's vertical part.
     bool FlatAim() const;
-    // The stuck fly nearest the spider: false when none hangs in a web.
-    bool NearestStuckFly(sg::Vector2& at) const;
+    // Where the flies hanging in webs are, the nearest to the spider first (`out` is cleared).
+    void StuckFlies(std::vector<sg::Vector2>& out) const;
     // The nearest point the spider can stand on inside a growth zone on show.
     const Walkable* ZoneGoal(sg::Vector2& goal) const;
     // The name of the tree part a walkable belongs to, for the trace and the reports.

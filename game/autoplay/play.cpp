@@ -177,24 +177,30 @@ bool Autoplayer::CarryTheFlyToAZone(sg::Engine& engine) {
 
 // A stuck fly: jump through it (from a part further away only when none near offers a jump: at
 // a joint the walk over to another part can be blocked).
+// The nearest first; one that no jump passes (hanging off the line of its strand, with the
+// aim held level) gives way to the next.
 bool Autoplayer::FetchAStuckFly(sg::Engine& engine) {
-    Vector2 target;
-    if (!view.NearestStuckFly(target)) return false;
-    Goal("fetching the fly stuck at (%.2f, %.2f)%s", target.x, target.y,
-         canAim ? "" : " while aiming is off");
-    if (!canAim) return false;
-    JumpPlan plan = planner.JumpThrough(target, false);
-    if (!plan.valid) plan = planner.JumpThrough(target, true);
-    if (trace)
-        std::fprintf(stderr, "  stuck fly at (%.2f,%.2f): %s\n", target.x, target.y,
-                     plan.valid ? "a jump through it" : "no jump passes it");
-    if (!plan.valid) {
-        Goal(": no jump passes it; ");
+    view.StuckFlies(stuckFlies);
+    if (stuckFlies.empty()) return false;
+    const Vector2 nearest = stuckFlies.front();
+    if (!canAim) {
+        Goal("fetching the fly stuck at (%.2f, %.2f) while aiming is off", nearest.x, nearest.y);
         return false;
     }
-    Goal(" by a jump from (%.2f, %.2f)", plan.from.x, plan.from.y);
-    Carry(engine, plan, 0);
-    return true;
+    for (const Vector2& target : stuckFlies) {
+        JumpPlan plan = planner.JumpThrough(target, false);
+        if (!plan.valid) plan = planner.JumpThrough(target, true);
+        if (trace)
+            std::fprintf(stderr, "  stuck fly at (%.2f,%.2f): %s\n", target.x, target.y,
+                         plan.valid ? "a jump through it" : "no jump passes it");
+        if (!plan.valid) continue;
+        Goal("fetching the fly stuck at (%.2f, %.2f) by a jump from (%.2f, %.2f)", target.x, target.y,
+             plan.from.x, plan.from.y);
+        Carry(engine, plan, 0);
+        return true;
+    }
+    Goal("fetching the fly stuck at (%.2f, %.2f): no jump passes it; ", nearest.x, nearest.y);
+    return false;
 }
 
 // Nothing to catch: lay a web across a path no web guards yet, from the spider's part, else
