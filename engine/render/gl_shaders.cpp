@@ -16,8 +16,10 @@ namespace {
 // shade and the colour variation) and the colour come per instance.
 //
 // The light is worked out per vertex as far as it is linear: the normal's dot products with the
-// key, the fill, the eye and the up direction go to the fragment, which only clamps them (for
-// the side it sees) and cubes the rim. A software rasteriser pays for every operation of the
+// key, the fill, the way to the eye (not yet divided by its length) and the up direction go to
+// the fragment, which only clamps them (for the side it sees) and cubes the rim. The way to the
+// eye is interpolated whole, so that the haze and the rim stay right across a large face (the
+// ground) whose corners are near and far. A software rasteriser pays for every operation of the
 // fragment shader, whichever branch a fragment takes, so the fragment does as little as it can.
 const char* kWorldVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -35,12 +37,12 @@ uniform mat4 uViewProj;
 uniform vec3 uKeyDir;
 uniform vec3 uFillDir;
 uniform vec3 uCameraPos;
-uniform vec2 uFog;
 out vec4 vLight;
+out vec3 vEye;
 out vec3 vLocal;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vShade;
+out vec2 vShade;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -48,31 +50,30 @@ void main() {
     vec3 n = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
     float len = length(n);
     n = len > 1e-8 ? n / len : vec3(0.0, 0.0, -1.0);
-    vec3 toEye = uCameraPos - world.xyz;
-    float eyeDistance = length(toEye);
-    toEye = eyeDistance > 1e-8 ? toEye / eyeDistance : vec3(0.0, 0.0, -1.0);
-    vLight = vec4(dot(n, -uKeyDir), dot(n, -uFillDir), dot(n, toEye), n.y);
+    vEye = uCameraPos - world.xyz;
+    vLight = vec4(dot(n, -uKeyDir), dot(n, -uFillDir), dot(n, vEye), n.y);
     vLocal = aPos;
     vUv = aUv;
     vColor = iColor * aColor;
-    // Haze: far things take on the horizon's colour.
-    vShade = vec3(iNormal0.w, iNormal1.w, clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 0.75));
+    vShade = vec2(iNormal0.w, iNormal1.w);
 }
 )";
 
 // Shades: 0 lit, 1 unlit, 2 a soft round shadow blob, 3 a glow (brightest along the middle of
 // its quad or strand), 4 a soft round particle.
 const char* kWorldFragment = R"(in vec4 vLight;
+in vec3 vEye;
 in vec3 vLocal;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vShade;
+in vec2 vShade;
 uniform vec3 uKeyColor;
 uniform vec3 uFillColor;
 uniform vec3 uRimColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
+uniform vec2 uFog;
 out vec4 frag;
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
@@ -82,11 +83,12 @@ float Hash(vec3 p) {
 void main() {
     vec4 c = vColor;
     float shade = vShade.x;
+    float eyeDistance = length(vEye);
     if (shade < 0.5) {
         vec4 d = gl_FrontFacing ? vLight : -vLight;
         float key = max(d.x, 0.0);
         float fill = max(d.y, 0.0);
-        float edge = 1.0 - clamp(d.z, 0.0, 1.0);
+        float edge = 1.0 - clamp(d.z / max(eyeDistance, 1e-6), 0.0, 1.0);
         float rim = edge * edge * edge;
         vec3 sky = mix(uGroundAmbient, uAmbient, clamp(d.w * 0.5 + 0.5, 0.0, 1.0));
         if (vShade.y > 0.0) {
@@ -104,7 +106,8 @@ void main() {
         float inner = shade < 2.5 ? 0.2 : (glow ? 0.0 : 0.55);
         c.a *= 1.0 - smoothstep(inner, 1.0, r);
     }
-    c.rgb = mix(c.rgb, uFogColor, vShade.z);
+    // Haze: far things take on the horizon's colour.
+    c.rgb = mix(c.rgb, uFogColor, clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 0.75));
     if (c.a <= 0.002) discard;
     frag = c;
 }
