@@ -217,7 +217,7 @@ void GlRenderer::EnsureTarget(int width, int height) {
     }
     int maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::clamp(std::min(options.samples, maxSamples), 1, 16);
+    int samples = std::clamp(std::min(options.samples, maxSamples), 1, 16);
     if (samples > 1) {
         if (!msFramebuffer) {
             glGenFramebuffers(1, &msFramebuffer);
@@ -225,6 +225,10 @@ void GlRenderer::EnsureTarget(int width, int height) {
             glGenRenderbuffers(1, &msDepthBuffer);
         }
         storage(msColorBuffer, samples, colorFormat, width, height);
+        // The context may give more samples than asked for (Mesa's software rasteriser has only 4).
+        int given = samples;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
+        if (given > 1) samples = given;
         storage(msDepthBuffer, samples, GL_DEPTH24_STENCIL8, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColorBuffer);

@@ -1,3 +1,4 @@
+#include <string>
 #include <memory>
 
 #include "engine/render/gl_program.h"
@@ -13,6 +14,13 @@ namespace {
 
 // Meshes are drawn instanced: the model matrix, the normal matrix (whose columns' w carry the
 // shade and the colour variation) and the colour come per instance.
+//
+// The light is worked out per vertex as far as it is linear: the normal's dot products with the
+// key, the fill, the way to the eye (not yet divided by its length) and the up direction go to
+// the fragment, which only clamps them (for the side it sees) and cubes the rim. The way to the
+// eye is interpolated whole, so that the haze and the rim stay right across a large face (the
+// ground) whose corners are near and far. A software rasteriser pays for every operation of the
+// fragment shader, whichever branch a fragment takes, so the fragment does as little as it can.
 const char* kWorldVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -26,8 +34,11 @@ layout(location = 9) in vec4 iNormal1;
 layout(location = 10) in vec4 iNormal2;
 layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform vec3 uKeyDir;
+uniform vec3 uFillDir;
+uniform vec3 uCameraPos;
+out vec4 vLight;
+out vec3 vEye;
 out vec3 vLocal;
 out vec2 vUv;
 out vec4 vColor;
@@ -36,8 +47,11 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vWorld = world.xyz;
+    vec3 n = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    float len = length(n);
+    n = len > 1e-8 ? n / len : vec3(0.0, 0.0, -1.0);
+    vEye = uCameraPos - world.xyz;
+    vLight = vec4(dot(n, -uKeyDir), dot(n, -uFillDir), dot(n, vEye), n.y);
     vLocal = aPos;
     vUv = aUv;
     vColor = iColor * aColor;
@@ -47,20 +61,17 @@ void main() {
 
 // Shades: 0 lit, 1 unlit, 2 a soft round shadow blob, 3 a glow (brightest along the middle of
 // its quad or strand), 4 a soft round particle.
-const char* kWorldFragment = R"(in vec3 vNormal;
-in vec3 vWorld;
+const char* kWorldFragment = R"(in vec4 vLight;
+in vec3 vEye;
 in vec3 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vShade;
-uniform vec3 uKeyDir;
 uniform vec3 uKeyColor;
-uniform vec3 uFillDir;
 uniform vec3 uFillColor;
 uniform vec3 uRimColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 frag;
@@ -72,14 +83,14 @@ float Hash(vec3 p) {
 void main() {
     vec4 c = vColor;
     float shade = vShade.x;
+    float eyeDistance = length(vEye);
     if (shade < 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 toEye = normalize(uCameraPos - vWorld);
-        float key = max(dot(n, -uKeyDir), 0.0);
-        float fill = max(dot(n, -uFillDir), 0.0);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        vec3 sky = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+        vec4 d = gl_FrontFacing ? vLight : -vLight;
+        float key = max(d.x, 0.0);
+        float fill = max(d.y, 0.0);
+        float edge = 1.0 - clamp(d.z / max(eyeDistance, 1e-6), 0.0, 1.0);
+        float rim = edge * edge * edge;
+        vec3 sky = mix(uGroundAmbient, uAmbient, clamp(d.w * 0.5 + 0.5, 0.0, 1.0));
         if (vShade.y > 0.0) {
             // Bark and foliage: blotches over the surface and streaks along its length.
             float blotch = Hash(floor(vLocal * vec3(2.0, 7.0, 7.0)));
@@ -87,20 +98,16 @@ void main() {
             c.rgb *= 1.0 + vShade.y * ((blotch - 0.5) * 0.8 + (streak - 0.5) * 0.5);
         }
         c.rgb = c.rgb * (sky + uKeyColor * key + uFillColor * fill) + uRimColor * rim * (0.35 + 0.65 * key);
-    } else if (shade < 1.5) {
-    } else if (shade < 2.5) {
-        float r = length(vUv * 2.0 - 1.0);
-        c.a *= 1.0 - smoothstep(0.2, 1.0, r);
-    } else if (shade < 3.5) {
-        float r = abs(vUv.y * 2.0 - 1.0);
-        c.a *= 1.0 - smoothstep(0.0, 1.0, r);
-    } else {
-        float r = length(vUv * 2.0 - 1.0);
-        c.a *= 1.0 - smoothstep(0.55, 1.0, r);
+    } else if (shade > 1.5) {
+        // Shadow, glow and particle: one soft edge, round or across the strand.
+        vec2 q = vUv * 2.0 - 1.0;
+        bool glow = shade > 2.5 && shade < 3.5;
+        float r = glow ? abs(q.y) : length(q);
+        float inner = shade < 2.5 ? 0.2 : (glow ? 0.0 : 0.55);
+        c.a *= 1.0 - smoothstep(inner, 1.0, r);
     }
     // Haze: far things take on the horizon's colour.
-    float haze = clamp((length(vWorld - uCameraPos) - uFog.x) * uFog.y, 0.0, 0.75);
-    c.rgb = mix(c.rgb, uFogColor, haze);
+    c.rgb = mix(c.rgb, uFogColor, clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 0.75));
     if (c.a <= 0.002) discard;
     frag = c;
 }

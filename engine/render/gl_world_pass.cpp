@@ -74,7 +74,10 @@ void GlRenderer::DrawBackground(const Camera& camera) {
         horizon = Scaled(bg, 0.86f);
         horizonHeight = 0.0f;
     }
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes, at the far plane and only where nothing nearer was drawn:
+    // the pixels the tree covers are not shaded twice.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glUseProgram(backgroundProgram->id);
@@ -84,6 +87,7 @@ void GlRenderer::DrawBackground(const Camera& camera) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++frameStats.drawCalls;
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
@@ -100,11 +104,10 @@ void GlRenderer::DrawCamera(Engine& engine, Camera& camera, bool first) {
     render_detail::ClearDepthToFar(glsl);
     glClearStencil(0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (first) DrawBackground(camera);
-
     CollectWorld(engine, camera);
     UploadInstances();
     DrawOpaque();
+    if (first) DrawBackground(camera);
     DrawOutlines(engine, camera);
 
     // Canvases seen through this camera, at their plane distance (behind what is nearer).

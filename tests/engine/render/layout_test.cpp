@@ -1,7 +1,6 @@
 // Text layout, sprite sheet files and picture comparison: the parts of the renderer that need no
 // OpenGL context.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
@@ -207,9 +206,8 @@ TEST(Pictures, ComparingCountsThePixelsBeyondTheToleranceAndRefusesOtherSizes) {
     c.height = 1;
     EXPECT_FALSE(CompareImages(a, c, 255).sameSize);
     // A PNG written and read back is the same picture, the top row first.
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("silkgrove_pixels_" + std::to_string(::getpid()) + ".png"))
-            .string();
+    const sg::test::TempDir dir{"pixels"};
+    const std::string path = (dir.Path() / "b.png").string();
     WritePng(b, path);
     const PixelImage back = ReadPng(path);
     EXPECT_EQ(CompareImages(b, back, 0).differingPixels, 0);

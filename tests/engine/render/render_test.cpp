@@ -425,6 +425,26 @@ TEST_P(Render, TheSkyRunsFromItsHorizonAtTheBottomToItsZenithAtTheTop) {
     EXPECT_GT(mid.r, top.r + 0.1f);
 }
 
+TEST_P(Render, TheHazeFollowsEachPixelsDistanceAcrossAFaceWhoseCornersAreAllFar) {
+    SG_REQUIRE_GL();
+    MakeCamera();
+    auto* sky = scene.CreateGameObject("Sky")->AddComponent<Sky>();
+    sky->zenith = {0, 0, 1, 1};
+    sky->horizon = {0, 0, 1, 1};
+    // A floor 3 below the eye, 400 wide and 400 deep: every corner is about 200 away, but the
+    // floor at the bottom of the view is less than 10 away, well inside the clear distance.
+    auto* floor = MakeMesh("Floor", Primitives::Quad(), {0, -3, 190}, {1, 0, 0, 1}, "Unlit", {400, 400, 1});
+    floor->transform()->SetEulerAngles({90, 0, 0});
+    const PixelImage f = Frame();
+    const Color nearFloor = PixelAt(f, kWidth / 2, 4);
+    EXPECT_GT(nearFloor.r, 0.95f);
+    EXPECT_LT(nearFloor.b, 0.05f);
+    // Toward the horizon the floor takes on the horizon's colour.
+    const Color farFloor = PixelAt(f, kWidth / 2, kHeight / 2 - 3);
+    EXPECT_GT(farFloor.b, 0.5f);
+    EXPECT_LT(farFloor.r, 0.5f);
+}
+
 TEST_P(Render, AFillLightLightsWhatTheKeyLightLeavesInShade) {
     SG_REQUIRE_GL();
     MakeCamera({0, 0, 0, 1});

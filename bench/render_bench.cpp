@@ -34,8 +34,19 @@ namespace {
 
 using namespace sg;
 
+// The source tree's content folder. __FILE__ is relative to the build folder when the compiler
+// was given relative paths (as ccache does under its base directory), so that is tried from the
+// executable's place (build/<preset>/bench/) as well as from the working directory.
 std::filesystem::path ContentDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path();
+    std::error_code ec;
+    if (source.is_absolute() || std::filesystem::is_directory(source / "content", ec)) return source / "content";
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path fromBuild = exe.parent_path().parent_path() / source / "content";
+        if (std::filesystem::is_directory(fromBuild, ec)) return fromBuild.lexically_normal();
+    }
+    return source / "content";
 }
 
 struct Level {
@@ -169,7 +180,8 @@ void BM_RenderBusyLevel720x1280(benchmark::State& state) {
     state.SetLabel(gl->Description());
 }
 // The argument: samples per pixel asked for (the renderer's default is 4; 1 draws without
-// multisampling, for comparison).
+// multisampling, for comparison). The "samples" counter is what the context gave: Mesa's
+// software rasteriser gives 4 for 2.
 BENCHMARK(BM_RenderBusyLevel720x1280)->Arg(4)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
