@@ -188,6 +188,7 @@ bool Session::Step() {
         if (engine.time().unscaledTime - wonAt >= kResultScreenSeconds) return false;
     }
     if (options.autoplay && !autoplayer.SoftLocks().empty()) return false;  // a stuck game ends the run
+    if (StoppedByAFailedLoad()) return false;
     const float dt = replay ? replay->NextDeltaTime() : screen.hasWindow() ? 0.0f : 1.0f / 60.0f;
     seededClock.Advance(dt);
     const std::size_t shotsBefore = screen.written().size();
@@ -212,6 +213,8 @@ void Session::Finish() {
     }
     if (options.reportFrameTimes) std::cout << screen.FrameTimeReport() << "\n";
     if (recorder) recorder->Close();
+    if (StoppedByAFailedLoad())
+        std::cout << "silkgrove: the run stops: a scene could not be loaded (the error above says why)\n";
     std::cout << "silkgrove: ran " << ran << " frames (" << engine.time().time << " s of game time) in scene "
               << loader.activeSceneName() << "\n";
     if (options.autoplay) {

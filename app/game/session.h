@@ -40,10 +40,16 @@ public:
     bool Step();
     // Writes what the run produced (the mix, the frame times, the summary lines).
     void Finish();
-    // 3 when the autoplayer found the game stuck, else 0.
-    int ExitCode() const { return options.autoplay && !autoplayer.SoftLocks().empty() ? 3 : 0; }
+    // 4 when a run without a window stopped because a scene could not be loaded, 3 when the
+    // autoplayer found the game stuck, else 0.
+    int ExitCode() const {
+        if (StoppedByAFailedLoad()) return 4;
+        return options.autoplay && !autoplayer.SoftLocks().empty() ? 3 : 0;
+    }
 
 private:
+    // Nobody is there to go on from a scene that did not load: a run without a window ends.
+    bool StoppedByAFailedLoad() const { return !screen.hasWindow() && loader.failedLoads() > 0; }
     // The file of the showcase named by --scene (none without it); an unknown name is an error
     // that lists the showcases.
     static std::filesystem::path ShowcaseOf(const std::filesystem::path& contentDir, const std::string& name);

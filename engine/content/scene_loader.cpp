@@ -87,6 +87,7 @@ void SceneLoader::PollInput(Engine&) {
         op->done = true;
         op->document.reset();
         queue.pop_front();
+        ++failures;
         Log::Error("Scene " + op->name + " was not loaded: " + why);
     };
     if (!op->document) {

@@ -56,6 +56,9 @@ public:
     TemplateStore& templates() { return store; }
     const std::filesystem::path& contentDir() const { return store.contentDir(); }
 
+    // Asynchronous loads that ended without their scene since the loader was made.
+    int failedLoads() const { return failures; }
+
     // Number of scenes in the build (the start scene included).
     int sceneCountInBuildSettings() const { return static_cast<int>(store.project().scenes.size()); }
     // Build index of the scene named `name`, or -1.
@@ -85,6 +88,7 @@ private:
     Engine& owner;
     TemplateStore store;
     std::deque<std::shared_ptr<AsyncOperation>> queue;
+    int failures = 0;
 };
 
 }  // namespace sg

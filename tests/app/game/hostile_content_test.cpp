@@ -139,4 +139,22 @@ TEST_F(HostileContentTest, BrokenFontsAndSpriteSheetsAreRefusedByFileAndPointer)
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 
+// A level that cannot be loaded leaves nothing to play: a run without a window (the autoplayer's,
+// a CI's, a balance run's) stops with its own exit code and the reason, instead of running on the
+// start scene until it is killed.
+TEST_F(HostileContentTest, AHeadlessRunStopsWhenItsLevelCannotBeLoaded) {
+    std::ofstream(Content() / "scenes" / "Level1.json") << "{ \"objects\": [ ";
+    const sg::test::TempDir data{"failed-load"};
+    auto r = sg::test::RunCommand("SILKGROVE_CONTENT_DIR=" + Quote(Content().string()) + " timeout 60 " +
+                                  Quote(SG_GAME) + " --headless --autoplay --levels 1 --frames 20000 --data-dir " +
+                                  Quote(data.Path().string()));
+    EXPECT_EQ(r.exitCode, 4) << r.out;
+    EXPECT_NE(r.out.find("Scene Level1 was not loaded: scenes/Level1.json"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the run stops: a scene could not be loaded"), std::string::npos) << r.out;
+    // It stops at the failed load (about a second into the start scene), not at the frame limit.
+    const std::size_t ran = r.out.find("silkgrove: ran ");
+    ASSERT_NE(ran, std::string::npos) << r.out;
+    EXPECT_LT(std::stoi(r.out.substr(ran + 15)), 600) << r.out;
+}
+
 }  // namespace
