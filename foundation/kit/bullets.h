@@ -56,6 +56,7 @@ public:
     class Factory : public sg::MemoryPool<AbstractBullet, ParamBulletFactory> {};
 
     // Handed out from `p` to fly from the parameter's start to its finish.
+    using KitPooled::OnSpawned;  // the pool's one-argument hook stays callable beside this one
     virtual void OnSpawned(ParamBulletFactory paramBulletFactory, sg::IDespawner& p) = 0;
     // True: the projectile accepts the hit and the target is to be told.
     virtual bool Order(WhereTargetBullet whereTargetBullet) = 0;
@@ -270,6 +271,7 @@ class AbstractBullet2 : public KitPooled {
 public:
     class Factory : public sg::MemoryPool<AbstractBullet2, ParamBullet2Factory> {};
     // Handed out from `p` to fly from the parameter's start to its finish.
+    using KitPooled::OnSpawned;  // the pool's one-argument hook stays callable beside this one
     virtual void OnSpawned(ParamBullet2Factory param, sg::IDespawner& p) = 0;
 };
 
