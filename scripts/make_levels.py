@@ -666,9 +666,15 @@ def level_scene(n, L):
         objects.append(obj("Tutorial", [comp("TutorialManager", _hand="Tutorial/Hand",
                                              _showMovementPoint="Tutorial/MovePoint",
                                              _showSwipePoint="Tutorial/SwipePoint")],
-                           [obj("Hand", [tf([sx, sy, -0.6], None, [0.3, 0.3, 0.3]),
+                           [obj("Hand", [tf([sx, sy, -0.6], None, [0.45, 0.45, 0.45]),
                                          comp("MeshFilter", mesh="primitive:Sphere"),
-                                         comp("MeshRenderer", materials=["color:#F2D0B5"])]),
+                                         comp("MeshRenderer", materials=["color:#FFD9A8"])],
+                                # a pulsing halo, so the pointer reads on a phone's small screen
+                                [obj("Glow", [tf([0, 0, 0.3], None, [4.5, 4.5, 1]),
+                                              comp("MeshFilter", mesh="primitive:Quad"),
+                                              comp("MeshRenderer", materials=["color:#FFE07AD0|Shadow"]),
+                                              comp("ZonePulse", amplitude=0.18, period=0.9)],
+                                     layer="Ignore Raycast")]),
                             obj("MovePoint", [tf([wx, wy, 0])]),
                             obj("SwipePoint", [tf([wx, wy + 2.0, 0])])]))
     return {"// about": f"Level {n}: written by scripts/make_levels.py (edit the table there, not this file).",
